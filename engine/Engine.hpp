@@ -1,0 +1,124 @@
+#pragma once
+// The engine a game runs on: one per process. Owns the clock, timers, transitions, the stage, input
+// dispatch, the scene manager, audio and the platform. Backends drive it: they feed input and call
+// step() once per frame, then draw the stage.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/input/Events.hpp"
+#include "engine/platform/LaunchOptions.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/time/Timers.hpp"
+#include "engine/time/Transitions.hpp"
+
+namespace eng {
+
+using KeyListener = std::function<bool(KeyEvent&)>;       // true = consumed
+using SystemListener = std::function<void(const SystemEvent&)>;
+using FrameListener = std::function<void(double nowMs)>;
+
+class Engine {
+public:
+    explicit Engine(LaunchOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const LaunchOptions& options() const { return options_; }
+
+    Clock& clock() { return clock_; }
+    TimerService& timers() { return timers_; }
+    TransitionService& transitions() { return transitions_; }
+    SceneManager& scenes() { return *scenes_; }
+    Random& random() { return random_; }
+    Audio& audio() { return *audio_; }
+    void setAudio(std::unique_ptr<Audio> audio);
+    Platform& platform() { return *platform_; }
+    void setPlatform(std::unique_ptr<Platform> platform);
+
+    // --- Screen -------------------------------------------------------------------------------
+    // The logical content area (e.g. 480x320) and the device's pixel size. The content is scaled
+    // uniformly to fit and centred; where proportions differ the visible area is larger than the
+    // content area (letterbox), described by the actual size and the screen origin.
+    void configureScreen(float contentWidth, float contentHeight, int pixelWidth, int pixelHeight);
+    float contentWidth() const { return contentW_; }
+    float contentHeight() const { return contentH_; }
+    float actualContentWidth() const { return actualW_; }
+    float actualContentHeight() const { return actualH_; }
+    float screenOriginX() const { return originX_; } // content x of the visible area's left edge (<= 0)
+    float screenOriginY() const { return originY_; }
+    float pixelScale() const { return pixelScale_; } // device pixels per content point
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    // Device pixel position -> content point (for backends).
+    Vec2 pixelToContent(float px, float py) const;
+
+    // --- Display ------------------------------------------------------------------------------
+    // stage: the root, drawn back to front: scene layer, overlay layer, toast layer, alert layer.
+    Group& stage() { return *stage_; }
+    Group& sceneLayer() { return *sceneLayer_; }
+    Group& overlayLayer() { return *overlayLayer_; }
+    Group& toastLayer() { return *toastLayer_; } // above every scene; survives scene changes
+    Group& alertLayer() { return *alertLayer_; } // platform alerts and widgets that must be on top
+    const std::shared_ptr<Group>& stagePtr() const { return stage_; }
+
+    // --- Input ----------------------------------------------------------------------------------
+    // Hit-tests front to back and calls touch listeners until one consumes; a focused object gets
+    // every later phase of that touch directly. Ended touches that stayed put also send a tap.
+    void injectTouch(TouchPhase phase, float contentX, float contentY, int touchId = 0);
+    void injectKey(const std::string& keyName, KeyPhase phase);
+    void injectSystem(SystemEventType type);
+    // Text typed on the keyboard (UTF-8), for the widget that holds keyboard focus. Editing keys
+    // ("backspace", "delete", "left", "right", "home", "end", "enter") come as key events.
+    void injectTextInput(const std::string& utf8);
+    int addTextListener(std::function<bool(const std::string& utf8)> l); // newest first
+    // A text field asks the backend to open (or close) the on-screen keyboard / text input.
+    void setTextInputActive(bool active) { textInputActive_ = active; }
+    bool textInputActive() const { return textInputActive_; }
+    void setFocus(DisplayObject* object, int touchId = 0); // nullptr clears that touch's focus
+    DisplayObject* focus(int touchId = 0) const;
+
+    // Runtime listeners. Key listeners are asked newest first until one consumes; an unconsumed
+    // back key asks the app to quit (as the platform's own back action would).
+    int addKeyListener(KeyListener l);
+    int addSystemListener(SystemListener l);
+    int addFrameListener(FrameListener l);
+    void removeListener(int id);
+
+    // --- Frame --------------------------------------------------------------------------------
+    // Runs fn on the main thread at the start of the next step (safe from any thread).
+    void post(std::function<void()> fn);
+    // Advance the clock by ms and run everything due: posted work, timers, transitions, frame
+    // listeners, audio, then the scene manager's safe point.
+    void step(double ms);
+
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+private:
+    struct Input;
+    LaunchOptions options_;
+    Clock clock_;
+    TimerService timers_;
+    TransitionService transitions_;
+    Random random_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<Platform> platform_;
+    std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, alertLayer_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Input> input_;
+    float contentW_ = 480, contentH_ = 320, actualW_ = 480, actualH_ = 320, originX_ = 0, originY_ = 0;
+    float pixelScale_ = 1;
+    int pixelW_ = 480, pixelH_ = 320;
+    bool quit_ = false;
+    bool textInputActive_ = false;
+};
+
+} // namespace eng
