@@ -26,6 +26,7 @@ public:
     int run() override;
     bool isHeadless() const override { return true; }
     SdlRenderer& renderer() { return *renderer_; }
+    const std::shared_ptr<SdlText>& text() const { return text_; }
 
 private:
     Engine& engine_;
