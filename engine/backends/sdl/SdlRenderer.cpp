@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
@@ -58,6 +59,28 @@ void ellipse(float cx, float cy, float r, int segs, std::vector<float>& out) {
         out.push_back(cx + r * std::cos(a));
         out.push_back(cy + r * std::sin(a));
     }
+}
+
+std::string hex(Color c) {
+    static const char* digits = "0123456789abcdef";
+    std::string h = "#";
+    for (std::uint8_t v : {c.r, c.g, c.b}) {
+        h += digits[v >> 4];
+        h += digits[v & 15];
+    }
+    return h;
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+// fill/stroke attributes for SVG markup; opacity from the colour's own alpha.
+std::string paint(const char* what, Color c) {
+    if (c.a == 0) return std::string(" ") + what + "=\"none\"";
+    return std::string(" ") + what + "=\"" + hex(c) + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
 }
 
 } // namespace
@@ -333,10 +356,64 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     draw(txt.color, 0, 0);
 }
 
+SdlRenderer::Tex* SdlRenderer::shapeTexture(const std::string& key, const std::string& svg, int pw, int ph) {
+    const std::string k = key + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+    auto it = textures_.find(k);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) return nullptr;
+    Tex t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    stats_.textures++;
+    stats_.textureBytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    return &textures_.emplace(k, t).first->second;
+}
+
+bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const std::string& body,
+                                  const std::string& key) {
+    if (vb.w <= 0 || vb.h <= 0) return true;
+    const int pw = rasterSize(vb.w, screen_.pixelScale, scaleX(c.world), 1024);
+    const int ph = rasterSize(vb.h, screen_.pixelScale, scaleY(c.world), 1024);
+    // Very large shapes are cheaper and sharp enough as plain triangles.
+    if (static_cast<long>(pw) * ph > 1024L * 1024L) return false;
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pw) +
+                            "\" height=\"" + std::to_string(ph) + "\" viewBox=\"" + num(vb.x) + " " + num(vb.y) +
+                            " " + num(vb.w) + " " + num(vb.h) + "\" preserveAspectRatio=\"none\">" + body + "</svg>";
+    Tex* t = shapeTexture(key, svg, pw, ph);
+    if (!t) return false;
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
+    texturedQuad(t->texture, toPixel_ * c.world, vb, 255, 255, 255, a);
+    return true;
+}
+
 void SdlRenderer::drawRect(const DrawCommand& c) {
     const auto& r = static_cast<const Rect&>(*c.object);
     const Rect2 box = ownBox(r);
     applyClip(c.clip);
+    const bool stroked = r.strokeWidth > 0 && r.stroke.a > 0;
+    if (r.cornerRadius > 0 && box.w > 0 && box.h > 0) {
+        const float h = stroked ? r.strokeWidth / 2 : 0;
+        const float rad = std::min(r.cornerRadius, std::min(box.w, box.h) / 2);
+        const std::string body = "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) +
+                                 "\" height=\"" + num(box.h) + "\" rx=\"" + num(rad) + "\"" + paint("fill", r.fill) +
+                                 (stroked ? paint("stroke", r.stroke) + " stroke-width=\"" + num(r.strokeWidth) + "\""
+                                          : std::string()) +
+                                 "/>";
+        if (drawSmoothShape(c, Rect2{box.x - h - 1, box.y - h - 1, box.w + 2 * h + 2, box.h + 2 * h + 2}, body,
+                            "\x1eR" + body))
+            return;
+    }
     const Affine m = toPixel_ * c.world;
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor(r.cornerRadius * s, 2, 16);
@@ -364,6 +441,18 @@ void SdlRenderer::drawCircle(const DrawCommand& c) {
     applyClip(c.clip);
     const Affine m = toPixel_ * c.world;
     const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+    if (ci.radius > 0) {
+        const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+        const float ext = ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
+        // Drawn about its own centre so one raster serves every anchor.
+        const std::string body = "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
+                                 (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
+                                          : std::string()) +
+                                 "/>";
+        DrawCommand moved = c;
+        moved.world = c.world * Affine::translate(cx, cy);
+        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body, "\x1eC" + body)) return;
+    }
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
     std::vector<float> outer, inner;

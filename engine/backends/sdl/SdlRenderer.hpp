@@ -68,6 +68,9 @@ private:
                   std::uint32_t rgba);
 
     Tex* imageTexture(const std::string& path, int pw, int ph);
+    // A smooth (anti-aliased) raster of a shape described as SVG markup, cached by key.
+    Tex* shapeTexture(const std::string& key, const std::string& svg, int pw, int ph);
+    bool drawSmoothShape(const DrawCommand& c, const Rect2& viewBox, const std::string& body, const std::string& key);
     const MaskRaster* maskRaster(const std::string& path, int pw, int ph);
     SDL_Surface* loadSurface(const std::string& path, int pw, int ph, bool& missing);
     void evict();
