@@ -30,12 +30,17 @@ void SampleScene::create(const SceneParams&) {
     auto burger = newImage(&v, "media/sample/burger.png", 120, 100);
     burger->x = 80;
     burger->y = 120;
-    burger->addTapListener([this, burger](TapEvent&) {
+    // A weak hold: the listener lives inside the image and must not keep it alive.
+    burger->addTapListener([this, weak = std::weak_ptr<Image>(burger)](TapEvent&) {
+        auto b = weak.lock();
+        if (!b) return false;
         ++taps_;
         counter_->setText("taps: " + std::to_string(taps_));
-        burger->xScale = burger->yScale = 1.2f;
-        engine().transitions().to(burger, {{Prop::XScale, 1}, {Prop::YScale, 1}},
-                                  TransitionSpec{250, 0, Easing::OutBack});
+        b->xScale = b->yScale = 1.2f;
+        TransitionSpec pop;
+        pop.time = 250;
+        pop.easing = Easing::OutBack;
+        engine().transitions().to(b, {{Prop::XScale, 1}, {Prop::YScale, 1}}, pop);
         return true;
     });
     auto turned = newImage(&v, "media/sample/burger.png", 90, 75);
@@ -107,10 +112,14 @@ void SampleScene::spin() {
     running_.clear();
     spinner_->rotation = 0;
     sector_->rotation = 0;
-    running_.push_back(engine().transitions().to(spinner_, {{Prop::Rotation, 360}}, TransitionSpec{4000}));
-    TransitionSpec loop{6000};
-    loop.onComplete = [this] { spin(); };
-    running_.push_back(engine().transitions().to(sector_, {{Prop::Rotation, 360}}, loop));
+    // Many linear turns in one transition: steady spinning with no restart from inside a callback.
+    constexpr float turns = 10000;
+    TransitionSpec star;
+    star.time = 4000.0 * turns;
+    running_.push_back(engine().transitions().to(spinner_, {{Prop::Rotation, 360 * turns}}, star));
+    TransitionSpec hand;
+    hand.time = 6000.0 * turns;
+    running_.push_back(engine().transitions().to(sector_, {{Prop::Rotation, 360 * turns}}, hand));
 }
 
 void SampleScene::showDid(const SceneParams&) { spin(); }

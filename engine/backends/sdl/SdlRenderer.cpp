@@ -451,7 +451,7 @@ void SdlRenderer::drawCircle(const DrawCommand& c) {
                                  "/>";
         DrawCommand moved = c;
         moved.world = c.world * Affine::translate(cx, cy);
-        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body, "\x1eC" + body)) return;
+        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body, std::string("\x1e") + "C" + body)) return;
     }
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
