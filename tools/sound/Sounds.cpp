@@ -29,7 +29,7 @@ void snare(Track& tr, std::int64_t at, double gain, std::uint64_t seed, double t
     Osc body(tr.rate());
     tr.add(at, tau * 5.0, [=](double t) mutable {
         const double n = lp.low(hp.high(noise.next()));
-        return gain * (0.9 * n * expDecay(t, tau) + 0.45 * body.sine(185.0) * expDecay(t, 0.03));
+        return gain * rampIn(t, 0.0005) * (0.9 * n * expDecay(t, tau) + 0.45 * body.sine(185.0) * expDecay(t, 0.03));
     });
 }
 
@@ -37,7 +37,7 @@ void hat(Track& tr, std::int64_t at, double gain, std::uint64_t seed, double tau
     Noise noise(seed);
     OnePole hp1(tr.rate(), 5000.0), hp2(tr.rate(), 5000.0);
     tr.add(at, tau * 6.0, [=](double t) mutable {
-        return gain * hp2.high(hp1.high(noise.next())) * expDecay(t, tau);
+        return gain * rampIn(t, 0.0005) * hp2.high(hp1.high(noise.next())) * expDecay(t, tau);
     });
 }
 
@@ -52,8 +52,7 @@ void cymbal(Track& tr, std::int64_t at, double gain, double tau, std::uint64_t s
         double metal = 0.0;
         for (std::size_t i = 0; i < oscs.size(); ++i) metal += oscs[i].pulse(kHz[i] * 2.0, 0.5);
         const double x = 0.12 * metal + 0.8 * noise.next();
-        const double attack = t < 0.002 ? t / 0.002 : 1.0;
-        return gain * attack * lp.low(hp2.high(hp1.high(x))) * expDecay(t, tau);
+        return gain * rampIn(t, 0.002) * lp.low(hp2.high(hp1.high(x))) * expDecay(t, tau);
     });
 }
 
@@ -69,8 +68,7 @@ void bell(Track& tr, std::int64_t at, double hz, double gain, double tau, const 
             if (f >= nyquistGuard) continue;
             v += amps[i] * oscs[i].sine(f) * expDecay(t, tau / (1.0 + 1.5 * i));
         }
-        const double attack = t < 0.0015 ? t / 0.0015 : 1.0;
-        return gain * attack * v;
+        return gain * rampIn(t, 0.0015) * v;
     });
 }
 
@@ -211,18 +209,18 @@ Track buttonClick() {
     // Press: a sharp tick of noise over a falling blip.
     Noise noise(11);
     OnePole hp(kFxRate, 2500.0);
-    tr.add(0, 0.01, [=](double t) mutable { return 0.5 * hp.high(noise.next()) * expDecay(t, 0.0015); });
+    tr.add(0, 0.01, [=](double t) mutable {
+        return 0.5 * rampIn(t, 0.0003) * hp.high(noise.next()) * expDecay(t, 0.0015);
+    });
     Osc blip(kFxRate);
     tr.add(0, 0.05, [=](double t) mutable {
         const double hz = 1300.0 + 900.0 * expDecay(t, 0.004);
-        const double attack = t < 0.0005 ? t / 0.0005 : 1.0;
-        return 0.8 * attack * blip.sine(hz) * expDecay(t, 0.009);
+        return 0.8 * rampIn(t, 0.0005) * blip.sine(hz) * expDecay(t, 0.009);
     });
     // Release: a softer, lower tick.
     Osc tock(kFxRate);
     tr.add(tr.at(0.02), 0.04, [=](double t) mutable {
-        const double attack = t < 0.0005 ? t / 0.0005 : 1.0;
-        return 0.35 * attack * tock.sine(950.0) * expDecay(t, 0.007);
+        return 0.35 * rampIn(t, 0.0005) * tock.sine(950.0) * expDecay(t, 0.007);
     });
     tr.normalise(kPeak);
     tr.fadeOut(0.01);
@@ -258,9 +256,11 @@ Track cashRegister() {
     OnePole lp(kFxRate, 1200.0), hp(kFxRate, 3000.0);
     Osc thump(kFxRate);
     tr.add(0, 0.12, [=](double t) mutable {
-        return 0.6 * lp.low(n1.next()) * expDecay(t, 0.02) + 0.5 * thump.sine(140.0) * expDecay(t, 0.04);
+        return rampIn(t, 0.001) * (0.6 * lp.low(n1.next()) * expDecay(t, 0.02) + 0.5 * thump.sine(140.0) * expDecay(t, 0.04));
     });
-    tr.add(tr.at(0.055), 0.03, [=](double t) mutable { return 0.5 * hp.high(n2.next()) * expDecay(t, 0.004); });
+    tr.add(tr.at(0.055), 0.03, [=](double t) mutable {
+        return 0.5 * rampIn(t, 0.0003) * hp.high(n2.next()) * expDecay(t, 0.004);
+    });
     // Coins jingling in the drawer.
     Noise pick(33);
     for (int i = 0; i < 7; ++i) {

@@ -82,6 +82,9 @@ private:
 
 inline double expDecay(double t, double tau) { return std::exp(-t / tau); }
 
+// A ramp over the first `sec` so even a hard hit starts from silence rather than with a jump.
+inline double rampIn(double t, double sec) { return t < sec ? t / sec : 1.0; }
+
 // Attack, then exponential decay to a sustain level until `hold`, then a linear release.
 inline double adsr(double t, double attack, double decayTau, double sustain, double hold, double release) {
     double v;
