@@ -21,14 +21,16 @@ namespace {
 
 // Base image names of the 25 ingredients and 5 patties, in catalogue order.
 const std::vector<std::string> kPieces = {
-    "bacon",   "bellpepper", "bologna",  "cheese",    "jalapeno", "onions",    "pastrami",    "pickle",
-    "pineapple", "salad",    "mushroom", "sunnyside", "tomato",   "apple",     "avocado",     "chilli",
-    "coleslaw", "cucumber",  "eggplant", "guacamole", "nachos",   "onionring", "picodegallo", "rib",
-    "tortillastrips", "patty", "chicken", "fish",     "crispychicken", "veggie"};
+    "bacon",          "bellpepper", "bologna",   "cheese",    "jalapeno",      "onions",
+    "pastrami",       "pickle",     "pineapple", "salad",     "mushroom",      "sunnyside",
+    "tomato",         "apple",      "avocado",   "chilli",    "coleslaw",      "cucumber",
+    "eggplant",       "guacamole",  "nachos",    "onionring", "picodegallo",   "rib",
+    "tortillastrips", "patty",      "chicken",   "fish",      "crispychicken", "veggie"};
 
 // Store pictures "media/store/<type><n>.png" of the types with six numbered entries.
-const std::vector<std::string> kStoreNumbered = {"soda",   "fries",  "sundae", "plate", "cutlery", "mug", "mat",
-                                                 "tissue", "salt",   "pepper", "bg",    "table",   "cheftable"};
+const std::vector<std::string> kStoreNumbered = {"soda", "fries", "sundae",   "plate", "cutlery",
+                                                 "mug",  "mat",   "tissue",   "salt",  "pepper",
+                                                 "bg",   "table", "cheftable"};
 
 std::vector<NamedPath> templatedPaths() {
     std::vector<NamedPath> out;
@@ -37,12 +39,14 @@ std::vector<NamedPath> templatedPaths() {
         add("media/game/ingredients/fillets/" + p + ".png", "piece image");
         add("media/game/ingredients/container/container_" + p + ".png", "piece container");
     }
-    for (const char* bun : {"bun_bottom", "bun_top"}) add(std::string("media/game/ingredients/fillets/") + bun + ".png", "bun");
+    for (const char* bun : {"bun_bottom", "bun_top"})
+        add(std::string("media/game/ingredients/fillets/") + bun + ".png", "bun");
     for (int n = 1; n <= 6; ++n) {
         const std::string num = std::to_string(n);
         add("media/game/condiments/sauce" + num + ".png", "sauce bottle");
         add("media/game/ui/sauce" + num + ".png", "sauce on a burger");
-        for (const auto& type : kStoreNumbered) add("media/store/" + type + num + ".png", "store picture");
+        for (const auto& type : kStoreNumbered)
+            add("media/store/" + type + num + ".png", "store picture");
         add("media/game/backgrounds/bg" + num + ".png", "backdrop in the day");
         add("media/game/cheftables/table" + num + ".png", "customer table in the day");
         add("media/game/cheftables/cheftable" + num + ".png", "desk counter in the day");
@@ -214,8 +218,10 @@ struct Failure {
 TEST(AssetPaths, EveryImageAndSoundTheGameNamesResolvesToALoadableFile) {
     std::vector<NamedPath> wanted =
         assets_test::scanSources(GRUBBLY_SOURCE_DIR, {"game", "services", "engine"});
-    for (auto& t : templatedPaths()) wanted.push_back(std::move(t));
-    for (const auto& p : kFixedPaths) wanted.push_back({p, "named by a screen"});
+    for (auto& t : templatedPaths())
+        wanted.push_back(std::move(t));
+    for (const auto& p : kFixedPaths)
+        wanted.push_back({p, "named by a screen"});
 
     const auto roots = assets_test::mediaRoots();
     std::set<std::string> seen;
@@ -235,8 +241,9 @@ TEST(AssetPaths, EveryImageAndSoundTheGameNamesResolvesToALoadableFile) {
             }
         }
         if (!found) {
-            failures.push_back({ref, "no file; looked for " + files.front().filename().string() +
-                                         (files.size() > roots.size() ? " or " + files[1].filename().string() : "")});
+            failures.push_back(
+                {ref, "no file; looked for " + files.front().filename().string() +
+                          (files.size() > roots.size() ? " or " + files[1].filename().string() : "")});
             continue;
         }
         const std::string problem = assets_test::loadProblem(*found);
@@ -247,15 +254,19 @@ TEST(AssetPaths, EveryImageAndSoundTheGameNamesResolvesToALoadableFile) {
         std::ostringstream msg;
         msg << failures.size() << " of " << seen.size() << " asset paths do not resolve to a loadable file.\n"
             << "Searched, in order:";
-        for (const auto& r : roots) msg << " " << r.string();
+        for (const auto& r : roots)
+            msg << " " << r.string();
         msg << "\n";
-        for (const auto& f : failures) msg << "  " << f.ref.path << "  [" << f.ref.origin << "]  " << f.why << "\n";
+        for (const auto& f : failures)
+            msg << "  " << f.ref.path << "  [" << f.ref.origin << "]  " << f.why << "\n";
         ADD_FAILURE() << msg.str();
     }
 }
 
 TEST(AssetPaths, SourceScanFindsMediaLiteralsButNotCommentsOrPrefixes) {
-    const fs::path root = fs::temp_directory_path() / ("grubbly_scan_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path root =
+        fs::temp_directory_path() /
+        ("grubbly_scan_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(root);
     fs::create_directories(root / "game" / "scenes");
     std::ofstream(root / "game" / "scenes" / "Menu.cpp")
@@ -269,7 +280,8 @@ TEST(AssetPaths, SourceScanFindsMediaLiteralsButNotCommentsOrPrefixes) {
 
     const auto found = assets_test::scanSources(root, {"game", "services"});
     std::map<std::string, std::string> got;
-    for (const auto& f : found) got[f.path] = f.origin;
+    for (const auto& f : found)
+        got[f.path] = f.origin;
     const std::map<std::string, std::string> want = {
         {"media/main_menu/logo.png", "game/scenes/Menu.cpp:1"},
         {"media/audio/bgm_1.mp3", "game/scenes/Menu.cpp:5"},

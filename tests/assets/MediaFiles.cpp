@@ -40,7 +40,8 @@ std::vector<fs::path> candidates(const std::string& logicalPath, const std::vect
     }
     std::vector<fs::path> out;
     for (const auto& root : roots) {
-        for (const auto& n : names) out.push_back(root / n);
+        for (const auto& n : names)
+            out.push_back(root / n);
     }
     return out;
 }
@@ -77,7 +78,8 @@ std::string loadProblem(const fs::path& file) {
                 SDL_LockSurface(rgba);
                 for (int y = 0; y < rgba->h && !visible; ++y) {
                     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-                    for (int x = 0; x < rgba->w && !visible; ++x) visible = row[x * 4 + 3] != 0;
+                    for (int x = 0; x < rgba->w && !visible; ++x)
+                        visible = row[x * 4 + 3] != 0;
                 }
                 SDL_UnlockSurface(rgba);
                 SDL_FreeSurface(rgba);
@@ -102,8 +104,10 @@ std::string withoutTrailingComment(const std::string& line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (quote) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') {
@@ -123,10 +127,11 @@ std::vector<NamedPath> scanSources(const fs::path& sourceRoot, const std::vector
         std::error_code ec;
         if (!fs::is_directory(top, ec)) continue;
         std::vector<fs::path> files;
-        for (auto it = fs::recursive_directory_iterator(top, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(top, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             const auto ext = it->path().extension();
-            if (it->is_regular_file() && (ext == ".cpp" || ext == ".hpp" || ext == ".h")) files.push_back(it->path());
+            if (it->is_regular_file() && (ext == ".cpp" || ext == ".hpp" || ext == ".h"))
+                files.push_back(it->path());
         }
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
@@ -135,11 +140,13 @@ std::vector<NamedPath> scanSources(const fs::path& sourceRoot, const std::vector
             for (int n = 1; std::getline(in, line); ++n) {
                 const auto start = line.find_first_not_of(" \t");
                 if (start == std::string::npos) continue;
-                const std::string_view lead(line.c_str() + start, std::min<std::size_t>(2, line.size() - start));
+                const std::string_view lead(line.c_str() + start,
+                                            std::min<std::size_t>(2, line.size() - start));
                 if (lead == "//" || lead == "/*" || lead.front() == '*') continue;
                 line = withoutTrailingComment(line);
                 for (std::sregex_iterator m(line.begin(), line.end(), kLiteral), end; m != end; ++m) {
-                    found.push_back({(*m)[1].str(), fs::relative(file, sourceRoot).string() + ":" + std::to_string(n)});
+                    found.push_back(
+                        {(*m)[1].str(), fs::relative(file, sourceRoot).string() + ":" + std::to_string(n)});
                 }
             }
         }

@@ -27,7 +27,8 @@ struct NamedPath {
 };
 // Every string literal that is a full media path in the .cpp/.hpp/.h files below `dirs` of
 // `sourceRoot`. Comment lines are skipped, so examples in comments are not demands.
-std::vector<NamedPath> scanSources(const std::filesystem::path& sourceRoot, const std::vector<std::string>& dirs);
+std::vector<NamedPath> scanSources(const std::filesystem::path& sourceRoot,
+                                   const std::vector<std::string>& dirs);
 
 // Opens SDL's audio (dummy driver) and image loaders for the life of the process.
 void ensureSdl();

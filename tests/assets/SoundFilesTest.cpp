@@ -55,7 +55,8 @@ TEST(SoundFiles, DayTuneLoopIsOneCycleOfEndlessPlayback) {
     float worst = 0.0f;
     std::int64_t at = 0;
     for (std::int64_t i = 0; i < n; ++i) {
-        const float d = std::fabs(loop.samples()[static_cast<std::size_t>(i)] - run.samples()[static_cast<std::size_t>(n + i)]);
+        const float d = std::fabs(loop.samples()[static_cast<std::size_t>(i)] -
+                                  run.samples()[static_cast<std::size_t>(n + i)]);
         if (d > worst) worst = d, at = i;
     }
     EXPECT_LT(worst, 1e-4f * loop.peak()) << "loop differs from endless playback at sample " << at;
@@ -67,9 +68,12 @@ TEST(SoundFiles, DayTuneLoopIsOneCycleOfEndlessPlayback) {
     const auto& s = file.samples;
     const std::size_t m = s.size();
     auto step = [&](std::size_t i) { return std::abs(int(s[(i + 1) % m]) - int(s[i])); };
-    auto bend = [&](std::size_t i) { return std::abs(int(s[(i + 2) % m]) - 2 * int(s[(i + 1) % m]) + int(s[i])); };
+    auto bend = [&](std::size_t i) {
+        return std::abs(int(s[(i + 2) % m]) - 2 * int(s[(i + 1) % m]) + int(s[i]));
+    };
     int maxStep = 0, maxBend = 0;
-    for (std::size_t i = 0; i + 2 < m; ++i) maxStep = std::max(maxStep, step(i)), maxBend = std::max(maxBend, bend(i));
+    for (std::size_t i = 0; i + 2 < m; ++i)
+        maxStep = std::max(maxStep, step(i)), maxBend = std::max(maxBend, bend(i));
     EXPECT_LE(step(m - 1), maxStep);
     EXPECT_LE(bend(m - 2), maxBend);
     EXPECT_LE(bend(m - 1), maxBend);
@@ -81,7 +85,7 @@ TEST(SoundFiles, EverySoundIsAudibleUnclippedAndTheRightLength) {
         double minSec, maxSec;
         bool oneShot; // starts and ends in silence
     } cases[] = {
-        {"button-pause", 0.03, 0.2, true}, {"bgm_1", 30.0, 60.0, false}, {"day-end", 1.5, 5.0, true},
+        {"button-pause", 0.03, 0.2, true}, {"bgm_1", 30.0, 60.0, false},     {"day-end", 1.5, 5.0, true},
         {"cashRegister", 0.5, 3.0, true},  {"dailyrewards", 0.5, 3.0, true},
     };
     ASSERT_EQ(std::size(cases), synth::allSounds().size());
@@ -95,7 +99,8 @@ TEST(SoundFiles, EverySoundIsAudibleUnclippedAndTheRightLength) {
         EXPECT_GE(sec, c.minSec);
         EXPECT_LE(sec, c.maxSec);
         int peak = 0;
-        for (auto v : pcm.samples) peak = std::max(peak, std::abs(int(v)));
+        for (auto v : pcm.samples)
+            peak = std::max(peak, std::abs(int(v)));
         EXPECT_GT(peak, 16000) << "too quiet";
         EXPECT_LT(peak, 32767) << "clipped";
         if (c.oneShot) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,9 +47,9 @@ constexpr int kLabelH = 34;
 constexpr int kHeaderH = 36;
 
 void usage() {
-    std::fprintf(stderr,
-                 "usage: contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] SOURCE_DIR OUT_DIR\n"
-                 "  renders every .svg under SOURCE_DIR (recursively) onto OUT_DIR/sheet_NN.png\n");
+    std::fprintf(
+        stderr, "usage: contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] SOURCE_DIR OUT_DIR\n"
+                "  renders every .svg under SOURCE_DIR (recursively) onto OUT_DIR/sheet_NN.png\n");
 }
 
 bool parseInt(const char* s, int lo, int hi, int& out) {
@@ -97,7 +98,9 @@ fs::path labelBase(const fs::path& source) {
     return p;
 }
 
-Uint32 rgb(const SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGBA(s->format, r, g, b, 255); }
+Uint32 rgb(const SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) {
+    return SDL_MapRGBA(s->format, r, g, b, 255);
+}
 
 void fill(SDL_Surface* s, int x, int y, int w, int h, Uint32 colour) {
     SDL_Rect r{x, y, w, h};
@@ -122,23 +125,49 @@ void checkerboard(SDL_Surface* s, int x, int y, int w, int h) {
     }
 }
 
-// Draws text with its left edge at x (or centred on x), shrunk to maxW if it is wider.
-void drawText(SDL_Surface* dst, TTF_Font* font, const std::string& text, SDL_Color colour, int x, int y, int maxW,
-              bool centred) {
-    if (!font || text.empty()) return;
+// A face at a few sizes, largest first, so a long label can step down instead of being squashed.
+struct Faces {
+    std::vector<Font> sizes;
+    Faces(const std::string& file, std::initializer_list<int> points) {
+        for (int pt : points) {
+            if (TTF_Font* f = TTF_OpenFont(file.c_str(), pt)) sizes.emplace_back(f);
+        }
+    }
+    bool ok() const { return !sizes.empty(); }
+};
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// Draws text with its left edge at x (or centred on x) in the largest size that fits maxW; if
+// none does, the smallest size with the front elided ("...ing_burger/"), since the end of a path
+// says the most.
+void drawText(SDL_Surface* dst, const Faces& faces, std::string text, SDL_Color colour, int x, int y,
+              int maxW, bool centred) {
+    if (!faces.ok() || text.empty()) return;
+    TTF_Font* font = faces.sizes.back().get();
+    for (const auto& f : faces.sizes) {
+        if (textWidth(f.get(), text) <= maxW) {
+            font = f.get();
+            break;
+        }
+    }
+    if (textWidth(font, text) > maxW) {
+        std::string tail = text;
+        while (!tail.empty() && textWidth(font, "..." + tail) > maxW) {
+            std::size_t n = 1; // one whole UTF-8 character
+            while (n < tail.size() && (static_cast<unsigned char>(tail[n]) & 0xC0) == 0x80)
+                ++n;
+            tail.erase(0, n);
+        }
+        text = "..." + tail;
+    }
     Surface t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
-    int w = t->w, h = t->h;
-    if (w > maxW) {
-        h = std::max(1, h * maxW / w);
-        w = maxW;
-    }
-    SDL_Rect r{centred ? x - w / 2 : x, y + (t->h - h) / 2, w, h};
-    if (w == t->w) {
-        SDL_BlitSurface(t.get(), nullptr, dst, &r);
-    } else {
-        SDL_BlitScaled(t.get(), nullptr, dst, &r);
-    }
+    SDL_Rect r{centred ? x - t->w / 2 : x, y, t->w, t->h};
+    SDL_BlitSurface(t.get(), nullptr, dst, &r);
 }
 
 // Rasterises an SVG at its own size to learn it, then again at the size that fits the cell:
@@ -175,7 +204,9 @@ Surface renderFitted(const fs::path& file, int cell, int& natW, int& natH, std::
     return sized;
 }
 
-std::string sizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+std::string sizeText(int w, int h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
 
 } // namespace
 
@@ -191,8 +222,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(opt.source, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(opt.source, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->is_regular_file() && it->path().extension() == ".svg") files.push_back(it->path());
     }
     if (ec) {
@@ -215,12 +246,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     IMG_Init(IMG_INIT_PNG);
-    Font nameFont(TTF_OpenFont(opt.font.c_str(), 13));
-    Font dirFont(TTF_OpenFont(opt.font.c_str(), 11));
-    Font titleFont(TTF_OpenFont(opt.font.c_str(), 18));
-    if (!nameFont || !dirFont || !titleFont) {
-        std::fprintf(stderr, "contact_sheet: cannot open font %s (%s); labels are left out\n", opt.font.c_str(),
-                     TTF_GetError());
+    Faces nameFont(opt.font, {13, 12, 11, 10});
+    Faces dirFont(opt.font, {11, 10, 9});
+    Faces titleFont(opt.font, {18});
+    if (!nameFont.ok() || !dirFont.ok() || !titleFont.ok()) {
+        std::fprintf(stderr, "contact_sheet: cannot open font %s (%s); labels are left out\n",
+                     opt.font.c_str(), TTF_GetError());
     }
 
     const fs::path base = labelBase(opt.source);
@@ -246,7 +277,7 @@ int main(int argc, char** argv) {
         const std::string title = fs::relative(opt.source, base, ec).string() + "  -  sheet " +
                                   std::to_string(sheet + 1) + " of " + std::to_string(sheets) + "  -  " +
                                   std::to_string(files.size()) + " images";
-        drawText(page.get(), titleFont.get(), title, SDL_Color{255, 246, 229, 255}, kPad, 8, page->w - 2 * kPad,
+        drawText(page.get(), titleFont, title, SDL_Color{255, 246, 229, 255}, kPad, 8, page->w - 2 * kPad,
                  false);
 
         for (int k = 0; k < count; ++k) {
@@ -270,16 +301,17 @@ int main(int argc, char** argv) {
                 SDL_BlitSurface(pic.get(), nullptr, page.get(), &dst);
             } else {
                 fill(page.get(), boxX, boxY, opt.cell, opt.cell, rgb(page.get(), 250, 210, 205));
-                drawText(page.get(), nameFont.get(), "cannot load", red, boxX + opt.cell / 2, boxY + opt.cell / 2 - 8,
-                         opt.cell, true);
+                drawText(page.get(), nameFont, "cannot load", red, boxX + opt.cell / 2,
+                         boxY + opt.cell / 2 - 8, opt.cell, true);
                 failures.push_back(label + ": " + error);
             }
             const fs::path rel(label);
             const std::string folder = rel.parent_path().string() + "/";
             const std::string name = rel.filename().string() + (pic ? "   " + sizeText(natW, natH) : "");
             const int labelY = cy + kPad + opt.cell + 2;
-            drawText(page.get(), dirFont.get(), folder, grey, cx + cellW / 2, labelY, cellW - 8, true);
-            drawText(page.get(), nameFont.get(), name, pic ? ink : red, cx + cellW / 2, labelY + 14, cellW - 8, true);
+            drawText(page.get(), dirFont, folder, grey, cx + cellW / 2, labelY, cellW - 8, true);
+            drawText(page.get(), nameFont, name, pic ? ink : red, cx + cellW / 2, labelY + 14, cellW - 8,
+                     true);
         }
 
         char fileName[32];
@@ -292,10 +324,11 @@ int main(int argc, char** argv) {
         std::printf("%s (%d images)\n", outFile.c_str(), count);
     }
 
-    for (const auto& f : failures) std::fprintf(stderr, "failed: %s\n", f.c_str());
-    nameFont.reset();
-    dirFont.reset();
-    titleFont.reset();
+    for (const auto& f : failures)
+        std::fprintf(stderr, "failed: %s\n", f.c_str());
+    nameFont.sizes.clear();
+    dirFont.sizes.clear();
+    titleFont.sizes.clear();
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

@@ -29,7 +29,8 @@ void snare(Track& tr, std::int64_t at, double gain, std::uint64_t seed, double t
     Osc body(tr.rate());
     tr.add(at, tau * 5.0, [=](double t) mutable {
         const double n = lp.low(hp.high(noise.next()));
-        return gain * rampIn(t, 0.0005) * (0.9 * n * expDecay(t, tau) + 0.45 * body.sine(185.0) * expDecay(t, 0.03));
+        return gain * rampIn(t, 0.0005) *
+               (0.9 * n * expDecay(t, tau) + 0.45 * body.sine(185.0) * expDecay(t, 0.03));
     });
 }
 
@@ -50,7 +51,8 @@ void cymbal(Track& tr, std::int64_t at, double gain, double tau, std::uint64_t s
     OnePole hp1(tr.rate(), 3500.0), hp2(tr.rate(), 3500.0), lp(tr.rate(), 12000.0);
     tr.add(at, tau * 5.0, [=](double t) mutable {
         double metal = 0.0;
-        for (std::size_t i = 0; i < oscs.size(); ++i) metal += oscs[i].pulse(kHz[i] * 2.0, 0.5);
+        for (std::size_t i = 0; i < oscs.size(); ++i)
+            metal += oscs[i].pulse(kHz[i] * 2.0, 0.5);
         const double x = 0.12 * metal + 0.8 * noise.next();
         return gain * rampIn(t, 0.002) * lp.low(hp2.high(hp1.high(x))) * expDecay(t, tau);
     });
@@ -81,22 +83,22 @@ void glock(Track& tr, std::int64_t at, double hz, double gain, double tau) {
 // Bars of sixteenth steps; each token is a note name with its length in sixteenths ("E5/2"),
 // or a rest ("r/4"). Every bar must add up to 16.
 const std::array<const char*, 16> kMelody = {
-    "C5/2 E5/2 G5/2 C6/2 B5/2 G5/2 E5/4", // C
-    "A5/4 E5/2 A5/2 C6/4 B5/2 A5/2",      // Am
+    "C5/2 E5/2 G5/2 C6/2 B5/2 G5/2 E5/4",      // C
+    "A5/4 E5/2 A5/2 C6/4 B5/2 A5/2",           // Am
     "F5/2 A5/2 C6/2 A5/2 G5/2 F5/2 E5/2 F5/2", // F
-    "G5/6 D5/2 G5/2 A5/2 B5/4",           // G
-    "C5/2 E5/2 G5/2 C6/2 B5/2 G5/2 E5/4", // C
-    "A5/4 E5/2 A5/2 C6/4 B5/2 A5/2",      // Am
+    "G5/6 D5/2 G5/2 A5/2 B5/4",                // G
+    "C5/2 E5/2 G5/2 C6/2 B5/2 G5/2 E5/4",      // C
+    "A5/4 E5/2 A5/2 C6/4 B5/2 A5/2",           // Am
     "F5/2 A5/2 C6/2 D6/2 C6/2 A5/2 G5/2 F5/2", // F
-    "E5/4 D5/4 G5/4 r/4",                 // G
-    "A5/2 C6/2 A5/2 F5/2 A5/4 C6/4",      // F
-    "B5/2 D6/2 B5/2 G5/2 B5/4 D6/4",      // G
-    "C6/4 G5/2 E5/2 G5/4 C6/4",           // C
-    "A5/2 B5/2 C6/2 A5/2 E5/8",           // Am
-    "F5/2 G5/2 A5/2 C6/2 A5/2 G5/2 F5/4", // F
-    "G5/2 A5/2 B5/2 D6/2 B5/2 A5/2 G5/4", // G
-    "E6/4 D6/2 C6/2 G5/4 E5/4",           // C
-    "D5/2 E5/2 F5/2 G5/2 A5/2 B5/2 D6/4", // G, rising back into the first bar
+    "E5/4 D5/4 G5/4 r/4",                      // G
+    "A5/2 C6/2 A5/2 F5/2 A5/4 C6/4",           // F
+    "B5/2 D6/2 B5/2 G5/2 B5/4 D6/4",           // G
+    "C6/4 G5/2 E5/2 G5/4 C6/4",                // C
+    "A5/2 B5/2 C6/2 A5/2 E5/8",                // Am
+    "F5/2 G5/2 A5/2 C6/2 A5/2 G5/2 F5/4",      // F
+    "G5/2 A5/2 B5/2 D6/2 B5/2 A5/2 G5/4",      // G
+    "E6/4 D6/2 C6/2 G5/4 E5/4",                // C
+    "D5/2 E5/2 F5/2 G5/2 A5/2 B5/2 D6/4",      // G, rising back into the first bar
 };
 
 // Chord of each bar as MIDI notes: root (bass octave), third, fifth.
@@ -104,22 +106,23 @@ struct Chord {
     int root, third, fifth;
 };
 constexpr Chord kC{48, 64, 67}, kAm{45, 60, 64}, kF{41, 57, 60}, kG{43, 59, 62};
-const std::array<Chord, 16> kChords = {kC, kAm, kF, kG, kC, kAm, kF, kG,
-                                       kF, kG, kC, kAm, kF, kG, kC, kG};
+const std::array<Chord, 16> kChords = {kC, kAm, kF, kG, kC, kAm, kF, kG, kF, kG, kC, kAm, kF, kG, kC, kG};
 
 int parseNote(const std::string& name) {
     static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7}; // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error("bad note " + name);
     int semi = kSemis[name[0] - 'A'];
     std::size_t pos = 1;
-    if (name[pos] == '#') ++semi, ++pos;
-    else if (name[pos] == 'b') --semi, ++pos;
+    if (name[pos] == '#')
+        ++semi, ++pos;
+    else if (name[pos] == 'b')
+        --semi, ++pos;
     return 12 * (std::stoi(name.substr(pos)) + 1) + semi;
 }
 
 struct Note {
-    int step;  // in sixteenths from the start of the tune
-    int len;   // in sixteenths
+    int step; // in sixteenths from the start of the tune
+    int len;  // in sixteenths
     int midi;
 };
 
@@ -256,7 +259,8 @@ Track cashRegister() {
     OnePole lp(kFxRate, 1200.0), hp(kFxRate, 3000.0);
     Osc thump(kFxRate);
     tr.add(0, 0.12, [=](double t) mutable {
-        return rampIn(t, 0.001) * (0.6 * lp.low(n1.next()) * expDecay(t, 0.02) + 0.5 * thump.sine(140.0) * expDecay(t, 0.04));
+        return rampIn(t, 0.001) *
+               (0.6 * lp.low(n1.next()) * expDecay(t, 0.02) + 0.5 * thump.sine(140.0) * expDecay(t, 0.04));
     });
     tr.add(tr.at(0.055), 0.03, [=](double t) mutable {
         return 0.5 * rampIn(t, 0.0003) * hp.high(n2.next()) * expDecay(t, 0.004);
@@ -284,7 +288,8 @@ Track rewardChime() {
     const std::array<int, 4> notes = {84, 88, 91, 96}; // C6 E6 G6 C7
     for (std::size_t i = 0; i < notes.size(); ++i) {
         const bool top = i + 1 == notes.size();
-        glock(tr, tr.at(0.09 * static_cast<double>(i)), midiToHz(notes[i]), top ? 0.6 : 0.45, top ? 0.5 : 0.25);
+        glock(tr, tr.at(0.09 * static_cast<double>(i)), midiToHz(notes[i]), top ? 0.6 : 0.45,
+              top ? 0.5 : 0.25);
     }
     // A soft chord under the top note and a few sparkles above it.
     glock(tr, tr.at(0.27), midiToHz(76), 0.18, 0.45); // E5
@@ -300,11 +305,8 @@ Track rewardChime() {
 
 const std::vector<SoundDef>& allSounds() {
     static const std::vector<SoundDef> defs = {
-        {"button-pause", buttonClick},
-        {"bgm_1", [] { return dayTune(); }},
-        {"day-end", dayEndDrumRoll},
-        {"cashRegister", cashRegister},
-        {"dailyrewards", rewardChime},
+        {"button-pause", buttonClick},  {"bgm_1", [] { return dayTune(); }}, {"day-end", dayEndDrumRoll},
+        {"cashRegister", cashRegister}, {"dailyrewards", rewardChime},
     };
     return defs;
 }

@@ -8,10 +8,10 @@
 
 namespace synth {
 
-Track buttonClick();  // "button-pause": a crisp two-part click
+Track buttonClick();    // "button-pause": a crisp two-part click
 Track dayEndDrumRoll(); // "day-end": a snare roll swelling into a cymbal hit
-Track cashRegister();  // "cashRegister": clunk of the drawer, then a double bell
-Track rewardChime();   // "dailyrewards": a rising glockenspiel arpeggio with sparkles
+Track cashRegister();   // "cashRegister": clunk of the drawer, then a double bell
+Track rewardChime();    // "dailyrewards": a rising glockenspiel arpeggio with sparkles
 
 // "bgm_1": the day's music, 16 bars at 120 bpm (32 s). With loop = true the track is one
 // seamless cycle; with loop = false it is `repeats` cycles played straight through, unnormalised

@@ -6,7 +6,8 @@ namespace synth {
 
 float Track::peak() const {
     float p = 0.0f;
-    for (float v : samples_) p = std::max(p, std::fabs(v));
+    for (float v : samples_)
+        p = std::max(p, std::fabs(v));
     return p;
 }
 
@@ -14,7 +15,8 @@ void Track::normalise(float target) {
     const float p = peak();
     if (p <= 0.0f) return;
     const float k = target / p;
-    for (float& v : samples_) v *= k;
+    for (float& v : samples_)
+        v *= k;
 }
 
 void Track::fadeOut(double seconds) {

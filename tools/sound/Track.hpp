@@ -10,7 +10,7 @@
 namespace synth {
 
 class Track {
-public:
+  public:
     Track(int rate, std::int64_t length, bool loop)
         : rate_(rate), loop_(loop), samples_(static_cast<std::size_t>(length), 0.0f) {}
     // Move only: a voice that captured a whole track by accident would not compile.
@@ -52,7 +52,7 @@ public:
     // Fades the last `seconds` to zero so a one-shot ends without a click.
     void fadeOut(double seconds);
 
-private:
+  private:
     int rate_;
     bool loop_;
     std::vector<float> samples_;

@@ -7,7 +7,9 @@ namespace synth {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-inline double midiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double midiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Band-limited step correction, so square waves do not alias into a fizz.
 inline double polyBlep(double t, double dt) {
@@ -24,7 +26,7 @@ inline double polyBlep(double t, double dt) {
 
 // Phase accumulator with a few wave shapes; phase in [0, 1).
 class Osc {
-public:
+  public:
     explicit Osc(double rate) : rate_(rate) {}
     double sine(double hz) { return std::sin(kTwoPi * step(hz)); }
     double triangle(double hz) {
@@ -42,7 +44,7 @@ public:
         return v;
     }
 
-private:
+  private:
     double step(double hz) {
         const double p = phase_;
         phase_ += hz / rate_;
@@ -55,7 +57,7 @@ private:
 
 // xorshift noise; each hit seeds its own so a repeated pattern repeats exactly.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : s_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
     double next() {
         s_ ^= s_ << 13;
@@ -64,26 +66,30 @@ public:
         return static_cast<double>(s_ >> 11) * (2.0 / 9007199254740992.0) - 1.0;
     }
 
-private:
+  private:
     std::uint64_t s_;
 };
 
 // One-pole low-pass; high-pass is the input minus it.
 class OnePole {
-public:
+  public:
     OnePole(double rate, double cutoffHz) : a_(1.0 - std::exp(-kTwoPi * cutoffHz / rate)) {}
     double low(double x) { return y_ += a_ * (x - y_); }
     double high(double x) { return x - low(x); }
 
-private:
+  private:
     double a_;
     double y_ = 0.0;
 };
 
-inline double expDecay(double t, double tau) { return std::exp(-t / tau); }
+inline double expDecay(double t, double tau) {
+    return std::exp(-t / tau);
+}
 
 // A ramp over the first `sec` so even a hard hit starts from silence rather than with a jump.
-inline double rampIn(double t, double sec) { return t < sec ? t / sec : 1.0; }
+inline double rampIn(double t, double sec) {
+    return t < sec ? t / sec : 1.0;
+}
 
 // Attack, then exponential decay to a sustain level until `hold`, then a linear release.
 inline double adsr(double t, double attack, double decayTau, double sustain, double hold, double release) {

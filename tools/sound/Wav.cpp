@@ -15,7 +15,9 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v) {
     put16(out, v & 0xffff);
     put16(out, v >> 16);
 }
-void tag(std::vector<unsigned char>& out, const char* t) { out.insert(out.end(), t, t + 4); }
+void tag(std::vector<unsigned char>& out, const char* t) {
+    out.insert(out.end(), t, t + 4);
+}
 
 } // namespace
 
@@ -48,7 +50,8 @@ bool writeWav(const std::string& path, const Track& track) {
     put16(out, 16);
     tag(out, "data");
     put32(out, dataBytes);
-    for (std::int16_t s : pcm) put16(out, static_cast<std::uint16_t>(s));
+    for (std::int16_t s : pcm)
+        put16(out, static_cast<std::uint16_t>(s));
 
     // Write next to the target and rename, so an interrupted build never leaves half a file.
     const std::string tmp = path + ".tmp";
