@@ -180,8 +180,8 @@ def menu_bg(w=682, h=384):
             rrect(dx + 8, top + 68, 56, 50, 4, "#ffe9a8", 1.5),
             circle(dx + 60, top + 140, 3.5, P["gold"], 1.2)]
     # roof sign: a big burger on the roof
-    out += [rrect(sx + sw_ / 2 - 4, top - 40, 8, 32, 1, P["grey_dark"], 2),
-            burger(sx + sw_ / 2, top - 64, 86, 2.2)]
+    out += [rrect(sx + 26, top - 34, 8, 26, 1, P["grey_dark"], 2),
+            burger(sx + 30, top - 56, 72, 2.2)]
     # sidewalk and street
     out += [f'<rect x="0" y="{h - 60}" width="{w}" height="60" fill="{P["grey_light"]}"/>',
             line(0, h - 60, w, h - 60, OUTLINE, 2.5),
@@ -339,7 +339,7 @@ def badge(w=60, h=60):
 
 def coin_pack(n, w=140, h=168):
     out = []
-    base = h - 18
+    base = h - 30          # leave the panel's value line free under the picture
     cx = w / 2
     out.append(ellipse(cx, base + 6, 56, 9, "#000000", 0).replace("/>", ' opacity="0.15"/>'))
     if n == 1:
