@@ -26,8 +26,6 @@ def receipt(w=220, h=280):
         path(d, P["paper"], 1.8),
         rrect(14, 14, w - 28, 4, 2, P["red"], 0),
         rrect(14, h - 18, w - 28, 4, 2, P["red"], 0),
-        path(f"M20,{h * 0.36:.1f} H{w - 20}", "none", 1.2, P["grey"]).replace(
-            "/>", ' stroke-dasharray="4 3"/>'),
     ])
 
 
