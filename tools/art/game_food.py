@@ -40,7 +40,7 @@ def bun_bottom():
             sp("M24,57 Q78,61 132,57", lighter(P["bun"], 0.3), 2.5)]
 
 
-def bun_top():
+def bun_top(face=False):
     d = "M8,58 Q8,14 78,12 Q148,14 148,58 Q148,64 140,64 L16,64 Q8,64 8,58 Z"
     seeds = [(40, 30, -20), (62, 22, -8), (86, 21, 6), (108, 28, 18), (52, 42, -12), (76, 36, 0),
              (100, 42, 14), (126, 44, 24), (30, 46, -26)]
@@ -48,6 +48,8 @@ def bun_top():
            path("M10,56 Q78,64 146,56 L146,58 Q146,62 140,62 L16,62 Q10,62 10,58 Z", P["bun_dark"], 0),
            sp("M26,34 Q40,20 62,17", lighter(P["bun"], 0.5), 4)]
     for x, y, r in seeds:
+        if face and 44 < x < 112 and y > 26:
+            continue   # leave room for a face
         out.append(g(ellipse(0, 0, 4.2, 2.4, P["sesame"], 1.2), x, y, rot=r))
     return out
 
