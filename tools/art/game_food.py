@@ -54,7 +54,7 @@ def bun_top(face=False):
     return out
 
 
-def patty_like(fill, dark, marks, bumps=0, specks=None, y1=35, y2=63):
+def patty_like(fill, dark, marks, bumps=0, flecks=None, y1=35, y2=63):
     if bumps:
         # craggy fried crust: bumps along the whole outline
         n = 18
@@ -73,12 +73,12 @@ def patty_like(fill, dark, marks, bumps=0, specks=None, y1=35, y2=63):
     out.append(path(f"M16,{y2 - 8} Q78,{y2 - 2} 140,{y2 - 8} L140,{y2 - 5} Q78,{y2 + 1} 16,{y2 - 5} Z", dark, 0))
     for m in marks:
         out.append(m)
-    if specks:
+    if flecks:
         rnd = random.Random(7)
         for i in range(22):
             x = 22 + rnd.random() * 112
             y = y1 + 6 + rnd.random() * (y2 - y1 - 14)
-            out.append(circle(x, y, 2 + rnd.random() * 1.5, specks[i % len(specks)], 0))
+            out.append(circle(x, y, 2 + rnd.random() * 1.5, flecks[i % len(flecks)], 0))
     return out
 
 
@@ -100,7 +100,7 @@ def fillet_art():
     A["fish"][0] = band(14, 36, 142, 62, 4, "#f0b45a")
     A["crispychicken"] = patty_like("#e39a3a", "#b86a1c", [circle(26 + (i * 29) % 104, 42 + (i * 11) % 14, 2.4,
                                                            "#f7c46a", 0) for i in range(16)], bumps=1)
-    A["veggie"] = patty_like("#8c9a3c", "#5f6d24", [], specks=["#f28c28", "#6fc24a", "#f7d046", "#5f6d24"])
+    A["veggie"] = patty_like("#8c9a3c", "#5f6d24", [], flecks=["#f28c28", "#6fc24a", "#f7d046", "#5f6d24"])
     # cheese: a slice whose corners droop
     A["cheese"] = [path("M8,40 L148,40 L148,47 Q146,50 142,52 L136,62 Q133,66 130,61 L124,48 L96,48 L86,60 "
                         "Q83,64 80,60 L72,48 L34,48 L22,63 Q19,67 16,62 L12,50 Q8,48 8,46 Z", P["cheese"], OW),
@@ -306,7 +306,7 @@ def generate():
 
 
 
-SAUCES = [  # body, cap, label colour, dollop colour, speckles
+SAUCES = [  # body, cap, label colour, dollop colour, flecks
     ("#d7261e", "#ffffff", "#ffcc33", "#d7261e", None),      # ketchup
     ("#f2c12e", "#d7261e", "#ffffff", "#f2c12e", None),      # mustard
     ("#f7f1dc", "#3a8fd9", "#3a8fd9", "#fbf6e6", None),      # mayonnaise
@@ -317,7 +317,7 @@ SAUCES = [  # body, cap, label colour, dollop colour, speckles
 
 
 def bottle(i):
-    body, cap, label, _, specks = SAUCES[i]
+    body, cap, label, _, flecks = SAUCES[i]
     sw = 1.6
     out = [poly([(15, 2), (20, 2), (19.5, 9), (15.5, 9)], cap, sw),
            path("M9,16 Q9,9 17.5,9 Q26,9 26,16 Z", cap, sw),
@@ -335,13 +335,13 @@ def bottle(i):
     out.append(glyph)
     out.append(op(rect(8, 19, 3, 9, "#ffffff", 0, 1.5), 0.55))
     out.append(op(rect(8, 49, 3, 7, "#ffffff", 0, 1.5), 0.45))
-    if specks:
-        out += [circle(9 + (k * 7) % 18, 50 + (k * 3) % 7, 0.9, specks, 0) for k in range(6)]
+    if flecks:
+        out += [circle(9 + (k * 7) % 18, 50 + (k * 3) % 7, 0.9, flecks, 0) for k in range(6)]
     return out
 
 
 def dollop(i):
-    _, _, _, c, specks = SAUCES[i]
+    _, _, _, c, flecks = SAUCES[i]
     sw = 1.6
     # a splat on the bun with drips running down its side
     d = ("M5,16 Q2,10 9,9 Q13,4 19,7 Q25,3 29,8 Q35,9 32,15 Q34,19 30,21 L30,29 Q30,33 27,33 Q24,33 24,29 "
@@ -349,8 +349,8 @@ def dollop(i):
          "Q2,19 5,16 Z")
     out = [path(d, c, sw), sp("M9,13 Q17,9 27,12", lighter(c, 0.5), 2.2),
            circle(8, 30, 1.1, lighter(c, 0.5), 0), circle(27, 28, 1.1, lighter(c, 0.5), 0)]
-    if specks:
-        out += [circle(9 + (k * 7) % 20, 16 + (k * 5) % 12, 1, specks, 0) for k in range(7)]
+    if flecks:
+        out += [circle(9 + (k * 7) % 20, 16 + (k * 5) % 12, 1, flecks, 0) for k in range(7)]
     return out
 
 
