@@ -287,9 +287,9 @@ def pile_of(art, w, front_top, scale, layers=3, gap=5.5):
 def containers(A):
     for name in FILLETS:
         write(f"game/ingredients/container/container_{name}", 65, 51,
-              "\n".join(tray(65, 51, pile_of(A[name], 65, 31, 0.385), 31)))
+              "\n".join(tray(65, 51, pile_of(A[name], 65, 35, 0.39, 4, 6), 35)))
     write("game/ingredients/container/container_empty", 65, 51,
-          "\n".join(tray(65, 51, [rect(5, 16, 55, 16, "#5f6b70", 0, 3)], 31)))
+          "\n".join(tray(65, 51, [rect(5, 19, 55, 17, "#5f6b70", 0, 3)], 35)))
     write("game/ingredients/container_topbun", 74, 68,
           "\n".join(tray(74, 68, pile_of(A["bun_top"], 74, 44, 0.44, 3, 9), 44)))
     write("game/ingredients/container_bottbun", 76, 71,
