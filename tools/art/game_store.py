@@ -255,7 +255,8 @@ def tissue(n):
               rect(3, 26, 28, 16, "#cfd8dc", SW, 2), line(6, 31, 28, 31, "#9fb0b7", 1.2)]
     else:
         col = {3: P["sky"], 4: P["pink"], 5: P["wood"], 6: GOLD}[n]
-        o += [path("M10,22 Q8,6 17,4 Q26,6 24,22 Z", P["white"], SW),
+        o += [path("M9,24 Q6,12 11,6 Q14,12 17,3 Q21,12 24,6 Q29,12 25,24 Z", P["white"], SW),
+              sp("M14,22 Q13,15 15,10 M20,22 Q21,15 20,10", "#cfd8dc", 1.2),
               path("M3,22 L31,22 L31,42 Q31,44 29,44 L5,44 Q3,44 3,42 Z", col, SW),
               ellipse(17, 24, 8, 2, darker(col, 0.3), 0)]
         if n == 4:
