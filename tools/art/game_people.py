@@ -141,19 +141,19 @@ def body(sex, n):
                 poly([(38, 15), (42, 15), (40, 18)], P["red"], 1.2),
                 poly([(28, 7), (40, 40), (24, 24)], dk, 1.5), poly([(52, 7), (40, 40), (56, 24)], dk, 1.5),
                 circle(40, 48, 1.8, P["gold"], 1)]
-    # arms bent up at the elbows, fork in the left hand, knife in the right
+    # arms bent up at the elbows, which rest on the counter; fork in the left hand, knife in the right
     for sx in (-1, 1):
-        x0 = 40 + sx * 24
-        out.append(path(f"M{x0},12 Q{x0 + sx * 14},14 {x0 + sx * 14},34 L{x0 + sx * 12},44 "
-                        f"Q{x0 + sx * 4},46 {x0 + sx * 2},40 L{x0 + sx * 4},30 Q{x0},24 {x0},20 Z", col, SW))
-        hx = x0 + sx * 8
+        pts = [(40 + sx * 21, 12), (40 + sx * 31, 37), (40 + sx * 29, 24)]
+        out.append(pline(pts, OUTLINE, 12.5))
+        out.append(pline(pts, col, 8.5))
+        hx, hy = 40 + sx * 29, 22
         if sx < 0:
-            out += [rect(hx - 1.2, 8, 2.4, 30, "#cfd8dc", 1.2, 1), sp(f"M{hx - 3},6 L{hx - 3},14 Q{hx},18 {hx + 3},14 L{hx + 3},6"
-                                                                    f" M{hx},6 L{hx},15", "#9fb0b7", 1.6)]
+            out += [rect(hx - 1.2, 6, 2.4, 22, "#cfd8dc", 1.2, 1),
+                    sp(f"M{hx - 3},2 L{hx - 3},9 Q{hx},13 {hx + 3},9 L{hx + 3},2 M{hx},2 L{hx},10", "#9fb0b7", 1.6)]
         else:
-            out += [rect(hx - 1.2, 16, 2.4, 22, "#cfd8dc", 1.2, 1), path(f"M{hx - 1.5},18 L{hx - 1.5},4 Q{hx + 4},6 {hx + 2},18 Z",
-                                                                        "#e6eef0", 1.2)]
-        out.append(circle(hx, 38, 5.5, HAND, SW))
+            out += [rect(hx - 1.2, 10, 2.4, 18, "#cfd8dc", 1.2, 1),
+                    path(f"M{hx - 1.5},12 L{hx - 1.5},0 Q{hx + 4},2 {hx + 2},12 Z", "#e6eef0", 1.2)]
+        out.append(circle(hx, hy, 5.2, HAND, SW))
     return out
 
 
