@@ -311,16 +311,22 @@ def operation_time():
 
 
 def coins():
-    o = [shadow(38, 46, 34, 4)]
-    def coin(x, y):
-        return [ellipse(x, y + 3, 13, 5, GOLDD, 1.6), rect(x - 13, y, 26, 3, GOLDD, 0), ellipse(x, y, 13, 5, GOLD, 1.6),
-                ellipse(x, y, 8, 2.8, "none", 1.2, GOLDD)]
-    for x, y in ((16, 40), (36, 42), (56, 40), (26, 34), (46, 34), (36, 26), (60, 31), (14, 31)):
-        o += coin(x, y)
-    for k in range(3):
-        o += coin(36 + 14, 22 - k * 5) if False else []
-    o += [ellipse(22, 20, 8, 13, GOLD, 1.6), ellipse(22, 20, 4.5, 8.5, "none", 1.2, GOLDD),
-          sparkle(64, 14, 5), sparkle(8, 18, 4)]
+    o = [shadow(38, 45, 34, 4)]
+
+    def stack(x, base, count):
+        out = []
+        for k in range(count):
+            y = base - k * 4.2
+            out += [ellipse(x, y + 2.6, 13, 4.6, GOLDD, 1.5), rect(x - 13, y, 26, 2.6, GOLDD, 0),
+                    ellipse(x, y, 13, 4.6, GOLD, 1.5)]
+        top = base - (count - 1) * 4.2
+        out.append(ellipse(x, top, 8, 2.6, "none", 1.1, GOLDD))
+        return out
+    o += stack(19, 38, 6) + stack(56, 40, 4)
+    o += [ellipse(40, 22, 9.5, 14, GOLDD, 1.6), ellipse(38.5, 22, 9.5, 14, GOLD, 1.6),
+          poly(star(38.5, 22, 5.5, 2.4), "#fff2a8", 1.0)]
+    o += stack(37, 44, 2)
+    o += [sparkle(66, 14, 5), sparkle(8, 9, 4)]
     return 76, 50, o
 
 
