@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     engine.setPlatform(eng::makeDesktopPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
     grubblyMain(engine);
     engine.injectSystem(eng::SystemEventType::Start); // after the game has put its listeners up
-    engine.step(0); // the first scene is in place before any script command
+    engine.step(0);                                   // the first scene is in place before any script command
 
     int code = 0;
     if (!script.commands.empty() || !opts.scriptPath.empty()) {

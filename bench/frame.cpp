@@ -39,16 +39,20 @@ struct BusyFrame {
             if (movers.size() < 20 && i % 15 == 0) movers.push_back(img);
         }
         for (int i = 0; i < 50; ++i) {
-            auto t = newText(&root, i % 5 == 0 ? "Stack the burger and drag it over to the customer" : "G$" + std::to_string(i * 125),
+            auto t = newText(&root,
+                             i % 5 == 0 ? "Stack the burger and drag it over to the customer"
+                                        : "G$" + std::to_string(i * 125),
                              static_cast<float>((i * 71) % 568), static_cast<float>((i * 29) % 320),
-                             i % 2 ? "Impact" : "Abadi MT Condensed Extra Bold", 12.0f + static_cast<float>(i % 3) * 4);
+                             i % 2 ? "Impact" : "Abadi MT Condensed Extra Bold",
+                             12.0f + static_cast<float>(i % 3) * 4);
             if (i % 5 == 0) t->setWrapWidth(120);
             t->embossed = i % 3 == 0;
         }
         for (size_t k = 0; k < movers.size(); ++k) {
             TransitionSpec spec;
             spec.time = 1e9; // keeps running for the whole benchmark
-            engine.transitions().to(movers[k], {{Prop::X, 10000}, {Prop::Rotation, 1e6f}, {Prop::Alpha, 0.2f}}, spec);
+            engine.transitions().to(movers[k],
+                                    {{Prop::X, 10000}, {Prop::Rotation, 1e6f}, {Prop::Alpha, 0.2f}}, spec);
         }
         engine.step(0);
     }
@@ -89,7 +93,8 @@ void SdlDirectFrame(benchmark::State& state) {
     buildDrawList(f.engine.stage(), f.list);
     SdlBaseline direct(f.backend->renderer().sdl(), f.backend->text());
     direct.prepare(f.list, screen);
-    for (auto _ : state) direct.draw(f.list, screen);
+    for (auto _ : state)
+        direct.draw(f.list, screen);
 }
 BENCHMARK(SdlDirectFrame)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@ struct ResolvedImage {
 };
 
 class AssetResolver {
-public:
+  public:
     // Media roots, searched in order: the build tree's generated media, then the committed masters.
     AssetResolver();
     explicit AssetResolver(std::vector<std::string> mediaRoots);
@@ -36,7 +36,7 @@ public:
     // The process-wide resolver the backends use (default roots).
     static AssetResolver& shared();
 
-private:
+  private:
     std::optional<std::string> findUnderRoots(const std::string& relative) const;
     std::vector<std::string> roots_;
 };

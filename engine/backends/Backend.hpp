@@ -20,7 +20,7 @@ struct Capture {
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Headless: steps the clock by ms in frame steps. Window: runs real frames for ms of wall time.
     virtual void advance(double ms) = 0;

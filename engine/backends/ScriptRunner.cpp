@@ -8,12 +8,15 @@
 
 namespace eng {
 
-int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backend& backend, std::ostream& err) {
+int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backend& backend,
+              std::ostream& err) {
     int code = 0;
     for (const auto& c : commands) {
         if (engine.quitRequested()) break;
         switch (c.op) {
-        case ScriptOp::Wait: backend.advance(c.ms); break;
+        case ScriptOp::Wait:
+            backend.advance(c.ms);
+            break;
         case ScriptOp::Tap:
             engine.injectTouch(TouchPhase::Began, c.x1, c.y1);
             engine.injectTouch(TouchPhase::Ended, c.x1, c.y1);

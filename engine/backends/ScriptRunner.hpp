@@ -12,6 +12,7 @@ class Backend;
 
 // Returns the exit code: 0, or 1 when a screenshot could not be written (the rest still runs).
 // Stops early when the game asks to quit.
-int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backend& backend, std::ostream& err);
+int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backend& backend,
+              std::ostream& err);
 
 } // namespace eng

@@ -10,7 +10,8 @@ namespace eng {
 namespace {
 
 bool allDigits(const std::string& s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 template <class T> bool toNumber(const std::string& s, T& out) {
@@ -44,13 +45,15 @@ std::optional<std::int64_t> parseLocalTime(const std::string& s) {
     tm.tm_min = std::stoi(m[5]);
     tm.tm_sec = m[6].matched ? std::stoi(m[6]) : 0;
     tm.tm_isdst = -1;
-    if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59)
+    if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+        tm.tm_sec > 59)
         return std::nullopt;
     const std::tm asked = tm;
     const std::time_t t = std::mktime(&tm);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
     // mktime rolls 30 February over into March; a date that moved did not exist.
-    if (tm.tm_year != asked.tm_year || tm.tm_mon != asked.tm_mon || tm.tm_mday != asked.tm_mday) return std::nullopt;
+    if (tm.tm_year != asked.tm_year || tm.tm_mon != asked.tm_mon || tm.tm_mday != asked.tm_mday)
+        return std::nullopt;
     return static_cast<std::int64_t>(t);
 }
 
@@ -109,7 +112,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--screen") {
             int w = 0, h = 0;
             if (!parseScreenSize(value, w, h))
-                return fail("--screen wants WIDTHxHEIGHT in pixels, both positive (e.g. 1136x640), not '" + value + "'");
+                return fail("--screen wants WIDTHxHEIGHT in pixels, both positive (e.g. 1136x640), not '" +
+                            value + "'");
             r.options.screenWidth = w;
             r.options.screenHeight = h;
         } else if (flag == "--model") {
@@ -128,8 +132,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--now") {
             auto t = parseLocalTime(value);
             if (!t)
-                return fail("--now wants a local time YYYY-MM-DDTHH:MM[:SS] (e.g. 2014-03-01T12:30), not '" + value +
-                            "'");
+                return fail("--now wants a local time YYYY-MM-DDTHH:MM[:SS] (e.g. 2014-03-01T12:30), not '" +
+                            value + "'");
             r.options.nowEpochSeconds = *t;
         } else if (flag == "--script") {
             r.options.scriptPath = value;

@@ -21,7 +21,8 @@ bool number(const std::string& s, double& out) {
 bool endsWithPng(const std::string& f) {
     if (f.size() < 5) return false;
     std::string ext = f.substr(f.size() - 4);
-    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == ".png";
 }
 
@@ -43,7 +44,8 @@ ScriptParse parseScript(const std::string& text) {
         if (hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);
         std::vector<std::string> w;
-        for (std::string t; words >> t;) w.push_back(t);
+        for (std::string t; words >> t;)
+            w.push_back(t);
         if (w.empty()) continue;
 
         ScriptCommand c;
@@ -67,7 +69,8 @@ ScriptParse parseScript(const std::string& text) {
             c.y1 = static_cast<float>(y);
         } else if (cmd == "drag") {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0, ms = 300;
-            if ((n != 4 && n != 5) || !nums(1, {&x1, &y1, &x2, &y2}) || (n == 5 && (!number(w[5], ms) || ms < 0)))
+            if ((n != 4 && n != 5) || !nums(1, {&x1, &y1, &x2, &y2}) ||
+                (n == 5 && (!number(w[5], ms) || ms < 0)))
                 return fail("drag wants X1 Y1 X2 Y2 [MS]");
             c.op = ScriptOp::Drag;
             c.x1 = static_cast<float>(x1);
@@ -79,7 +82,8 @@ ScriptParse parseScript(const std::string& text) {
             if (n != 1 || w[1] != "back") return fail("key wants 'back'");
             c.op = ScriptOp::KeyBack;
         } else if (cmd == "event") {
-            if (n != 1 || (w[1] != "suspend" && w[1] != "resume")) return fail("event wants 'suspend' or 'resume'");
+            if (n != 1 || (w[1] != "suspend" && w[1] != "resume"))
+                return fail("event wants 'suspend' or 'resume'");
             c.op = ScriptOp::Event;
             c.event = w[1] == "suspend" ? SystemEventType::Suspend : SystemEventType::Resume;
         } else if (cmd == "shot") {

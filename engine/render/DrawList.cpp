@@ -65,14 +65,21 @@ struct Walker {
                 if (child) visit(*child, world, alpha, childClip);
             break;
         }
-        case Kind::Image: primitive(DrawOp::Image, o, world, alpha, clip); break;
+        case Kind::Image:
+            primitive(DrawOp::Image, o, world, alpha, clip);
+            break;
         case Kind::Text:
             if (!static_cast<const Text&>(o).text().empty()) primitive(DrawOp::Text, o, world, alpha, clip);
             break;
-        case Kind::Rect: primitive(DrawOp::Rect, o, world, alpha, clip); break;
-        case Kind::Circle: primitive(DrawOp::Circle, o, world, alpha, clip); break;
+        case Kind::Rect:
+            primitive(DrawOp::Rect, o, world, alpha, clip);
+            break;
+        case Kind::Circle:
+            primitive(DrawOp::Circle, o, world, alpha, clip);
+            break;
         case Kind::Line:
-            if (static_cast<const Line&>(o).points.size() >= 2) primitive(DrawOp::Line, o, world, alpha, clip);
+            if (static_cast<const Line&>(o).points.size() >= 2)
+                primitive(DrawOp::Line, o, world, alpha, clip);
             break;
         }
 
@@ -102,7 +109,8 @@ struct Walker {
 } // namespace
 
 Affine localMatrix(const DisplayObject& o) {
-    return Affine::translate(o.x, o.y) * Affine::rotateDegrees(o.rotation) * Affine::scale(o.xScale, o.yScale);
+    return Affine::translate(o.x, o.y) * Affine::rotateDegrees(o.rotation) *
+           Affine::scale(o.xScale, o.yScale);
 }
 
 Rect2 ownBox(const DisplayObject& o) {

@@ -17,8 +17,12 @@ ScreenMapping ScreenMapping::of(const Engine& e) {
     return s;
 }
 
-float scaleX(const Affine& m) { return std::sqrt(m.a * m.a + m.b * m.b); }
-float scaleY(const Affine& m) { return std::sqrt(m.c * m.c + m.d * m.d); }
+float scaleX(const Affine& m) {
+    return std::sqrt(m.a * m.a + m.b * m.b);
+}
+float scaleY(const Affine& m) {
+    return std::sqrt(m.c * m.c + m.d * m.d);
+}
 
 int rasterSize(float points, float pixelScale, float worldScale, int cap) {
     if (!(points > 0) || !(pixelScale > 0) || !(worldScale > 0)) return 1;

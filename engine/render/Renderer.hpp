@@ -20,7 +20,7 @@ struct ScreenMapping {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     // Clears the whole target (bars included) and draws the list.
     virtual void render(const DrawList& list, const ScreenMapping& screen) = 0;

@@ -66,8 +66,9 @@ void SampleScene::create(const SceneParams&) {
     card->stroke = Color::rgb(90, 50, 20);
     card->strokeWidth = 3;
     card->cornerRadius = 12;
-    auto para = newText(&v, "Customers order burgers; stack them on the desk and drag them over before patience runs out.",
-                        cw - 120, 130, "Edo", 15);
+    auto para = newText(
+        &v, "Customers order burgers; stack them on the desk and drag them over before patience runs out.",
+        cw - 120, 130, "Edo", 15);
     para->setWrapWidth(180);
     para->align = TextAlign::Center;
     para->color = Color::rgb(60, 30, 10);
@@ -122,7 +123,9 @@ void SampleScene::spin() {
     running_.push_back(engine().transitions().to(sector_, {{Prop::Rotation, 360 * turns}}, hand));
 }
 
-void SampleScene::showDid(const SceneParams&) { spin(); }
+void SampleScene::showDid(const SceneParams&) {
+    spin();
+}
 
 void SampleScene::hideWill() {
     for (auto& t : running_)
@@ -131,7 +134,8 @@ void SampleScene::hideWill() {
 }
 
 void showSampleScene(Engine& e) {
-    e.configureScreen(sampleContentWidth(e.pixelWidth(), e.pixelHeight()), 320, e.pixelWidth(), e.pixelHeight());
+    e.configureScreen(sampleContentWidth(e.pixelWidth(), e.pixelHeight()), 320, e.pixelWidth(),
+                      e.pixelHeight());
     e.scenes().registerScene("sample", [] { return std::make_unique<SampleScene>(); });
     e.scenes().gotoScene("sample");
 }

@@ -13,12 +13,12 @@ namespace eng {
 class Engine;
 
 class SampleScene : public Scene {
-public:
+  public:
     void create(const SceneParams& params) override;
     void showDid(const SceneParams& params) override;
     void hideWill() override;
 
-private:
+  private:
     void spin();
     std::shared_ptr<Image> spinner_;
     std::shared_ptr<Group> sector_;

@@ -25,8 +25,8 @@ struct App : ::testing::Test {
     Outcome run(const std::string& args) {
         const fs::path exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly";
         const fs::path err = dir / "stderr.txt";
-        const std::string cmd = "'" + exe.string() + "' --data-dir '" + (dir / "data").string() + "' " + args +
-                                " >/dev/null 2>'" + err.string() + "'";
+        const std::string cmd = "'" + exe.string() + "' --data-dir '" + (dir / "data").string() + "' " +
+                                args + " >/dev/null 2>'" + err.string() + "'";
         Outcome r;
         const int status = std::system(cmd.c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -47,7 +47,8 @@ struct App : ::testing::Test {
 
 TEST_F(App, ScriptErrorsStopBeforeAnythingRunsWithTheLineNumber) {
     const fs::path shot = dir / "never.png";
-    const Outcome r = run("--headless --script '" + script("shot " + shot.string() + "\nwait 100\nfly 1 2\n") + "'");
+    const Outcome r =
+        run("--headless --script '" + script("shot " + shot.string() + "\nwait 100\nfly 1 2\n") + "'");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("line 3: unknown command 'fly'"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(shot));
@@ -64,10 +65,12 @@ TEST_F(App, BadFlagsExitWithTwoAndSayWhy) {
 
 TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSize) {
     const fs::path shot = dir / "frame.png";
-    const Outcome r = run("--headless --screen 960x640 --seed 7 --now 2014-03-01T12:30 --script '" +
-                      script("wait 500\ntap 10 10\ndrag 10 10 100 100 200\nkey back\nevent suspend\nevent resume\n"
-                             "shot " + shot.string() + "\nquit\n") +
-                      "'");
+    const Outcome r =
+        run("--headless --screen 960x640 --seed 7 --now 2014-03-01T12:30 --script '" +
+            script("wait 500\ntap 10 10\ndrag 10 10 100 100 200\nkey back\nevent suspend\nevent resume\n"
+                   "shot " +
+                   shot.string() + "\nquit\n") +
+            "'");
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(shot));
     // PNG header: width and height are big-endian at bytes 16 and 20.

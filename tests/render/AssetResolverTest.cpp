@@ -81,5 +81,7 @@ TEST_F(Roots, FontsByLogicalNameWithASystemFallback) {
 
 TEST(Utf8, DecodesAndSurvivesBadBytes) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x83\x90"), (std::vector<char32_t>{U'a', U'\u00e9', U'\u30d0'}));
-    EXPECT_EQ(decodeUtf8("\xFF" "b\xE3\x83"), (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(decodeUtf8("\xFF"
+                         "b\xE3\x83"),
+              (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD, 0xFFFD}));
 }

@@ -64,7 +64,7 @@ TEST(DrawList, ContainersNestTheirClipsAndMasksBracketTheirSubtree) {
 TEST(RasterSize, ExactWhenSteadyQuantisedWhenScaledAndCapped) {
     EXPECT_EQ(rasterSize(100, 2.3667f, 1), 237);
     EXPECT_EQ(rasterSize(100, 1, 1.1f), rasterSize(100, 1, 1.15f)); // one raster for a small zoom range
-    EXPECT_GE(rasterSize(100, 1, 1.1f), 110);                        // never blurrier than asked
+    EXPECT_GE(rasterSize(100, 1, 1.1f), 110);                       // never blurrier than asked
     EXPECT_EQ(rasterSize(100000, 4, 1), 2048);
     EXPECT_EQ(rasterSize(0, 2, 1), 1);
 }

@@ -13,7 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int channel(std::uint32_t px, int i) { return static_cast<int>((px >> (24 - 8 * i)) & 0xFF); }
+int channel(std::uint32_t px, int i) {
+    return static_cast<int>((px >> (24 - 8 * i)) & 0xFF);
+}
 
 // Colour match within a tolerance for blending and edge rounding.
 ::testing::AssertionResult near(std::uint32_t px, int r, int g, int b, int tol = 6) {
@@ -21,8 +23,8 @@ int channel(std::uint32_t px, int i) { return static_cast<int>((px >> (24 - 8 * 
     const int want[3] = {r, g, b};
     for (int i = 0; i < 3; ++i)
         if (std::abs(got[i] - want[i]) > tol)
-            return ::testing::AssertionFailure()
-                   << "got " << got[0] << "," << got[1] << "," << got[2] << " want " << r << "," << g << "," << b;
+            return ::testing::AssertionFailure() << "got " << got[0] << "," << got[1] << "," << got[2]
+                                                 << " want " << r << "," << g << "," << b;
     return ::testing::AssertionSuccess();
 }
 
@@ -100,8 +102,9 @@ TEST_F(Headless, VectorImageFollowsRotation) {
     open(480, 320);
     // Top-left quarter red, the rest green.
     const std::string file =
-        svg("quarters.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/><rect width=\"50\" height=\"50\" "
-                            "fill=\"#ff0000\"/>");
+        svg("quarters.svg",
+            "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/><rect width=\"50\" height=\"50\" "
+            "fill=\"#ff0000\"/>");
     auto img = newImage(&root(), file, 100, 100);
     img->x = 100;
     img->y = 100;
@@ -121,8 +124,9 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     auto bg = newRect(&root(), 240, 160, 480, 320);
     bg->fill = Color::rgb(255, 255, 255);
     // Left half white, right half black.
-    const std::string m = svg("half.svg", "<rect width=\"100\" height=\"100\" fill=\"#000\"/><rect width=\"50\" "
-                                          "height=\"100\" fill=\"#fff\"/>");
+    const std::string m =
+        svg("half.svg", "<rect width=\"100\" height=\"100\" fill=\"#000\"/><rect width=\"50\" "
+                        "height=\"100\" fill=\"#fff\"/>");
     auto a = newRect(&root(), 100, 100, 200, 200);
     a->fill = Color::rgb(255, 0, 0);
     a->mask = Mask{m, 100, 100};
@@ -131,7 +135,7 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     b->mask = Mask{m, 100, 100, 0, 0, 90}; // white half now at the top
 
     const Capture f = backend->capture();
-    EXPECT_TRUE(near(f.at(75, 100), 255, 0, 0));     // under the white half
+    EXPECT_TRUE(near(f.at(75, 100), 255, 0, 0));      // under the white half
     EXPECT_TRUE(near(f.at(125, 100), 255, 255, 255)); // under the black half
     EXPECT_TRUE(near(f.at(30, 100), 255, 255, 255));  // outside the mask image
     EXPECT_TRUE(near(f.at(350, 125), 0, 0, 255));

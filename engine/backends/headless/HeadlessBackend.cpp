@@ -62,7 +62,8 @@ Capture HeadlessBackend::capture() {
 
 int HeadlessBackend::run() {
     // Without a script there is nothing to wait for: show that a few frames run, then stop.
-    for (int i = 0; i < 3; ++i) advance(kFrameMs);
+    for (int i = 0; i < 3; ++i)
+        advance(kFrameMs);
     capture();
     return 0;
 }

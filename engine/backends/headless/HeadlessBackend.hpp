@@ -16,7 +16,7 @@ class SdlRenderer;
 class SdlText;
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     HeadlessBackend(Engine& engine, int pixelWidth, int pixelHeight);
     ~HeadlessBackend() override;
     bool ok() const { return renderer_ != nullptr; }
@@ -28,7 +28,7 @@ public:
     SdlRenderer& renderer() { return *renderer_; }
     const std::shared_ptr<SdlText>& text() const { return text_; }
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<SdlSession> session_;
     std::shared_ptr<SdlText> text_;

@@ -11,10 +11,12 @@
 
 namespace eng {
 
-SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text) : renderer_(r), text_(std::move(text)) {}
+SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text)
+    : renderer_(r), text_(std::move(text)) {}
 
 SdlBaseline::~SdlBaseline() {
-    for (auto* t : owned_) SDL_DestroyTexture(t);
+    for (auto* t : owned_)
+        SDL_DestroyTexture(t);
 }
 
 void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
@@ -79,7 +81,8 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
         }
         SDL_Vertex v[4];
         const float u[4] = {0, 1, 0, 1}, w[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{p[i].x, p[i].y}, col, {u[i], w[i]}};
+        for (int i = 0; i < 4; ++i)
+            v[i] = SDL_Vertex{{p[i].x, p[i].y}, col, {u[i], w[i]}};
         if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
     }

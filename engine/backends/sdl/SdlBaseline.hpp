@@ -16,7 +16,7 @@ namespace eng {
 class SdlText;
 
 class SdlBaseline {
-public:
+  public:
     SdlBaseline(SDL_Renderer* renderer, std::shared_ptr<SdlText> text);
     ~SdlBaseline();
     // Makes every texture the list needs (not timed).
@@ -24,7 +24,7 @@ public:
     // Draws the list as prepared.
     void draw(const DrawList& list, const ScreenMapping& screen);
 
-private:
+  private:
     SDL_Renderer* renderer_;
     std::shared_ptr<SdlText> text_;
     std::unordered_map<const DisplayObject*, SDL_Texture*> textures_;

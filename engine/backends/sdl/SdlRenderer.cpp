@@ -46,7 +46,8 @@ void roundedRect(float x, float y, float w, float h, float r, int segs, std::vec
     const float start[4] = {-90, 0, 90, 180};
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i <= segs; ++i) {
-            const float a = (start[k] + 90.0f * static_cast<float>(i) / static_cast<float>(segs)) * kPi / 180.0f;
+            const float a =
+                (start[k] + 90.0f * static_cast<float>(i) / static_cast<float>(segs)) * kPi / 180.0f;
             out.push_back(cx[k] + r * std::cos(a));
             out.push_back(cy[k] + r * std::sin(a));
         }
@@ -88,7 +89,9 @@ std::string paint(const char* what, Color c) {
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const AssetResolver& resolver, std::shared_ptr<SdlText> text)
     : renderer_(r), resolver_(resolver), text_(std::move(text)) {}
 
-SdlRenderer::~SdlRenderer() { dropCaches(); }
+SdlRenderer::~SdlRenderer() {
+    dropCaches();
+}
 
 void SdlRenderer::dropCaches() {
     for (auto& [k, t] : textures_)
@@ -130,16 +133,31 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
 
     for (const auto& c : list.commands) {
         switch (c.op) {
-        case DrawOp::Image: drawImage(c); break;
-        case DrawOp::Text: drawText(c); break;
-        case DrawOp::Rect: drawRect(c); break;
-        case DrawOp::Circle: drawCircle(c); break;
-        case DrawOp::Line: drawLine(c); break;
-        case DrawOp::BeginMask: beginMask(c); break;
-        case DrawOp::EndMask: endMask(c); break;
+        case DrawOp::Image:
+            drawImage(c);
+            break;
+        case DrawOp::Text:
+            drawText(c);
+            break;
+        case DrawOp::Rect:
+            drawRect(c);
+            break;
+        case DrawOp::Circle:
+            drawCircle(c);
+            break;
+        case DrawOp::Line:
+            drawLine(c);
+            break;
+        case DrawOp::BeginMask:
+            beginMask(c);
+            break;
+        case DrawOp::EndMask:
+            endMask(c);
+            break;
         }
     }
-    while (!layers_.empty()) endMask(DrawCommand{});
+    while (!layers_.empty())
+        endMask(DrawCommand{});
     SDL_RenderSetClipRect(renderer_, nullptr);
     list_ = nullptr;
     evict();
@@ -162,11 +180,11 @@ void SdlRenderer::applyClip(int clip) {
     SDL_RenderSetClipRect(renderer_, &pr);
 }
 
-void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
-                               std::uint8_t b, std::uint8_t a) {
+void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
+                               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (a == 0) return;
-    const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}), m.apply({box.x, box.y + box.h}),
-                       m.apply({box.x + box.w, box.y + box.h})};
+    const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}),
+                       m.apply({box.x, box.y + box.h}), m.apply({box.x + box.w, box.y + box.h})};
     const float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
     SDL_Vertex vs[4];
     for (int i = 0; i < 4; ++i) {
@@ -191,7 +209,8 @@ void SdlRenderer::fillPolygon(const Affine& m, const std::vector<float>& xy, std
     }
     std::vector<int> idx;
     idx.reserve(static_cast<size_t>(n - 2) * 3);
-    for (int i = 1; i + 1 < n; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < n; ++i)
+        idx.insert(idx.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vs.data(), n, idx.data(), static_cast<int>(idx.size()));
     ++stats_.drawCalls;
 }
@@ -203,7 +222,8 @@ void SdlRenderer::fillRing(const Affine& m, const std::vector<float>& outer, con
     const SDL_Color col = unpack(rgba);
     std::vector<SDL_Vertex> vs(static_cast<size_t>(2 * n));
     for (int i = 0; i < n; ++i) {
-        const Vec2 o = m.apply({outer[2 * i], outer[2 * i + 1]}), in = m.apply({inner[2 * i], inner[2 * i + 1]});
+        const Vec2 o = m.apply({outer[2 * i], outer[2 * i + 1]}),
+                   in = m.apply({inner[2 * i], inner[2 * i + 1]});
         vs[static_cast<size_t>(2 * i)] = SDL_Vertex{{o.x, o.y}, col, {0, 0}};
         vs[static_cast<size_t>(2 * i + 1)] = SDL_Vertex{{in.x, in.y}, col, {0, 0}};
     }
@@ -273,11 +293,13 @@ SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& path, int pw, int
 
 void SdlRenderer::drawPlaceholder(const Affine& m, const Rect2& box, float alpha) {
     // Loud on purpose: magenta with a dark cross, so a missing file is seen at once.
-    std::vector<float> quad = {box.x, box.y, box.x + box.w, box.y, box.x + box.w, box.y + box.h, box.x, box.y + box.h};
+    std::vector<float> quad = {box.x,         box.y,         box.x + box.w, box.y,
+                               box.x + box.w, box.y + box.h, box.x,         box.y + box.h};
     fillPolygon(m, quad, pack(Color::rgb(255, 0, 255), alpha));
     const float t = std::max(1.0f, std::min(box.w, box.h) * 0.06f);
     for (int k = 0; k < 2; ++k) {
-        const float x0 = box.x, y0 = k ? box.y + box.h : box.y, x1 = box.x + box.w, y1 = k ? box.y : box.y + box.h;
+        const float x0 = box.x, y0 = k ? box.y + box.h : box.y, x1 = box.x + box.w,
+                    y1 = k ? box.y : box.y + box.h;
         const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
         if (len <= 0) continue;
         const float nx = -dy / len * t / 2, ny = dx / len * t / 2;
@@ -308,13 +330,15 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     if (!text_ || txt.fontSize() <= 0) return;
     applyClip(c.clip);
     const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-    const int px = rasterSize(txt.fontSize(), screen_.pixelScale, std::max(scaleX(c.world), scaleY(c.world)), 512);
+    const int px =
+        rasterSize(txt.fontSize(), screen_.pixelScale, std::max(scaleX(c.world), scaleY(c.world)), 512);
     const float pointsPerPixel = txt.fontSize() / static_cast<float>(px);
     const int boxPx = static_cast<int>(std::lround(l.width / pointsPerPixel));
 
     std::string key = "\x1eT|";
     key += l.fontFile;
-    key += '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' + std::to_string(static_cast<int>(txt.align));
+    key += '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
+           std::to_string(static_cast<int>(txt.align));
     for (const auto& line : l.lines) {
         key += '\n';
         key += line;
@@ -340,10 +364,13 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         t = &textures_.emplace(key, nt).first->second;
     }
     const Rect2 own = ownBox(txt);
-    Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel, static_cast<float>(t->h) * pointsPerPixel};
+    Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel,
+              static_cast<float>(t->h) * pointsPerPixel};
     // A texture wider than the box (wider hinting at this size) stays centred on it.
-    if (txt.align == TextAlign::Center) box.x -= (box.w - own.w) / 2;
-    else if (txt.align == TextAlign::Right) box.x -= box.w - own.w;
+    if (txt.align == TextAlign::Center)
+        box.x -= (box.w - own.w) / 2;
+    else if (txt.align == TextAlign::Right)
+        box.x -= box.w - own.w;
     const Affine m = toPixel_ * c.world;
     auto draw = [&](Color col, float dx, float dy) {
         const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * col.a));
@@ -388,8 +415,9 @@ bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const s
     // Very large shapes are cheaper and sharp enough as plain triangles.
     if (static_cast<long>(pw) * ph > 1024L * 1024L) return false;
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pw) +
-                            "\" height=\"" + std::to_string(ph) + "\" viewBox=\"" + num(vb.x) + " " + num(vb.y) +
-                            " " + num(vb.w) + " " + num(vb.h) + "\" preserveAspectRatio=\"none\">" + body + "</svg>";
+                            "\" height=\"" + std::to_string(ph) + "\" viewBox=\"" + num(vb.x) + " " +
+                            num(vb.y) + " " + num(vb.w) + " " + num(vb.h) +
+                            "\" preserveAspectRatio=\"none\">" + body + "</svg>";
     Tex* t = shapeTexture(key, svg, pw, ph);
     if (!t) return false;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
@@ -405,13 +433,14 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
     if (r.cornerRadius > 0 && box.w > 0 && box.h > 0) {
         const float h = stroked ? r.strokeWidth / 2 : 0;
         const float rad = std::min(r.cornerRadius, std::min(box.w, box.h) / 2);
-        const std::string body = "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) +
-                                 "\" height=\"" + num(box.h) + "\" rx=\"" + num(rad) + "\"" + paint("fill", r.fill) +
-                                 (stroked ? paint("stroke", r.stroke) + " stroke-width=\"" + num(r.strokeWidth) + "\""
-                                          : std::string()) +
-                                 "/>";
-        if (drawSmoothShape(c, Rect2{box.x - h - 1, box.y - h - 1, box.w + 2 * h + 2, box.h + 2 * h + 2}, body,
-                            "\x1eR" + body))
+        const std::string body =
+            "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) + "\" height=\"" +
+            num(box.h) + "\" rx=\"" + num(rad) + "\"" + paint("fill", r.fill) +
+            (stroked ? paint("stroke", r.stroke) + " stroke-width=\"" + num(r.strokeWidth) + "\""
+                     : std::string()) +
+            "/>";
+        if (drawSmoothShape(c, Rect2{box.x - h - 1, box.y - h - 1, box.w + 2 * h + 2, box.h + 2 * h + 2},
+                            body, "\x1eR" + body))
             return;
     }
     const Affine m = toPixel_ * c.world;
@@ -422,8 +451,8 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
     fillPolygon(m, outer, pack(r.fill, c.alpha));
     if (r.strokeWidth > 0 && r.stroke.a > 0) {
         const float h = r.strokeWidth / 2;
-        roundedRect(box.x - h, box.y - h, box.w + 2 * h, box.h + 2 * h, r.cornerRadius > 0 ? r.cornerRadius + h : 0,
-                    segs, outer);
+        roundedRect(box.x - h, box.y - h, box.w + 2 * h, box.h + 2 * h,
+                    r.cornerRadius > 0 ? r.cornerRadius + h : 0, segs, outer);
         roundedRect(box.x + h, box.y + h, std::max(0.0f, box.w - 2 * h), std::max(0.0f, box.h - 2 * h),
                     r.cornerRadius > 0 ? std::max(0.0f, r.cornerRadius - h) : 0, segs, inner);
         if (inner.size() != outer.size()) {
@@ -445,13 +474,16 @@ void SdlRenderer::drawCircle(const DrawCommand& c) {
         const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
         const float ext = ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
         // Drawn about its own centre so one raster serves every anchor.
-        const std::string body = "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
-                                 (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
-                                          : std::string()) +
-                                 "/>";
+        const std::string body =
+            "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
+            (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
+                     : std::string()) +
+            "/>";
         DrawCommand moved = c;
         moved.world = c.world * Affine::translate(cx, cy);
-        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body, std::string("\x1e") + "C" + body)) return;
+        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body,
+                            std::string("\x1e") + "C" + body))
+            return;
     }
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
@@ -509,7 +541,8 @@ const SdlRenderer::MaskRaster* SdlRenderer::maskRaster(const std::string& path, 
     m.coverage.resize(static_cast<size_t>(m.w) * static_cast<size_t>(m.h));
     SDL_LockSurface(rgba);
     for (int y = 0; y < m.h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
         for (int x = 0; x < m.w; ++x) {
             const std::uint8_t* p = row + x * 4;
             const unsigned lum = (p[0] * 299u + p[1] * 587u + p[2] * 114u) / 1000u;
@@ -527,8 +560,8 @@ void SdlRenderer::beginMask(const DrawCommand& c) {
     const size_t depth = layers_.size();
     if (layerPool_.size() <= depth) layerPool_.resize(depth + 1, nullptr);
     if (!layerPool_[depth]) {
-        layerPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, layerW_,
-                                              layerH_);
+        layerPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                              layerW_, layerH_);
         if (!layerPool_[depth]) logWarn(std::string("no offscreen layer for a mask: ") + SDL_GetError());
     }
     Layer l;
@@ -575,8 +608,8 @@ void SdlRenderer::endMask(const DrawCommand&) {
     SDL_Rect area{0, 0, 0, 0};
     std::vector<std::uint8_t> px;
     if (raster && mw > 0 && mh > 0 && m.determinant() != 0) {
-        const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}), m.apply({-mw / 2, mh / 2}),
-                           m.apply({mw / 2, mh / 2})};
+        const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
+                           m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
         float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
         for (const auto& p : q) {
             x0 = std::min(x0, p.x);
@@ -592,7 +625,8 @@ void SdlRenderer::endMask(const DrawCommand&) {
     }
     if (area.w > 0 && area.h > 0) {
         px.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
-        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0) px.clear();
+        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0)
+            px.clear();
     }
     SDL_SetRenderTarget(renderer_, previous);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -613,8 +647,9 @@ void SdlRenderer::endMask(const DrawCommand&) {
         const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
         const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
         auto at = [&](int x, int y) {
-            return static_cast<float>(raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
-                                                       static_cast<size_t>(x)]);
+            return static_cast<float>(
+                raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
+                                 static_cast<size_t>(x)]);
         };
         const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
         const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
@@ -622,7 +657,8 @@ void SdlRenderer::endMask(const DrawCommand&) {
     };
     for (int y = 0; y < area.h; ++y) {
         for (int x = 0; x < area.w; ++x) {
-            std::uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)) * 4];
+            std::uint8_t* p =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)) * 4];
             const unsigned a = p[3];
             if (a == 0) continue;
             const Vec2 local =
@@ -630,14 +666,15 @@ void SdlRenderer::endMask(const DrawCommand&) {
             const float cov = coverage(local.x, local.y);
             // The layer holds colour already weighted by coverage (blended onto transparent);
             // straighten it so the final blend does not darken soft edges.
-            for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min(255u, p[k] * 255u / a));
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>(std::min(255u, p[k] * 255u / a));
             p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
         }
     }
     if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
     if (!uploadPool_[depth])
-        uploadPool_[depth] =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, layerW_, layerH_);
+        uploadPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                               SDL_TEXTUREACCESS_STREAMING, layerW_, layerH_);
     SDL_Texture* up = uploadPool_[depth];
     if (!up) return;
     SDL_UpdateTexture(up, &area, px.data(), area.w * 4);

@@ -24,7 +24,7 @@ struct RenderStats {
 };
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     SdlRenderer(SDL_Renderer* renderer, const AssetResolver& resolver, std::shared_ptr<SdlText> text);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -35,7 +35,7 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
     void dropCaches();
 
-private:
+  private:
     struct Tex {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -70,7 +70,8 @@ private:
     Tex* imageTexture(const std::string& path, int pw, int ph);
     // A smooth (anti-aliased) raster of a shape described as SVG markup, cached by key.
     Tex* shapeTexture(const std::string& key, const std::string& svg, int pw, int ph);
-    bool drawSmoothShape(const DrawCommand& c, const Rect2& viewBox, const std::string& body, const std::string& key);
+    bool drawSmoothShape(const DrawCommand& c, const Rect2& viewBox, const std::string& body,
+                         const std::string& key);
     const MaskRaster* maskRaster(const std::string& path, int pw, int ph);
     SDL_Surface* loadSurface(const std::string& path, int pw, int ph, bool& missing);
     void evict();

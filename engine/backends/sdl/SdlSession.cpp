@@ -20,8 +20,10 @@ SdlSession::SdlSession(bool headless) {
     }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!TTF_WasInit()) {
-        if (TTF_Init() != 0) logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
-        else ttf_ = true;
+        if (TTF_Init() != 0)
+            logError(std::string("SDL_ttf could not start: ") + TTF_GetError());
+        else
+            ttf_ = true;
     }
     ok_ = true;
 }

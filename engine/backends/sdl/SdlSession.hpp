@@ -3,14 +3,14 @@
 namespace eng {
 
 class SdlSession {
-public:
+  public:
     explicit SdlSession(bool headless);
     ~SdlSession();
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
     bool ok() const { return ok_; }
 
-private:
+  private:
     bool ok_ = false;
     bool ttf_ = false;
 };

@@ -63,9 +63,12 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxW, std::vector<s
         while (k < word.size()) {
             size_t len = 1;
             const unsigned char c = static_cast<unsigned char>(word[k]);
-            if (c >= 0xF0) len = 4;
-            else if (c >= 0xE0) len = 3;
-            else if (c >= 0xC0) len = 2;
+            if (c >= 0xF0)
+                len = 4;
+            else if (c >= 0xE0)
+                len = 3;
+            else if (c >= 0xC0)
+                len = 2;
             std::string next = piece + word.substr(k, len);
             if (!piece.empty() && textWidth(f, next) > maxW) {
                 out.push_back(piece);
@@ -110,7 +113,8 @@ std::string SdlText::faceFor(const std::string& text, const std::string& font) {
         warnedNoFont_ = true;
         logError("no font file found; text will not be drawn");
     }
-    bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || primary.empty()) return primary;
     TTF_Font* f = open(primary, 16);
     if (!f) return primary;
@@ -146,7 +150,8 @@ const TextLayout& SdlText::layout(const std::string& text, const std::string& fo
             start = nl + 1;
         }
         int widest = 0;
-        for (const auto& line : l.lines) widest = std::max(widest, textWidth(f, line));
+        for (const auto& line : l.lines)
+            widest = std::max(widest, textWidth(f, line));
         l.lineHeight = static_cast<float>(TTF_FontLineSkip(f)) * size / static_cast<float>(px);
         l.width = wrap > 0 ? wrap : static_cast<float>(widest) * size / static_cast<float>(px);
         l.height = l.lineHeight * static_cast<float>(l.lines.size());
@@ -171,7 +176,8 @@ SDL_Surface* SdlText::render(const TextLayout& l, int pixelSize, int boxWidthPx,
     std::vector<SDL_Surface*> lines;
     int widest = 0;
     for (const auto& s : l.lines) {
-        SDL_Surface* ls = s.empty() ? nullptr : TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* ls =
+            s.empty() ? nullptr : TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
         lines.push_back(ls);
         if (ls) widest = std::max(widest, ls->w);
     }
@@ -183,8 +189,10 @@ SDL_Surface* SdlText::render(const TextLayout& l, int pixelSize, int boxWidthPx,
         for (size_t i = 0; i < lines.size(); ++i) {
             if (!lines[i]) continue;
             int x = 0;
-            if (align == TextAlign::Center) x = (w - lines[i]->w) / 2;
-            else if (align == TextAlign::Right) x = w - lines[i]->w;
+            if (align == TextAlign::Center)
+                x = (w - lines[i]->w) / 2;
+            else if (align == TextAlign::Right)
+                x = w - lines[i]->w;
             SDL_Rect dst{x, static_cast<int>(i) * skip, lines[i]->w, lines[i]->h};
             SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
             SDL_BlitSurface(lines[i], nullptr, out, &dst);

@@ -20,13 +20,13 @@ class AssetResolver;
 
 struct TextLayout {
     std::vector<std::string> lines;
-    std::string fontFile; // the face actually used (the CJK face when the font lacks glyphs)
+    std::string fontFile;        // the face actually used (the CJK face when the font lacks glyphs)
     float width = 0, height = 0; // box in points: the wrap width when wrapping, else the widest line
     float lineHeight = 0;
 };
 
 class SdlText : public TextMetrics {
-public:
+  public:
     explicit SdlText(const AssetResolver& resolver);
     ~SdlText() override;
 
@@ -35,7 +35,7 @@ public:
     // White text on transparent, lines aligned within a box of boxWidthPx. Caller frees it.
     SDL_Surface* render(const TextLayout& layout, int pixelSize, int boxWidthPx, TextAlign align);
 
-private:
+  private:
     _TTF_Font* open(const std::string& file, int pixelSize);
     std::string faceFor(const std::string& text, const std::string& font);
 

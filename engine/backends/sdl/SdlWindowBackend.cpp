@@ -20,21 +20,33 @@ constexpr double kMaxFrameMs = 100; // a stall (dragging the window, a breakpoin
 std::string keyName(SDL_Keycode k) {
     switch (k) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "back";
-    case SDLK_BACKSPACE: return "backspace";
-    case SDLK_DELETE: return "delete";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_HOME: return "home";
-    case SDLK_END: return "end";
+    case SDLK_AC_BACK:
+        return "back";
+    case SDLK_BACKSPACE:
+        return "backspace";
+    case SDLK_DELETE:
+        return "delete";
+    case SDLK_LEFT:
+        return "left";
+    case SDLK_RIGHT:
+        return "right";
+    case SDLK_UP:
+        return "up";
+    case SDLK_DOWN:
+        return "down";
+    case SDLK_HOME:
+        return "home";
+    case SDLK_END:
+        return "end";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "enter";
-    default: break;
+    case SDLK_KP_ENTER:
+        return "enter";
+    default:
+        break;
     }
     std::string n = SDL_GetKeyName(k);
-    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(n.begin(), n.end(), n.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return n;
 }
 
@@ -50,8 +62,8 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
         return;
     }
     SDL_SetWindowMinimumSize(window_, 160, 100);
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                               SDL_RENDERER_TARGETTEXTURE);
+    sdl_ = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (sdl_) {
         vsync_ = true;
     } else {
@@ -95,11 +107,15 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         return engine_.pixelToContent(wx * kx, wy * ky);
     };
     switch (e.type) {
-    case SDL_QUIT: closed_ = true; break;
+    case SDL_QUIT:
+        closed_ = true;
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: syncScreen(); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            syncScreen();
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!suspended_) {
@@ -118,8 +134,11 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
                 engine_.injectSystem(SystemEventType::Resume);
             }
             break;
-        case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closed_ = true;
+            break;
+        default:
+            break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -170,21 +189,28 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         if (e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) break;
         engine_.injectKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
         break;
-    case SDL_TEXTINPUT: engine_.injectTextInput(e.text.text); break;
-    default: break;
+    case SDL_TEXTINPUT:
+        engine_.injectTextInput(e.text.text);
+        break;
+    default:
+        break;
     }
 }
 
 void SdlWindowBackend::frame() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e))
+        handle(e);
     if (engine_.textInputActive() != textInput_) {
         textInput_ = engine_.textInputActive();
-        if (textInput_) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (textInput_)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    double ms = static_cast<double>(now - lastTick_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    double ms =
+        static_cast<double>(now - lastTick_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTick_ = now;
     engine_.step(std::clamp(ms, 0.0, kMaxFrameMs));
     const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
@@ -235,7 +261,8 @@ Capture SdlWindowBackend::capture() {
 }
 
 int SdlWindowBackend::run() {
-    while (!closed_ && !engine_.quitRequested()) frame();
+    while (!closed_ && !engine_.quitRequested())
+        frame();
     finish();
     return 0;
 }

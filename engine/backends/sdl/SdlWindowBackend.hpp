@@ -19,7 +19,7 @@ class SdlRenderer;
 class SdlText;
 
 class SdlWindowBackend : public Backend {
-public:
+  public:
     SdlWindowBackend(Engine& engine, int windowWidth, int windowHeight);
     ~SdlWindowBackend() override;
     bool ok() const { return renderer_ != nullptr; }
@@ -29,7 +29,7 @@ public:
     int run() override;
     bool isHeadless() const override { return false; }
 
-private:
+  private:
     void frame();
     void handle(const SDL_Event& e);
     void syncScreen();
