@@ -25,10 +25,11 @@ struct App : ::testing::Test {
     Outcome run(const std::string& args) {
         const fs::path exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly";
         const fs::path err = dir / "stderr.txt";
-        const std::string cmd = "'" + exe.string() + "' --data-dir '" + (dir / "data").string() + "' " +
-                                args + " >/dev/null 2>'" + err.string() + "'";
+        std::ostringstream cmd; // streamed: GCC 12 warns falsely on the same sum of strings
+        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args << " >/dev/null 2>'"
+            << err.string() << "'";
         Outcome r;
-        const int status = std::system(cmd.c_str());
+        const int status = std::system(cmd.str().c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::ifstream in(err);
         std::stringstream s;
