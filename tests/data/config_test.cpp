@@ -19,11 +19,12 @@ TEST(Keys, PlatformNameRule) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Android", false, false, "Android"},   {"iPhone OS", false, false, "iPhone OS"},
+        {"Android", false, false, "Android"},    {"iPhone OS", false, false, "iPhone OS"},
         {"Mac OS X", false, false, "iPhone OS"}, {"Win", false, false, "iPhone OS"},
-        {"Android", true, true, "Kindle"},      {"Mac OS X", false, true, "Samsung"},
+        {"Android", true, true, "Kindle"},       {"Mac OS X", false, true, "Samsung"},
     };
-    for (const auto& c : cases) EXPECT_EQ(platformName(c.reported, c.kindle, c.samsung), c.expected) << c.reported;
+    for (const auto& c : cases)
+        EXPECT_EQ(platformName(c.reported, c.kindle, c.samsung), c.expected) << c.reported;
     EXPECT_EQ(platformName("Android"), "Android"); // shipped switches
     EXPECT_EQ(initialMoneyFor(false), 4000);
     EXPECT_EQ(initialMoneyFor(true), 500000);
@@ -71,7 +72,8 @@ TEST(Keys, BrokenOrShippedFilesLeaveServicesUnconfigured) {
     ASSERT_TRUE(j.is_object());
     std::function<void(const nlohmann::json&)> allEmpty = [&](const nlohmann::json& v) {
         if (v.is_object())
-            for (auto& [key, child] : v.items()) allEmpty(child);
+            for (auto& [key, child] : v.items())
+                allEmpty(child);
         else
             EXPECT_EQ(v, "");
     };
@@ -106,9 +108,15 @@ TEST(Settings, DeviceMarks) {
 
 TEST(Format, PriceGrouping) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"},           {999, "999"},         {1000, "1,000"},        {20000, "20,000"},
-        {1600000, "1,600,000"}, {-1500, "-1,500"}, {-999, "-999"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {20000, "20,000"},
+        {1600000, "1,600,000"},
+        {-1500, "-1,500"},
+        {-999, "-999"},
         {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(formatPrice(v), text) << v;
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(formatPrice(v), text) << v;
 }
