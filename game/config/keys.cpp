@@ -53,6 +53,9 @@ std::string Keys::uniqueAppId() const {
 std::string Keys::pushwoosh() const {
     return pick(PUSHWOOSH, platform);
 }
+std::string Keys::revmob() const {
+    return pick(REVMOB, platform);
+}
 
 std::string platformName(std::string_view reported, bool kindle, bool samsung) {
     if (kindle) return "Kindle";
@@ -81,6 +84,7 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
         k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
     k.UNIQUEAPPID = perPlatformText(obj(root, "UNIQUEAPPID"));
     k.PUSHWOOSH = perPlatformText(obj(root, "PUSHWOOSH"));
+    k.REVMOB = perPlatformText(obj(root, "REVMOB"));
     if (root.is_object()) {
         k.APPLK = str(root, "APPLK");
         k.PACKAGEID = str(root, "PACKAGEID");

@@ -39,6 +39,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
         "TWITTER": {"CONSUMER_KEY": "ck-secret-value", "CONSUMER_SECRET": "cs-very-secret-value"},
         "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"}},
         "UNIQUEAPPID": {"Android": "com.example.burgers", "iPhone OS": "123456789"},
+        "REVMOB": {"iPhone OS": "0123456789abcdef01234567"},
         "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers"})";
     LogCapture log;
     Keys k = loadKeys("Mac OS X", dir.path);
@@ -47,6 +48,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.admob().PUBLISHERID_BANNER, "banner-ios");
     EXPECT_EQ(k.chartboost().APPID, ""); // not configured: empty
     EXPECT_EQ(k.uniqueAppId(), "123456789");
+    EXPECT_EQ(k.revmob(), "0123456789abcdef01234567");
     EXPECT_EQ(k.UNIQUEAPPID.at("Android"), "com.example.burgers");
     EXPECT_EQ(k.FACEBOOK.APPID, "123456789012345");
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
