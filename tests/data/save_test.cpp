@@ -113,6 +113,27 @@ TEST(Save, Version0FilesGainColumnsAndStartedFlagOnlyWithDays) {
     }
 }
 
+TEST(Save, InterruptedMigrationResumesAtTheFirstUnrecordedStep) {
+    // Step 1 was recorded (columns added, version 1) but the start died before step 2.
+    TempDir dir;
+    writeVersion0File(dir.db(), 3);
+    {
+        RawDb raw(dir.db());
+        raw.exec("ALTER TABLE friendsTable ADD COLUMN firstName");
+        raw.exec("ALTER TABLE friendsTable ADD COLUMN lastName");
+        raw.exec("PRAGMA user_version = 1");
+    }
+    LogCapture log;
+    {
+        dbManager db(dir.path, 4000);
+        EXPECT_TRUE(db.isGameStarted());
+    }
+    EXPECT_FALSE(log.contains("add column"));
+    RawDb raw(dir.db());
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("SELECT COUNT(*) FROM pragma_table_info('friendsTable')"), "6");
+}
+
 TEST(Save, SecondStartKeepsPurchasesAndChanges) {
     TempDir dir;
     {
