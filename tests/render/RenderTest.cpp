@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
+#include "engine/backends/sdl/SdlRenderer.hpp"
 #include "engine/core/Log.hpp"
 
 using namespace eng;
@@ -203,4 +204,18 @@ TEST_F(Headless, APhotoThatArrivesLaterIsPickedUp) {
     svg("friend.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
     EXPECT_TRUE(near(backend->capture().at(240, 130), 0, 255, 0));
     setLogSink(previous);
+}
+
+TEST_F(Headless, OffscreenObjectsCostNoRaster) {
+    open(480, 320);
+    auto far = newImage(&root(), "media/sample/burger.png", 100, 100);
+    far->x = 2000; // a scene slid out of view
+    auto near = newImage(&root(), "media/sample/burger.png", 50, 50);
+    near->x = 240;
+    near->y = 160;
+    backend->capture();
+    EXPECT_EQ(backend->renderer().stats().rasterised, 1u);
+    far->x = 240; // slides in: now it gets its raster
+    backend->capture();
+    EXPECT_EQ(backend->renderer().stats().rasterised, 2u);
 }
