@@ -134,6 +134,9 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     auto b = newRect(&root(), 350, 150, 200, 200);
     b->fill = Color::rgb(0, 0, 255);
     b->mask = Mask{m, 100, 100, 0, 0, 90}; // white half now at the top
+    auto natural = newRect(&root(), 240, 260, 200, 100);
+    natural->fill = Color::rgb(0, 160, 0);
+    natural->mask = Mask{m}; // no size given: the picture's own 100x100
 
     const Capture f = backend->capture();
     EXPECT_TRUE(near(f.at(75, 100), 255, 0, 0));      // under the white half
@@ -141,6 +144,9 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     EXPECT_TRUE(near(f.at(30, 100), 255, 255, 255));  // outside the mask image
     EXPECT_TRUE(near(f.at(350, 125), 0, 0, 255));
     EXPECT_TRUE(near(f.at(350, 175), 255, 255, 255));
+    EXPECT_TRUE(near(f.at(215, 260), 0, 160, 0));
+    EXPECT_TRUE(near(f.at(265, 260), 255, 255, 255));
+    EXPECT_TRUE(near(f.at(180, 260), 255, 255, 255));
 }
 
 TEST_F(Headless, ContainerClipsItsChildren) {

@@ -649,16 +649,16 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const Affine m = toPixel_ * c.maskWorld;
     float mw = mk.width, mh = mk.height;
     const MaskRaster* raster = nullptr;
-    if (mw > 0 && mh > 0) {
-        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
-                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
-    } else {
-        raster = maskRaster(mk.path, 0, 0);
-        if (raster) {
-            mw = static_cast<float>(raster->w);
-            mh = static_cast<float>(raster->h);
+    if (mw <= 0 || mh <= 0) {
+        // No size given: the picture's own size, in points.
+        if (const MaskRaster* natural = maskRaster(mk.path, 0, 0)) {
+            mw = static_cast<float>(natural->w);
+            mh = static_cast<float>(natural->h);
         }
     }
+    if (mw > 0 && mh > 0)
+        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
+                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
 
     SDL_Rect area{0, 0, 0, 0};
     std::vector<std::uint8_t> px;
