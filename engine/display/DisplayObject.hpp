@@ -57,6 +57,8 @@ public:
 
     // Free per-object data the game hangs on an object (marks such as "sex" or "price").
     template <class T> void set(const std::string& key, T value) { data_[key] = std::move(value); }
+    // A literal is kept as a std::string, so get<std::string>() finds it.
+    void set(const std::string& key, const char* value) { data_[key] = std::string(value ? value : ""); }
     template <class T> const T* get(const std::string& key) const {
         auto it = data_.find(key);
         return it == data_.end() ? nullptr : std::any_cast<T>(&it->second);
@@ -225,6 +227,7 @@ private:
     std::string text_, font_;
     float size_ = 12, wrap_ = 0;
     mutable bool measured_ = false;
+    mutable unsigned measuredGeneration_ = 0; // metrics installed later measure again
     mutable float mw_ = 0, mh_ = 0;
 };
 
@@ -237,6 +240,9 @@ public:
 };
 void setTextMetrics(std::shared_ptr<TextMetrics> metrics);
 TextMetrics* textMetrics();
+// The estimate used without metrics: 0.55 x size per character, lines wrapped by words at the wrap
+// width (0 = no wrapping, only explicit newlines), 1.2 x size per line.
+Vec2 estimateTextSize(const std::string& text, float size, float wrapWidth);
 
 // Factories: make an object and, when a parent is given, insert it on top of the parent.
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);
