@@ -206,6 +206,24 @@ TEST_F(Scenes, FadeHalvesTheTimeAndHoldsTouches) {
     engine.injectTouch(TouchPhase::Began, 240, 160);
     EXPECT_EQ(log.back(), "b:touched");
 
+    // A drag that began before an effect still reaches its focused object, so it sees its end.
+    auto knob = newRect(&probe("b")->view(), 50, 50, 20, 20);
+    std::vector<std::string> knobPhases;
+    knob->addTouchListener([&, k = knob.get()](TouchEvent& e) {
+        knobPhases.push_back(e.phaseName());
+        if (e.phase == TouchPhase::Began) engine.setFocus(k);
+        return true;
+    });
+    engine.injectTouch(TouchPhase::Began, 50, 50);
+    sm().gotoScene("a", fx("slideLeft", 100));
+    engine.injectTouch(TouchPhase::Moved, 200, 50);
+    engine.injectTouch(TouchPhase::Ended, 200, 50);
+    EXPECT_EQ(knobPhases, (std::vector<std::string>{"began", "moved", "ended"}));
+    engine.step(100);
+    sm().gotoScene("b", fx("noSuchEffect", 100)); // unknown names change at once
+    EXPECT_FALSE(sm().isTransitioning());
+    EXPECT_EQ(sm().currentName(), "b");
+
     // Requests made while an effect runs wait for it to finish.
     sm().gotoScene("c", fx("crossFade", 200));
     sm().gotoScene("a");
