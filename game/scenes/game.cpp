@@ -19,7 +19,8 @@ namespace {
 
 bool gDayEnded = false;
 GameScene* gLive = nullptr;
-bool gResumeListener = false;
+// The engine the app-resume listener is installed on (one per run; tests make several).
+eng::Engine* gResumeEngine = nullptr;
 
 struct DragInfo {
     float restX = 0, restY = 0;
@@ -49,8 +50,8 @@ bool GameScene::dayEnded() { return gDayEnded; }
 GameScene* GameScene::live() { return gLive; }
 
 void GameScene::installResumeListener(SessionState& state) {
-    if (gResumeListener) return;
-    gResumeListener = true;
+    if (gResumeEngine == state.engine) return;
+    gResumeEngine = state.engine;
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
         if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
