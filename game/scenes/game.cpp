@@ -19,8 +19,6 @@ namespace {
 
 bool gDayEnded = false;
 GameScene* gLive = nullptr;
-// The engine the app-resume listener is installed on (one per run; tests make several).
-eng::Engine* gResumeEngine = nullptr;
 
 struct DragInfo {
     float restX = 0, restY = 0;
@@ -50,8 +48,6 @@ bool GameScene::dayEnded() { return gDayEnded; }
 GameScene* GameScene::live() { return gLive; }
 
 void GameScene::installResumeListener(SessionState& state) {
-    if (gResumeEngine == state.engine) return;
-    gResumeEngine = state.engine;
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
         if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
@@ -111,7 +107,6 @@ void GameScene::create(const eng::SceneParams&) {
     auto& db = state_.db();
     auto& v = view();
     gLive = this;
-    installResumeListener(state_);
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
     const float W = e.contentWidth(), H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
