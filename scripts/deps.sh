@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-roboto-unhinted fonts-bebas-neue fonts-cabinsketch fonts-ipafont-gothic
+  fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic
 )
 missing=()
 for p in "${packages[@]}"; do

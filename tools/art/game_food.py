@@ -1,0 +1,396 @@
+"""Burger pieces (side-view slices), their containers, the desk and the sauces."""
+import math
+import random
+
+from game_kit import (P, OUTLINE, write, g, poly, line, pline, sp, rect, op, lgrad, mix, darker, lighter,
+                      circle, ellipse, path, rrect, wavy_top, scallop, fmt)
+
+OW = 3.0   # fillets are shown as small as 23%, so their outline is heavier
+FW, FH = 156, 98
+
+
+def band(x1, y1, x2, y2, r, fill, sw=OW):
+    return rrect(x1, y1, x2 - x1, y2 - y1, r, fill, sw)
+
+
+def rings(n, x1, x2, cy, rx, ry, fill, inner, hole_rx, hole_ry, rim=None, rimw=0, seeds=None):
+    out = []
+    step = (x2 - x1) / (n - 1)
+    for i in range(n):
+        cx = x1 + i * step
+        yy = cy + (3 if i % 2 else -2)
+        out.append(ellipse(cx, yy, rx, ry, rim or fill, OW))
+        if rim:
+            out.append(ellipse(cx, yy, rx - rimw, ry - rimw * 0.6, fill, 0))
+        if inner:
+            out.append(ellipse(cx, yy, hole_rx, hole_ry, inner, OW * 0.6))
+        if seeds:
+            for a in range(0, 360, 72):
+                sx = cx + math.cos(math.radians(a + i * 20)) * hole_rx * 0.55
+                sy = yy + math.sin(math.radians(a + i * 20)) * hole_ry * 0.55
+                out.append(ellipse(sx, sy, 2, 1.4, seeds, 0))
+    return out
+
+
+def bun_bottom():
+    d = "M10,42 Q10,36 18,36 L138,36 Q146,36 146,42 L146,50 Q146,62 128,62 L28,62 Q10,62 10,50 Z"
+    return [path(d, P["bun"], OW),
+            path("M14,38 L142,38 L142,44 Q78,47 14,44 Z", "#f6d9a3", 0),
+            sp("M12,44 Q78,48 144,44", P["bun_dark"], 2),
+            sp("M24,57 Q78,61 132,57", lighter(P["bun"], 0.3), 2.5)]
+
+
+def bun_top(face=False):
+    d = "M8,58 Q8,14 78,12 Q148,14 148,58 Q148,64 140,64 L16,64 Q8,64 8,58 Z"
+    seeds = [(40, 30, -20), (62, 22, -8), (86, 21, 6), (108, 28, 18), (52, 42, -12), (76, 36, 0),
+             (100, 42, 14), (126, 44, 24), (30, 46, -26)]
+    out = [path(d, P["bun"], OW),
+           path("M10,56 Q78,64 146,56 L146,58 Q146,62 140,62 L16,62 Q10,62 10,58 Z", P["bun_dark"], 0),
+           sp("M26,34 Q40,20 62,17", lighter(P["bun"], 0.5), 4)]
+    for x, y, r in seeds:
+        if face and 44 < x < 112 and y > 26:
+            continue   # leave room for a face
+        out.append(g(ellipse(0, 0, 4.2, 2.4, P["sesame"], 1.2), x, y, rot=r))
+    return out
+
+
+def patty_like(fill, dark, marks, bumps=0, flecks=None, y1=35, y2=63):
+    if bumps:
+        # craggy fried crust: bumps along the whole outline
+        n = 18
+        d = ""
+        for i in range(n + 1):
+            a = 2 * math.pi * i / n
+            x, y = 78 + 66 * math.cos(a), 49 + 14 * math.sin(a)
+            if i == 0:
+                d = f"M{fmt(x)},{fmt(y)}"
+                continue
+            am = 2 * math.pi * (i - 0.5) / n
+            d += f" Q{fmt(78 + 76 * math.cos(am))},{fmt(49 + 19 * math.sin(am))} {fmt(x)},{fmt(y)}"
+        out = [path(d + " Z", fill, OW)]
+    else:
+        out = [band(12, y1, 144, y2, 11, fill)]
+    out.append(path(f"M16,{y2 - 8} Q78,{y2 - 2} 140,{y2 - 8} L140,{y2 - 5} Q78,{y2 + 1} 16,{y2 - 5} Z", dark, 0))
+    for m in marks:
+        out.append(m)
+    if flecks:
+        rnd = random.Random(7)
+        for i in range(22):
+            x = 22 + rnd.random() * 112
+            y = y1 + 6 + rnd.random() * (y2 - y1 - 14)
+            out.append(circle(x, y, 2 + rnd.random() * 1.5, flecks[i % len(flecks)], 0))
+    return out
+
+
+def grill(color, y1=40, y2=56, n=6, slant=8):
+    return [line(30 + i * 19, y1, 30 + i * 19 + slant, y2, color, 3.5) for i in range(n)]
+
+
+def fillet_art():
+    rnd = random.Random(3)
+    A = {}
+    A["bun_bottom"] = bun_bottom()
+    A["bun_top"] = bun_top()
+    A["patty"] = patty_like(P["patty"], P["patty_dark"], grill(P["patty_dark"]) +
+                            [circle(40 + i * 17, 45 + (i % 3) * 4, 1.8, lighter(P["patty"], 0.25), 0) for i in range(5)])
+    A["chicken"] = patty_like(P["chicken"], darker(P["chicken"], 0.2),
+                              grill("#8a5a2a", 39, 57, 6, 12), y1=37, y2=61)
+    A["fish"] = patty_like("#f0b45a", "#c98233", [circle(24 + (i * 37) % 110, 42 + (i * 7) % 14, 1.8, "#fbe0a8", 0)
+                                                  for i in range(18)], y1=36, y2=62)
+    A["fish"][0] = band(14, 36, 142, 62, 4, "#f0b45a")
+    A["crispychicken"] = patty_like("#e39a3a", "#b86a1c", [circle(26 + (i * 29) % 104, 42 + (i * 11) % 14, 2.4,
+                                                           "#f7c46a", 0) for i in range(16)], bumps=1)
+    A["veggie"] = patty_like("#8c9a3c", "#5f6d24", [], flecks=["#f28c28", "#6fc24a", "#f7d046", "#5f6d24"])
+    # cheese: a slice whose corners droop
+    A["cheese"] = [path("M8,40 L148,40 L148,47 Q146,50 142,52 L136,62 Q133,66 130,61 L124,48 L96,48 L86,60 "
+                        "Q83,64 80,60 L72,48 L34,48 L22,63 Q19,67 16,62 L12,50 Q8,48 8,46 Z", P["cheese"], OW),
+                   circle(50, 44, 2, darker(P["cheese"], 0.12), 0), circle(110, 44, 2.2, darker(P["cheese"], 0.12), 0),
+                   sp("M12,42 L144,42", lighter(P["cheese"], 0.5), 2)]
+    # lettuce: frilly leaf hanging over the edges
+    d = "M6,44 Q4,38 12,38 L144,38 Q152,38 150,44" + scallop(6, 150, 46, 14, 9) + " Z"
+    A["salad"] = [path(d, P["lettuce"], OW),
+                  sp("M14,44" + wavy_top(14, 142, 44, -4, 8), P["lettuce_dark"], 2.5),
+                  sp("M20,40 L136,40", lighter(P["lettuce"], 0.4), 2)]
+    A["tomato"] = [band(8, 38, 78, 60, 11, P["tomato"]), band(76, 38, 148, 60, 11, P["tomato"])]
+    for cx in (26, 58, 96, 128):
+        A["tomato"] += [ellipse(cx, 50, 9, 5, "#f58a70", 1.5), ellipse(cx - 2, 50, 1.6, 1.2, "#fde58a", 0),
+                        ellipse(cx + 3, 50, 1.6, 1.2, "#fde58a", 0)]
+    A["tomato"] += [sp("M16,42 L68,42", lighter(P["tomato"], 0.4), 2), sp("M84,42 L140,42", lighter(P["tomato"], 0.4), 2)]
+    A["onions"] = rings(5, 24, 132, 49, 21, 12, P["onion"], "none", 13, 6.5)
+    A["onions"] = [op(e, 1) for e in A["onions"]]
+    A["onions"] = [e.replace(OUTLINE, "#8e5aa0") for e in A["onions"]]
+    A["pickle"] = rings(5, 22, 134, 49, 18, 11, "#a9c95a", None, 0, 0, rim=P["pickle"], rimw=3.5)
+    for i in range(5):
+        cx = 22 + i * 28
+        A["pickle"] += [circle(cx + dx, 49 + dy + (3 if i % 2 else -2), 1.5, "#e8f0b8", 0)
+                        for dx, dy in ((-6, -2), (0, 3), (6, -2), (-2, -5), (4, 4))]
+    A["bacon"] = []
+    for k, yy in enumerate((40, 52)):
+        top = f"M6,{yy}" + wavy_top(6, 150, yy, 7 if k == 0 else -7, 6)
+        bot = "".join(f" Q{fmt(150 - 12 - 24 * i)},{fmt(yy + 10 + (7 if k == 0 else -7))} {fmt(150 - 24 * (i + 1))},{fmt(yy + 10)}"
+                      for i in range(6))
+        A["bacon"].append(path(top + f" L150,{yy + 10}" + bot + " Z", P["bacon"], OW))
+        A["bacon"].append(sp(f"M10,{yy + 5}" + wavy_top(10, 146, yy + 5, 7 if k == 0 else -7, 6), "#f3c0a8", 3))
+    # bell pepper: green, red and yellow rings
+    A["bellpepper"] = []
+    for i, c in enumerate((P["green_pepper"], P["red"], P["yellow"], P["green_pepper"])):
+        cx = 28 + i * 33
+        A["bellpepper"] += [path(f"M{cx - 24},{49} Q{cx - 22},{36} {cx - 8},{37} Q{cx},{33} {cx + 8},{37} "
+                                 f"Q{cx + 24},{36} {cx + 24},{49} Q{cx + 22},{62} {cx},{61} Q{cx - 22},{62} {cx - 24},{49} Z",
+                                 c, OW),
+                                ellipse(cx, 49, 14, 6.5, lighter(c, 0.55), 1.5)]
+    A["bologna"] = [path("M6,46 Q6,36 30,35 L126,35 Q150,36 150,46 Q150,54 140,58 Q110,64 78,63 Q46,64 16,58 Q6,54 6,46 Z",
+                         "#f4a3ae", OW),
+                    sp("M14,54 Q78,66 142,54", "#d9707f", 3)]
+    A["bologna"] += [circle(20 + (i * 41) % 118, 41 + (i * 13) % 12, 2, "#fde0e4", 0) for i in range(14)]
+    A["jalapeno"] = rings(6, 18, 138, 49, 12.5, 10, "#d7e88a", "#f4f4c8", 5.5, 4, rim=P["jalapeno"], rimw=3,
+                          seeds="#e8d890")
+    A["pastrami"] = []
+    for k, yy in enumerate((36, 45, 53)):
+        top = f"M{8 + k * 3},{yy + 4}" + wavy_top(8 + k * 3, 148 - k * 3, yy + 4, 5, 5)
+        A["pastrami"].append(path(top + f" L{148 - k * 3},{yy + 11} Q78,{yy + 16} {8 + k * 3},{yy + 11} Z",
+                                  ["#b8454d", "#c85560", "#a83a44"][k], OW))
+        A["pastrami"].append(sp(f"M{12 + k * 3},{yy + 5}" + wavy_top(12 + k * 3, 144 - k * 3, yy + 5, 5, 5), "#5a2020", 2))
+    # pineapple ring seen at a slant
+    A["pineapple"] = [ellipse(78, 50, 70, 14, "#f0b020", OW), ellipse(78, 48, 64, 10.5, P["pineapple"], 0),
+                      ellipse(78, 48, 16, 4, "#c98233", 2)]
+    for a in range(0, 360, 30):
+        c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+        A["pineapple"].append(line(78 + 20 * c, 48 + 5 * s, 78 + 58 * c, 48 + 9.5 * s, "#e09a18", 1.5))
+    A["mushroom"] = []
+    for i in range(4):
+        cx = 26 + i * 35
+        A["mushroom"] += [path(f"M{cx - 21},{52} Q{cx - 20},{36} {cx},{36} Q{cx + 20},{36} {cx + 21},{52} "
+                               f"Q{cx + 14},{55} {cx + 8},{53} L{cx + 7},{60} Q{cx},{63} {cx - 7},{60} L{cx - 8},{53} "
+                               f"Q{cx - 14},{55} {cx - 21},{52} Z", "#f3e2c4", OW),
+                          sp(f"M{cx - 18},{47} Q{cx - 17},{39} {cx},{39} Q{cx + 17},{39} {cx + 18},{47}", "#9a6a3a", 3.5),
+                          sp(f"M{cx - 4},{52} L{cx - 3},{58} M{cx + 4},{52} L{cx + 3},{58}", "#d2b890", 1.4)]
+    A["sunnyside"] = [path("M6,52 Q4,42 20,42 Q32,36 56,39 Q80,34 108,39 Q132,37 146,44 Q154,52 144,58 "
+                           "Q110,64 78,62 Q40,64 14,60 Q6,58 6,52 Z", P["egg_white"], OW),
+                      path("M50,50 Q50,28 78,28 Q106,28 106,50 Q78,56 50,50 Z", P["egg_yolk"], OW),
+                      ellipse(68, 36, 7, 3.5, "#ffe08a", 0)]
+    A["apple"] = []
+    for i in range(4):
+        cx = 26 + i * 35
+        A["apple"] += [path(f"M{cx - 20},{42} Q{cx},{38} {cx + 20},{42} Q{cx + 22},{60} {cx},{61} "
+                            f"Q{cx - 22},{60} {cx - 20},{42} Z", "#c9302c", OW),
+                       path(f"M{cx - 17},{43} Q{cx},{40} {cx + 17},{43} Q{cx + 16},{55} {cx},{56} "
+                            f"Q{cx - 16},{55} {cx - 17},{43} Z", "#fbeec0", 0),
+                       ellipse(cx, 47, 2, 3, "#5a331b", 0)]
+    A["avocado"] = []
+    for i in range(4):
+        cx = 26 + i * 35
+        A["avocado"] += [path(f"M{cx - 21},{40} Q{cx},{36} {cx + 21},{40} Q{cx + 20},{60} {cx},{62} "
+                              f"Q{cx - 20},{60} {cx - 21},{40} Z", "#3d6b1f", OW),
+                         path(f"M{cx - 18},{41} Q{cx},{38} {cx + 18},{41} Q{cx + 16},{55} {cx},{57} "
+                              f"Q{cx - 16},{55} {cx - 18},{41} Z", "#d4e68c", 0),
+                         path(f"M{cx - 10},{41} Q{cx},{39} {cx + 10},{41} Q{cx + 8},{48} {cx},{49} "
+                              f"Q{cx - 8},{48} {cx - 10},{41} Z", "#eef6c0", 0)]
+    A["chilli"] = []
+    for i, (cx, cy, fl) in enumerate(((44, 42, 1), (112, 44, -1), (78, 55, 1))):
+        A["chilli"] += [g([path("M-34,0 Q-30,-9 0,-8 Q26,-8 34,2 Q36,6 30,5 Q16,3 0,6 Q-28,10 -34,0 Z", "#e52b1f", OW),
+                           sp("M-24,-3 Q0,-6 22,-3", "#ff8a7a", 2.5),
+                           path("M-34,0 Q-42,-6 -44,-12", "none", 3.5, P["green_dark"]),
+                           ellipse(-33, -1, 4, 5, P["green"], 2)], cx, cy, sx=fl, sy=1)]
+    A["coleslaw"] = [path("M8,60 Q6,48 20,44 Q30,34 50,38 Q66,30 82,37 Q100,31 116,38 Q138,36 146,48 Q152,60 140,62 "
+                          "L18,62 Q8,62 8,60 Z", "#f5efd6", OW)]
+    for i in range(20):
+        x = 20 + (i * 53) % 116
+        y = 44 + (i * 7) % 14
+        c = ("#8fce4e", "#a050b0", "#f28c28")[i % 3]
+        A["coleslaw"].append(line(x, y, x + 9, y + (2 if i % 2 else -2), c, 2.5))
+    A["cucumber"] = rings(5, 22, 134, 49, 18, 11.5, "#e4f2b8", None, 0, 0, rim="#2f6e2a", rimw=3)
+    for i in range(5):
+        cx = 22 + i * 28
+        cy = 49 + (3 if i % 2 else -2)
+        A["cucumber"] += [ellipse(cx, cy, 8, 5, "#c8e38a", 0)] + [
+            circle(cx + 5 * math.cos(math.radians(a)), cy + 3 * math.sin(math.radians(a)), 1.2, "#fffbe0", 0)
+            for a in range(0, 360, 60)]
+    A["eggplant"] = []
+    for i in range(4):
+        cx = 26 + i * 35
+        cy = 49 + (3 if i % 2 else -2)
+        A["eggplant"] += [ellipse(cx, cy, 20, 12, "#5b2a6e", OW), ellipse(cx, cy, 16, 8.5, "#f3e6c0", 0),
+                          ellipse(cx, cy, 9, 4.5, "#e0cc96", 0)]
+        A["eggplant"] += [circle(cx + dx, cy + dy, 1.2, "#a89060", 0) for dx, dy in ((-5, -1), (0, 2), (5, -1), (2, -3))]
+    A["guacamole"] = [path("M8,62 Q4,50 18,46 Q24,32 44,36 Q56,26 74,33 Q92,26 106,34 Q126,30 134,42 Q152,46 148,60 "
+                           "Q148,63 140,63 L16,63 Q8,63 8,62 Z", "#8dbf3a", OW),
+                      sp("M24,44 Q40,38 54,42", "#b8e070", 3), sp("M90,40 Q104,36 118,42", "#b8e070", 3)]
+    A["guacamole"] += [rect(30 + (i * 37) % 96, 46 + (i * 5) % 10, 5, 5, ("#e8432e", "#ffffff", "#e8432e")[i % 3], 0, 1)
+                       for i in range(9)]
+    A["nachos"] = []
+    for i in range(5):
+        cx = 20 + i * 29
+        up = i % 2 == 0
+        pts = [(cx - 24, 60), (cx + 22, 58), (cx - 4, 30)] if up else [(cx - 22, 36), (cx + 24, 38), (cx + 4, 64)]
+        A["nachos"].append(poly(pts, P["nacho"] if up else "#f6c95a", OW))
+        A["nachos"].append(circle(cx - 2, 50 if up else 44, 1.8, "#c98233", 0))
+    A["onionring"] = []
+    for cx in (46, 110):
+        A["onionring"] += [ellipse(cx, 49, 40, 15, "#e0a640", OW), ellipse(cx, 48, 22, 6, "none", OW),
+                           sp(f"M{cx - 32},44 Q{cx - 20},36 {cx},35", "#f7d488", 3)]
+        A["onionring"] += [circle(cx + 30 * math.cos(math.radians(a)), 49 + 11 * math.sin(math.radians(a)), 1.6,
+                                  "#b87a20", 0) for a in range(0, 360, 40)]
+    A["picodegallo"] = [path("M10,62 Q8,50 24,46 Q50,38 78,40 Q110,38 134,46 Q148,52 146,62 Z", "#f4d9c0", OW)]
+    for i in range(24):
+        x = 18 + (i * 47) % 118
+        y = 40 + (i * 11) % 18
+        c = ("#e8432e", "#ffffff", "#3fa34d", "#e8432e")[i % 4]
+        A["picodegallo"].append(g(rect(-4, -4, 8, 8, c, 1.5, 1.5), x, y, rot=(i * 37) % 90))
+    A["rib"] = []
+    for bx in (36, 64, 92, 120):
+        A["rib"] += [rect(bx - 4, 54, 8, 10, "#fbf3df", 2.5, 3)]
+    A["rib"] += [path("M4,44 Q4,34 20,34 L136,34 Q152,34 152,44 L152,50 Q152,60 136,60 L20,60 Q4,60 4,50 Z",
+                      "#8a3418", OW),
+                 circle(4, 42, 5, "#fbf3df", 2.5), circle(4, 52, 5, "#fbf3df", 2.5),
+                 circle(152, 42, 5, "#fbf3df", 2.5), circle(152, 52, 5, "#fbf3df", 2.5),
+                 sp("M36,34 L36,60 M64,34 L64,60 M92,34 L92,60 M120,34 L120,60", "#5e200c", 2),
+                 sp("M16,40 Q78,34 140,40", "#c8603a", 3.5), sp("M30,50 L126,50", "#5e200c", 2)]
+    A["tortillastrips"] = []
+    for i in range(14):
+        x = 10 + i * 10
+        c = ("#f28c28", "#f5c242", "#e2412f")[i % 3]
+        a = -18 if i % 2 else 20
+        A["tortillastrips"].append(g(rect(-15, -3, 30, 6, c, 2, 2.5), x + 5, 49 + (i % 3 - 1) * 5, rot=a))
+    return A
+
+
+FILLETS = ["bacon", "bellpepper", "bologna", "cheese", "jalapeno", "onions", "pastrami", "pickle", "pineapple",
+           "salad", "mushroom", "sunnyside", "tomato", "apple", "avocado", "chilli", "coleslaw", "cucumber",
+           "eggplant", "guacamole", "nachos", "onionring", "picodegallo", "rib", "tortillastrips",
+           "patty", "chicken", "fish", "crispychicken", "veggie"]
+
+
+STEEL = "#cfd8dc"
+
+
+def tray(w, h, pile, front_top, lip=3.0):
+    """A steel tray seen from the front with its content heaped above the front panel."""
+    sw = 1.6
+    out = [rect(3, front_top - 18, w - 6, 20, "#7d8b91", sw, 4)]
+    out += pile
+    out.append(lgrad("steel", [(0, "#eef3f5"), (0.5, STEEL), (1, "#9fb0b7")]))
+    out.append(rect(1.5, front_top, w - 3, h - front_top - 1.5, "url(#steel)", sw, 5))
+    out.append(rect(1, front_top - 1, w - 2, lip + 2, "#e8eef0", sw, 2))
+    out.append(line(7, h - 6, w - 7, h - 6, "#8e9ea5", 1.2))
+    out.append(op(rect(6, front_top + lip + 3, 5, h - front_top - lip - 11, "#ffffff", 0, 2), 0.6))
+    return out
+
+
+def pile_of(art, w, front_top, scale, layers=3, gap=5.5):
+    out = []
+    piece_w = FW * scale
+    for k in range(layers):
+        cy = front_top - 4 - (layers - 1 - k) * gap
+        out.append(g(art, (w - piece_w) / 2 + (1.5 if k % 2 else -1.5), cy - 49 * scale, s=scale))
+    return out
+
+
+def containers(A):
+    for name in FILLETS:
+        write(f"game/ingredients/container/container_{name}", 65, 51,
+              "\n".join(tray(65, 51, pile_of(A[name], 65, 35, 0.39, 4, 6), 35)))
+    write("game/ingredients/container/container_empty", 65, 51,
+          "\n".join(tray(65, 51, [rect(5, 19, 55, 17, "#5f6b70", 0, 3)], 35)))
+    write("game/ingredients/container_topbun", 74, 68,
+          "\n".join(tray(74, 68, pile_of(A["bun_top"], 74, 44, 0.44, 3, 9), 44)))
+    write("game/ingredients/container_bottbun", 76, 71,
+          "\n".join(tray(76, 71, pile_of(A["bun_bottom"], 76, 47, 0.45, 4, 7), 47)))
+
+
+def generate():
+    A = fillet_art()
+    for name, body in A.items():
+        write(f"game/ingredients/fillets/{name}", FW, FH, "\n".join(body))
+    containers(A)
+    desk()
+    return A
+
+
+
+SAUCES = [  # body, cap, label colour, dollop colour, flecks
+    ("#d7261e", "#ffffff", "#ffcc33", "#d7261e", None),      # ketchup
+    ("#f2c12e", "#d7261e", "#ffffff", "#f2c12e", None),      # mustard
+    ("#f7f1dc", "#3a8fd9", "#3a8fd9", "#fbf6e6", None),      # mayonnaise
+    ("#6b2e1b", "#f28c28", "#f2c12e", "#7a3420", None),      # barbecue
+    ("#f49a6c", "#48b04a", "#ffffff", "#f6a77a", "#e2412f"), # thousand island
+    ("#3b3532", "#9e9e9e", "#e6e6e6", "#4a3f38", "#111111"), # black pepper
+]
+
+
+def bottle(i):
+    body, cap, label, _, flecks = SAUCES[i]
+    sw = 1.6
+    out = [poly([(15, 2), (20, 2), (19.5, 9), (15.5, 9)], cap, sw),
+           path("M9,16 Q9,9 17.5,9 Q26,9 26,16 Z", cap, sw),
+           path("M5,22 Q5,15 12,15 L23,15 Q30,15 30,22 L30,55 Q30,60 25,60 L10,60 Q5,60 5,55 Z", body, sw),
+           rect(5, 30, 25, 16, label, sw, 0)]
+    # one simple glyph per sauce on the label, so bottles differ by more than colour
+    glyph = [circle(17.5, 38, 4.5, "#e8432e", 1.2),                                       # tomato
+             path("M12,41 Q17.5,31 23,41 Z", "#f2c12e", 1.2),                             # drop
+             ellipse(17.5, 38, 5, 4, "#fffdf5", 1.2),                                     # egg
+             poly([(13, 42), (17.5, 33), (22, 42)], "#f28c28", 1.2),                     # flame
+             g([circle(-3, 0, 2.6, "#e2412f", 1), circle(3, 0, 2.6, "#48b04a", 1),
+                circle(0, -4, 2.6, "#f2c12e", 1)], 17.5, 40),                             # three dots
+             g([circle(-3, 1, 1.4, "#222222", 0), circle(2, -2, 1.4, "#222222", 0),
+                circle(3, 3, 1.4, "#222222", 0), circle(-1, -4, 1.2, "#222222", 0)], 17.5, 38)][i]
+    out.append(glyph)
+    out.append(op(rect(8, 19, 3, 9, "#ffffff", 0, 1.5), 0.55))
+    out.append(op(rect(8, 49, 3, 7, "#ffffff", 0, 1.5), 0.45))
+    if flecks:
+        out += [circle(9 + (k * 7) % 18, 50 + (k * 3) % 7, 0.9, flecks, 0) for k in range(6)]
+    return out
+
+
+def dollop(i):
+    _, _, _, c, flecks = SAUCES[i]
+    sw = 1.6
+    # a splat on the bun with drips running down its side
+    d = ("M5,16 Q2,10 9,9 Q13,4 19,7 Q25,3 29,8 Q35,9 32,15 Q34,19 30,21 L30,29 Q30,33 27,33 Q24,33 24,29 "
+         "L24,23 L20,23 L20,26 Q20,29 17.5,29 Q15,29 15,26 L15,23 L11,23 L11,32 Q11,35 8,35 Q5,35 5,32 L5,21 "
+         "Q2,19 5,16 Z")
+    out = [path(d, c, sw), sp("M9,13 Q17,9 27,12", lighter(c, 0.5), 2.2),
+           circle(8, 30, 1.1, lighter(c, 0.5), 0), circle(27, 28, 1.1, lighter(c, 0.5), 0)]
+    if flecks:
+        out += [circle(9 + (k * 7) % 20, 16 + (k * 5) % 12, 1, flecks, 0) for k in range(7)]
+    return out
+
+
+def desk():
+    sw = 2.0
+    # cutting board 159 x 117, the burger is built on its centre
+    b = [lgrad("wood", [(0, P["wood_light"]), (1, P["wood"])]),
+         rect(4, 10, 151, 100, "url(#wood)", sw, 14),
+         rect(10, 16, 139, 88, "none", 0, 10),
+         sp("M14,30 Q60,26 100,32 Q128,36 146,30", P["wood_dark"], 1.4),
+         sp("M14,58 Q50,54 90,60 Q124,64 146,58", P["wood_dark"], 1.4),
+         sp("M14,86 Q70,82 110,88 Q132,90 146,86", P["wood_dark"], 1.4),
+         op(sp("M16,16 L143,16", "#ffffff", 2.5), 0.45),
+         rect(4, 104, 151, 6, P["wood_dark"], 0, 3),
+         rect(4, 10, 151, 100, "none", sw, 14)]
+    write("game/ingredients/prepare_board", 159, 117, "\n".join(b))
+    # dustbin 71 x 46: pail whose opening sits under the lid (centre 41 from the left)
+    d = [lgrad("bin", [(0, "#7fa8b5"), (0.45, "#b7d3dc"), (1, "#5e8794")], 0, 0, 1, 0),
+         rect(1, 36, 12, 8, "#5e6b70", sw, 2),
+         path("M15,10 L67,10 L63,44 L19,44 Z", "url(#bin)", sw),
+         ellipse(41, 10, 26, 5, "#3b4a50", sw),
+         line(28, 18, 30, 40, "#5e8794", 1.6), line(41, 18, 41, 40, "#5e8794", 1.6), line(54, 18, 52, 40, "#5e8794", 1.6)]
+    write("game/ingredients/dustbin", 71, 46, "\n".join(d))
+    # its cover 56 x 46: a lid that rests on the opening and swings away while a burger is dragged
+    c = [ellipse(28, 20, 27, 6.5, "#9fc3ce", sw), path("M3,19 Q28,14 53,19 L53,21 Q28,27 3,21 Z", "#7fa8b5", 0),
+         ellipse(28, 18, 27, 6, "#b7d3dc", sw), rect(22, 8, 12, 7, "#5e6b70", sw, 3),
+         op(sp("M10,16 Q20,13 30,13", "#ffffff", 2), 0.7)]
+    write("game/ingredients/dustbin_cover", 56, 46, "\n".join(c))
+    # condiment shelf 161 x 34 and the recess the bottles stand in 134 x 25
+    m = [rect(2, 3, 157, 28, P["red"], sw, 8), rect(6, 6, 149, 5, lighter(P["red"], 0.35), 0, 2.5),
+         rect(2, 24, 157, 7, P["red_dark"], 0, 4), rect(2, 3, 157, 28, "none", sw, 8)]
+    write("game/condiments/condiment_place", 161, 34, "\n".join(m))
+    h = [rect(2, 3, 130, 19, "#5a1a12", 1.5, 9), rect(6, 14, 122, 6, "#3e0f0a", 0, 3)]
+    write("game/condiments/hole", 134, 25, "\n".join(h))
+    for i in range(6):
+        write(f"game/condiments/sauce{i + 1}", 35, 62, "\n".join(bottle(i)))
+        write(f"game/ui/sauce{i + 1}", 36, 37, "\n".join(dollop(i)))
+
+
+if __name__ == "__main__":
+    generate()
