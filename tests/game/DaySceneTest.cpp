@@ -13,9 +13,21 @@ int prompt(DayHarness& h) { return promptUp(h) ? h.game().tutorial.shown : 0; }
 
 } // namespace
 
-TEST(DayScene, FirstDayTutorialChainServesAndPays) {
-    DayHarness h;
+struct Screen {
+    int w, h;
+    const char* model;
+    int containers;
+};
+
+class FirstDay : public ::testing::TestWithParam<Screen> {};
+
+// On both screen shapes the prompts' sensors must lie on the desk pieces they point at, or the
+// player's taps would not move the chain on.
+TEST_P(FirstDay, TutorialChainServesAndPays) {
+    const Screen screen = GetParam();
+    DayHarness h(screen.w, screen.h, screen.model);
     auto& g = h.startDay();
+    EXPECT_EQ(static_cast<int>(g.iBurgerDesk->containers().size()), screen.containers);
     ASSERT_TRUE(h.inDay());
     EXPECT_EQ(g.iLevels->time, 23);
 
@@ -78,6 +90,9 @@ TEST(DayScene, FirstDayTutorialChainServesAndPays) {
     EXPECT_EQ(h.db().getTotalCash(), 4028);
     EXPECT_EQ(g.satisfactionScore, 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12}));
 
 namespace {
 
