@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
@@ -99,7 +100,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     registerSimpleScreens(s);
 
     // 17. The first scene.
-    scenes.gotoScene("dailyRewards", {"fade", 400});
+    scenes.gotoScene("dailyRewards", effect("fade", 400));
     return state;
 }
 
