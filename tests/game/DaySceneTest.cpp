@@ -305,3 +305,20 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
     EXPECT_EQ(h.engine->scenes().overlayName(), "");
     EXPECT_EQ(ads.fullscreenRequests, 0);
 }
+
+TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
+    DayHarness h;
+    for (int d = 1; d < 3; ++d) h.db().insertDailySales(0); // day 3: two may sit
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
+    auto first = g.seats[0].occupied.lock();
+    ASSERT_TRUE(first);
+    // The player leaves the prompt (as its own touch would) without serving the burger.
+    g.tutorial.tutMask->removeSelf();
+    g.tutorial.tutMask.reset();
+    g.resumeGame();
+    ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 2; }, 3500));
+    EXPECT_EQ(g.seats[0].occupied.lock(), first);
+    for (const auto& f : g.friends)
+        if (f->isSummoned) EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+}
