@@ -19,21 +19,32 @@ struct FriendImageResult {
 };
 
 class SocialSession {
-public:
+  public:
     virtual ~SocialSession() = default;
     virtual bool isLogin() const = 0;
     // A random imported friend, or nothing when not signed in or nobody was imported.
     virtual std::optional<FriendInfo> getRandomFriend() = 0;
     // Answers exactly once: at once for a cached photo, else after the download or an error.
-    virtual void getFriendImage(const std::string& id, std::function<void(const FriendImageResult&)> done) = 0;
+    virtual void getFriendImage(const std::string& id,
+                                std::function<void(const FriendImageResult&)> done) = 0;
     virtual std::optional<FriendInfo> getFriendData(const std::string& id) = 0;
     // The caches folder the photo files live in.
     virtual std::string cachesDir() const = 0;
+    // Sign-in from a menu: the own profile, then the friend list. Each answers once; ok false on
+    // any failure (the session shows its own message). Without a network nothing signs in.
+    virtual void fetchOwnInfo(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
+    virtual void fetchAllFriendsJson(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
+    // Signs out in the background.
+    virtual void logout() {}
 };
 
 // Nobody ever signed in.
 class NullSocialSession : public SocialSession {
-public:
+  public:
     bool isLogin() const override { return false; }
     std::optional<FriendInfo> getRandomFriend() override { return std::nullopt; }
     void getFriendImage(const std::string&, std::function<void(const FriendImageResult&)> done) override {

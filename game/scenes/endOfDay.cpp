@@ -1,86 +1,255 @@
 #include "game/scenes/endOfDay.hpp"
 
-#include <algorithm>
+#include "engine/Engine.hpp"
+#include "game/SessionState.hpp"
+#include "game/config/constants.hpp"
+#include "game/helpers/PressButton.hpp"
+#include "game/i18n/translate.hpp"
 
-#include "engine/core/Log.hpp"
-#include "game/config/format.hpp"
-
-namespace grubbly::endOfDay {
+namespace grubbly {
 
 namespace {
-long long numberField(const nlohmann::json& params, const char* key) {
-    if (!params.is_object()) return 0;
-    auto it = params.find(key);
-    if (it == params.end() || !it->is_number()) return 0;
-    return static_cast<long long>(it->get<double>());
-}
+constexpr float kReceiptX = 150;
+constexpr float kChartOut = 170, kChartIn = -120;
+// The plot's origin inside the chart picture (320 x 170, drawn centred).
+constexpr float kPlotLeft = -130, kPlotBase = 55;
 } // namespace
 
-DayResults DayResults::fromParams(const nlohmann::json& params) {
-    DayResults r;
-    r.dailyEarning = numberField(params, "dailyEarning");
-    r.stars = std::clamp(numberField(params, "stars"), 0LL, 3LL);
-    r.dailyWasted = numberField(params, "dailyWasted");
-    r.totalTime = numberField(params, "totalTime");
-    r.totalCustomer = numberField(params, "totalCustomer");
-    r.totalCustLost = numberField(params, "totalCustLost");
-    r.totalOrdered = numberField(params, "totalOrdered");
-    return r;
+void EndOfDayScene::create(const eng::SceneParams& params) {
+    auto& e = engine();
+    auto& db = state_.db();
+    results_ = endOfDay::DayResults::fromParams(params);
+
+    SessionState* s = &state_;
+    endOfDay::SubmitScore submit;
+    if (state_.gameNetwork)
+        submit = [s](long long score) {
+            if (s->gameNetwork) s->gameNetwork->submitScore(endOfDay::kLeaderboard, score);
+        };
+    drum_ = e.audio().loadSound("media/audio/day-end.mp3");
+    finishedDay_ = endOfDay::finishDay(
+        db, results_, [s](const std::string& ev) { s->services.analytics->logEvent(ev); }, submit);
+
+    auto& v = view();
+    const float halfW = e.actualContentWidth() / 2, fullH = e.actualContentHeight();
+    const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
+    const float midY = e.screenOriginY() + fullH / 2;
+    leftDoor_ = eng::newImage(&v, "media/main_menu/enter_door_left.png", halfW, fullH);
+    leftDoor_->y = midY;
+    rightDoor_ = eng::newImage(&v, "media/main_menu/enter_door_right.png", halfW, fullH);
+    rightDoor_->y = midY;
+    veil_ = eng::newRect(&v, left + halfW, midY, halfW * 2, fullH);
+    veil_->fill = eng::Color::rgb(40, 40, 40);
+    buildReceipt();
+    buildButtons();
+    buildChart();
+    (void)right;
+
+    e.audio().play(drum_, {SOUND_CHANNEL});
+    state_.services.ads->showFullscreenAd("chartboost#revmob", {});
 }
 
-bool shouldLogFinishedDay(long long day) {
-    if (day < 50) return true;
-    if (day <= 100) return day % 10 == 0;
-    if (day <= 999) return day % 100 == 0;
-    return day % 1000 == 0;
-}
-
-std::string finishedDayEvent(long long day) {
-    return "Finished Day " + std::to_string(day);
-}
-
-long long finishDay(dbManager& db, const DayResults& results, const LogEvent& logEvent,
-                    const SubmitScore& submitScore) {
-    // Not stored yet, so this is the number of the day just played.
-    const long long day = db.getDay();
-    if (logEvent && shouldLogFinishedDay(day)) logEvent(finishedDayEvent(day));
-    if (submitScore) submitScore(db.getTotalEarning());
-    db.insertDailySales(results.dailyEarning);
-    return day;
-}
-
-std::vector<eng::Vec2> chartLine(const std::vector<DaySales>& newestFirst, int window) {
-    std::vector<eng::Vec2> line;
-    if (window <= 0) return line;
-    std::vector<long long> s;
-    const size_t k = std::min<size_t>(newestFirst.size(), static_cast<size_t>(window));
-    for (size_t i = 0; i < k; ++i)
-        s.push_back(newestFirst[k - 1 - i].sales);
-
-    long long m = -10'000'000;
-    for (long long v : s)
-        m = std::max(m, v);
-    // Nothing earned in the whole window: keep the line on the base line rather than divide by 0.
-    auto height = [&](long long v) {
-        return m > 0 ? static_cast<float>(kChartHeight * static_cast<double>(v) / static_cast<double>(m))
-                     : 0.f;
+void EndOfDayScene::buildReceipt() {
+    receipt_ = eng::newGroup(&view());
+    receipt_->y = engine().contentHeight() / 2;
+    auto* g = receipt_.get();
+    eng::newImage(g, "media/dayEnd/receipt.png", 220, 280);
+    const auto ink = eng::Color::rgb(70, 40, 20);
+    auto heading = [&](const std::string& key, float y) {
+        auto t = eng::newText(g, i18n(key), 0, y, hoboFont, 16);
+        t->color = ink;
     };
-
-    line.push_back({0.f, (k < 5 || s.empty()) ? 0.f : height(s.front())});
-    for (size_t i = 0; i < k; ++i)
-        line.push_back({static_cast<float>(kChartWidth * static_cast<double>(i + 1) / window), height(s[i])});
-    return line;
+    heading("customerrating", -112);
+    const int stars = static_cast<int>(results_.stars);
+    for (int i = 0; i < stars; ++i) {
+        auto star = eng::newImage(g, "media/dayEnd/star.png", 30, 29);
+        star->x = 34.0f * (static_cast<float>(i) - (static_cast<float>(stars) - 1) / 2);
+        star->y = -84;
+        star->name = "star";
+    }
+    heading("todayachieve", -52);
+    float y = -24;
+    for (const auto& [key, value] : endOfDay::receiptLines(results_)) {
+        auto label = eng::newText(g, i18n(key), -92, y, hoboFont, 13);
+        label->anchorX = 0;
+        label->color = ink;
+        auto shown = eng::newText(g, value, 92, y, hoboFont, 13);
+        shown->anchorX = 1;
+        shown->color = ink;
+        shown->name = key;
+        y += 22;
+    }
 }
 
-std::vector<std::pair<std::string, std::string>> receiptLines(const DayResults& r) {
-    return {
-        {"sales", "G$" + formatPrice(r.dailyEarning)},
-        {"operationtime", std::to_string(r.totalTime) + "s"},
-        {"burgersordered", std::to_string(r.totalOrdered)},
-        {"burgerwasted", std::to_string(r.dailyWasted)},
-        {"customersserved", std::to_string(r.totalCustomer)},
-        {"customerslost", std::to_string(r.totalCustLost)},
+void EndOfDayScene::buildButtons() {
+    auto& e = engine();
+    buttons_ = eng::newGroup(&view());
+    auto* g = buttons_.get();
+    SessionState* s = &state_;
+    auto sound = [s, &e] {
+        if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
     };
+    auto button = [&](const char* img, float w, float h, float y, std::function<void()> act) {
+        PressButtonSpec spec{img, "", w, h};
+        return makePressButton(e, g, spec, 0, y, [sound, act] {
+            sound();
+            act();
+        });
+    };
+    button("media/dayEnd/fb.png", 43.2f, 42.3f, 40, [this] { post(true); })->name = "fb";
+    button("media/dayEnd/tweet.png", 43.2f, 42.3f, 90, [this] { post(false); })->name = "tweet";
+    button("media/dayEnd/store.png", 43.2f, 42.3f, 140, [this, s] {
+        s->services.analytics->logEvent("Go To Enhance from EndOfDay");
+        goTo("enhance");
+    })->name = "store";
+    button("media/dayEnd/x.png", 43.2f, 42.3f, 190, [this, s] {
+        s->services.analytics->logEvent("Go to MainMenu from EndOfDay using button");
+        goTo("mainMenu");
+    })->name = "menu";
+    button("media/dayEnd/next.png", 72, 70, 262, [this, s] {
+        s->services.analytics->logEvent("Start Next Day from EndOfDay");
+        goTo("game");
+    })->name = "next";
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *g, -10, 140 - 10);
 }
 
-} // namespace grubbly::endOfDay
+void EndOfDayScene::buildChart() {
+    auto& e = engine();
+    chart_ = eng::newGroup(&view());
+    chart_->x = kChartIn;
+    chart_->y = e.contentHeight() - 95;
+    auto* g = chart_.get();
+    eng::newImage(g, "media/dayEnd/chart.png", 320, 170);
+    auto title = eng::newText(g, i18nFormat("day", state_.db().getDay() - 1), -85, -62, hoboFont, 16);
+    title->color = eng::Color::rgb(70, 40, 20);
+    title->name = "chartTitle";
+    auto axis = eng::newText(g, "G$", kPlotLeft - 12, kPlotBase - 100, hoboFont, 10);
+    axis->color = eng::Color::rgb(70, 40, 20);
+
+    // The switch between the 5-day and the 30-day window.
+    auto sw = eng::newGroup(g);
+    sw->x = 60;
+    sw->y = -62;
+    sw->name = "chartSwitch";
+    eng::newImage(sw.get(), "media/main_menu/menubutton.png", 112, 28);
+    switchLabel_ = eng::newText(sw.get(), i18n("switchtomonthly"), 0, 0, hoboFont, 11);
+    sw->addTapListener([this](eng::TapEvent&) {
+        window_ = window_ == 5 ? 30 : 5;
+        switchLabel_->setText(i18n(window_ == 5 ? "switchtomonthly" : "switchtoweekly"));
+        drawLine();
+        return true;
+    });
+    sw->addTouchListener([](eng::TouchEvent&) { return true; });
+
+    // The pull tab at the right end slides the panel out and back.
+    auto tab = eng::newRect(g, 139, 0, 50, 50);
+    tab->fill = eng::Color::rgb(255, 255, 255, 3);
+    tab->isHitTestable = true;
+    tab->name = "chartTab";
+    tab->addTouchListener([this](eng::TouchEvent& ev) {
+        if (ev.phase != eng::TouchPhase::Began) return true;
+        chartOut_ = !chartOut_;
+        engine().transitions().to(chart_, {{eng::Prop::X, chartOut_ ? kChartOut : kChartIn}}, {200});
+        return true;
+    });
+    drawLine();
+}
+
+void EndOfDayScene::drawLine() {
+    if (line_) line_->removeSelf();
+    auto points = endOfDay::chartLine(state_.db().getTopDaysSales(window_), window_);
+    for (auto& p : points)
+        p = {kPlotLeft + p.x, kPlotBase - p.y};
+    line_ = eng::newLine(chart_.get(), std::move(points));
+    line_->color = eng::Color::rgb(0, 110, 30);
+    line_->strokeWidth = 3;
+}
+
+void EndOfDayScene::post(bool facebook) {
+    SessionState* s = &state_;
+    auto listener = [s](const svc::ShareResult& r) {
+        // Only a post that went through earns the day's sharing reward.
+        if (!r.isError && s->dbManager) s->db().setPost(r.platform);
+    };
+    const std::string link = state_.keys.APPLK;
+    if (facebook) {
+        s->services.analytics->logEvent("Tap Facebook Like in EndOfDay");
+        svc::FbPost p{i18nFormat("fbienjoyplaying", link), i18n("grubbly"), link, i18n("fbcaption"), ""};
+        s->services.sharing->postToFb(p, listener);
+    } else {
+        s->services.analytics->logEvent("Tap Twitter Like in EndOfDay");
+        s->services.sharing->postToTwitter(i18nFormat("ienjoyplaying", link), listener);
+    }
+}
+
+void EndOfDayScene::goTo(const std::string& scene) {
+    auto& sm = engine().scenes();
+    if (scene == "enhance")
+        sm.gotoScene(scene, {"fromRight", 300});
+    else
+        sm.gotoScene(scene, {"fade", 400});
+}
+
+void EndOfDayScene::showWill(const eng::SceneParams&) {
+    auto& e = engine();
+    SessionState* s = &state_;
+    if (!keyListener_) {
+        keyListener_ = e.addKeyListener([this, s](eng::KeyEvent& k) {
+            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
+            s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
+            if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
+            engine().scenes().gotoScene("mainMenu", {"fade", 400});
+            return true;
+        });
+    }
+
+    // Read now, so already advanced: 4 after the third day.
+    const long long day = state_.db().getDay();
+    tutHost_.engine = &e;
+    tutHost_.group = viewPtr();
+    tutHost_.tall = state_.settings.device.tall;
+    tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };
+    if (tutorialTimer_) tutorialTimer_->cancel();
+    tutorialTimer_ = e.timers().performWithDelay(1200, [this, s, day](const eng::TimerEvent&) {
+        if (day == 4 && !s->db().isTutorialRan(12)) {
+            commonFunctions::showTutorial(tutHost_, 12, s->db());
+            s->db().setTutorialRan(12);
+        }
+    });
+
+    e.scenes().removeScene("game");
+    e.scenes().removeScene("enhance");
+
+    // The doors close, the veil darkens, then the receipt and the buttons slide in.
+    const float halfW = e.actualContentWidth() / 2;
+    const float left = e.screenOriginX(), right = left + e.actualContentWidth();
+    auto& tr = e.transitions();
+    leftDoor_->x = left - halfW / 2;
+    rightDoor_->x = right + halfW / 2;
+    veil_->alpha = 0;
+    receipt_->x = right + 120;
+    buttons_->x = right + 40;
+    tr.to(leftDoor_, {{eng::Prop::X, left + halfW / 2}}, {500, 0, eng::Easing::InOutExpo});
+    tr.to(rightDoor_, {{eng::Prop::X, right - halfW / 2}}, {500, 0, eng::Easing::InOutExpo});
+    tr.to(veil_, {{eng::Prop::Alpha, 0.4f}}, {200, 500});
+    tr.to(receipt_, {{eng::Prop::X, kReceiptX}}, {300, 700});
+    tr.to(buttons_, {{eng::Prop::X, e.contentWidth() - 50}}, {200, 1000});
+}
+
+void EndOfDayScene::hideWill() {
+    auto& e = engine();
+    if (keyListener_) e.removeListener(keyListener_);
+    keyListener_ = 0;
+    if (tutorialTimer_) tutorialTimer_->cancel();
+    e.audio().stop(SOUND_CHANNEL);
+    if (drum_) e.audio().dispose(drum_);
+    drum_.reset();
+}
+
+void EndOfDayScene::destroy() {
+    if (tutorialTimer_) tutorialTimer_->cancel();
+    if (drum_) engine().audio().dispose(drum_);
+    drum_.reset();
+}
+
+} // namespace grubbly

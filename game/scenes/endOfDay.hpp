@@ -1,52 +1,56 @@
 #pragma once
-// The end-of-day report: the rules behind the screen (which days are logged, storing the day,
-// the sales chart's line), kept apart from the drawing so they can be checked on their own.
-#include <functional>
-#include <optional>
+// "endOfDay": stores the finished day when built, then shows the receipt, the posts, the sales
+// chart and the way on.
+#include <memory>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/audio/Audio.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Timers.hpp"
+#include "game/commonFunctions.hpp"
+#include "game/scenes/endOfDayRules.hpp"
 
-#include "engine/core/Geometry.hpp"
-#include "game/dbManager.hpp"
+namespace grubbly {
+struct SessionState;
 
-namespace grubbly::endOfDay {
+// "endOfDay": stores the finished day when built, then shows the receipt, the posts, the sales
+// chart and the way on. Built afresh for every day (the day scene discards it).
+class EndOfDayScene : public eng::Scene {
+  public:
+    explicit EndOfDayScene(SessionState& state) : state_(state) {}
+    void create(const eng::SceneParams& params) override;
+    void showWill(const eng::SceneParams& params) override;
+    void hideWill() override;
+    void destroy() override;
 
-// What the day scene hands over when a day is over.
-struct DayResults {
-    long long dailyEarning = 0;
-    long long stars = 0;
-    long long dailyWasted = 0;
-    long long totalTime = 0;
-    long long totalCustomer = 0;
-    long long totalCustLost = 0;
-    long long totalOrdered = 0;
+    long long finishedDay() const { return finishedDay_; }
+    int chartWindow() const { return window_; }
+    bool chartOut() const { return chartOut_; }
+    const eng::Line* chartLine() const { return line_.get(); }
 
-    // Missing or non-numeric fields read as 0; stars are kept within 0..3.
-    static DayResults fromParams(const nlohmann::json& params);
+  private:
+    void buildReceipt();
+    void buildButtons();
+    void buildChart();
+    void drawLine();
+    void post(bool facebook);
+    void goTo(const std::string& scene);
+
+    SessionState& state_;
+    endOfDay::DayResults results_;
+    long long finishedDay_ = 0;
+    eng::SoundHandle drum_;
+    std::shared_ptr<eng::Image> leftDoor_, rightDoor_;
+    std::shared_ptr<eng::Rect> veil_;
+    std::shared_ptr<eng::Group> receipt_, buttons_, chart_;
+    std::shared_ptr<eng::Line> line_;
+    std::shared_ptr<eng::Text> switchLabel_;
+    int window_ = 5;
+    bool chartOut_ = false;
+    int keyListener_ = 0;
+    eng::TimerHandle tutorialTimer_;
+    TutorialHost tutHost_;
 };
 
-// Every day below 50, then only round numbers: tens to 100, hundreds to 999, thousands after.
-bool shouldLogFinishedDay(long long day);
-std::string finishedDayEvent(long long day); // "Finished Day 7"
-
-using LogEvent = std::function<void(const std::string&)>;
-using SubmitScore = std::function<void(long long totalEarning)>; // empty when not signed in
-
-// Logs, submits the lifetime earning and stores the day's sales (the day advance). Call once per
-// finished day; returns the number of the day just finished.
-long long finishDay(dbManager& db, const DayResults& results, const LogEvent& logEvent,
-                    const SubmitScore& submitScore);
-
-constexpr float kChartWidth = 250;
-constexpr float kChartHeight = 100;
-
-// The chart's polyline for a window of `window` days, from the newest rows first (as the save
-// gives them). x from the left end, y upwards from the base line.
-std::vector<eng::Vec2> chartLine(const std::vector<DaySales>& newestFirst, int window);
-
-// The receipt's six lines: label key and the value as shown.
-std::vector<std::pair<std::string, std::string>> receiptLines(const DayResults& r);
-
-} // namespace grubbly::endOfDay
+} // namespace grubbly

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/scenes/endOfDay.hpp"
+#include "game/scenes/endOfDayRules.hpp"
 #include "menus/MenusSupport.hpp"
 
 namespace eod = grubbly::endOfDay;

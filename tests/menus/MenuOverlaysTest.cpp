@@ -4,7 +4,7 @@
 #include "game/datatables/catalog.hpp"
 #include "game/overlays/confirmResetOverlay.hpp"
 #include "game/overlays/fbLikeOverlay.hpp"
-#include "game/scenes/mainMenu.hpp"
+#include "game/scenes/mainMenuRules.hpp"
 #include "menus/MenusSupport.hpp"
 
 using grubbly::mainMenu::EntrancePrompt;

@@ -1,4 +1,4 @@
-#include "game/scenes/mainMenu.hpp"
+#include "game/scenes/mainMenuRules.hpp"
 
 namespace grubbly::mainMenu {
 
