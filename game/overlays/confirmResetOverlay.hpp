@@ -1,17 +1,37 @@
 #pragma once
-// Asks before a new game wipes the saved progress.
+// "confirmResetOverlay": asks before a new game wipes the saved progress; the answer goes to the
+// main menu through SessionState::reset.
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/display/DisplayObject.hpp"
+#include "engine/scene/Scene.hpp"
+
 namespace grubbly {
-class dbManager;
+struct SessionState;
 
-namespace confirmResetOverlay {
+// The box both confirmations share: the question, the confirm button and a close area.
+struct ConfirmBoxSpec {
+    std::string question; // translated
+    float questionSize = 16;
+    std::string confirmLabel; // translated
+    std::function<void()> onConfirm;
+    std::function<void()> onClose;
+};
+void buildConfirmBox(eng::Engine& engine, eng::Group& parent, const ConfirmBoxSpec& spec);
 
-// The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
-// otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
-// the main menu reads.
-void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent);
+class ConfirmResetOverlay : public eng::Scene {
+  public:
+    explicit ConfirmResetOverlay(SessionState& state) : state_(state) {}
+    void create(const eng::SceneParams& params) override;
+    void showWill(const eng::SceneParams& params) override;
 
-} // namespace confirmResetOverlay
+  private:
+    void close();
+    SessionState& state_;
+    std::shared_ptr<eng::Rect> veil_;
+    bool closing_ = false;
+};
+
 } // namespace grubbly

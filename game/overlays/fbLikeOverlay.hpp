@@ -1,19 +1,33 @@
 #pragma once
-// Invites the player to like the maker's page; the follow overlay is the same with Twitter.
+// "fbLikeOverlay" (and, with another picture, link and flag, "twitterFollowOverlay"): a tap on the
+// picture opens the maker's page and pays G$2,000 once.
+#include <memory>
 #include <string>
 
+#include "engine/display/DisplayObject.hpp"
+#include "engine/scene/Scene.hpp"
+#include "game/overlays/followReward.hpp"
+
 namespace grubbly {
-class dbManager;
+struct SessionState;
 
-enum class SocialFollow { FacebookLike, TwitterFollow };
+class FollowOverlay : public eng::Scene {
+  public:
+    FollowOverlay(SessionState& state, SocialFollow which) : state_(state), which_(which) {}
+    void create(const eng::SceneParams& params) override;
+    void showWill(const eng::SceneParams& params) override;
 
-namespace fbLikeOverlay {
+  private:
+    void close();
+    SessionState& state_;
+    SocialFollow which_;
+    std::shared_ptr<eng::Rect> veil_;
+    bool closing_ = false;
+};
 
-constexpr long long kReward = 2000;
+class FbLikeOverlay : public FollowOverlay {
+  public:
+    explicit FbLikeOverlay(SessionState& state) : FollowOverlay(state, SocialFollow::FacebookLike) {}
+};
 
-// Sets the taken flag and pays G$2,000, unless the flag was already set (a second tap on the
-// image before the overlay has closed pays nothing). True when it paid.
-bool claimReward(dbManager& db, SocialFollow which);
-
-} // namespace fbLikeOverlay
 } // namespace grubbly

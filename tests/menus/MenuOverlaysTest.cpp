@@ -2,8 +2,8 @@
 
 #include "game/dataMapper.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/overlays/confirmResetOverlay.hpp"
-#include "game/overlays/fbLikeOverlay.hpp"
+#include "game/overlays/confirmResetRules.hpp"
+#include "game/overlays/followReward.hpp"
 #include "game/scenes/mainMenuRules.hpp"
 #include "menus/MenusSupport.hpp"
 
@@ -45,8 +45,8 @@ TEST(ConfirmReset, WipesProgressAndRaisesTheMark) {
 
     bool mark = false;
     std::vector<std::string> events;
-    grubbly::confirmResetOverlay::confirmReset(*save.db, mark,
-                                               [&](const std::string& e) { events.push_back(e); });
+    grubbly::confirmResetRules::confirmReset(*save.db, mark,
+                                             [&](const std::string& e) { events.push_back(e); });
 
     EXPECT_TRUE(mark);
     EXPECT_EQ(events, std::vector<std::string>{"Reset Game"});
@@ -66,14 +66,14 @@ TEST(ConfirmReset, WipesProgressAndRaisesTheMark) {
 TEST(FollowOverlays, TheRewardIsPaidOnce) {
     menustest::Save save;
     const long long cash0 = save.db->getTotalCash();
-    EXPECT_TRUE(grubbly::fbLikeOverlay::claimReward(*save.db, grubbly::SocialFollow::FacebookLike));
+    EXPECT_TRUE(grubbly::followReward::claimReward(*save.db, grubbly::SocialFollow::FacebookLike));
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 2000);
     EXPECT_TRUE(save.db->isFacebookLiked());
     // A second tap before the overlay has gone pays nothing more.
-    EXPECT_FALSE(grubbly::fbLikeOverlay::claimReward(*save.db, grubbly::SocialFollow::FacebookLike));
+    EXPECT_FALSE(grubbly::followReward::claimReward(*save.db, grubbly::SocialFollow::FacebookLike));
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 2000);
     EXPECT_FALSE(save.db->isTwitterLiked());
 
-    EXPECT_TRUE(grubbly::fbLikeOverlay::claimReward(*save.db, grubbly::SocialFollow::TwitterFollow));
+    EXPECT_TRUE(grubbly::followReward::claimReward(*save.db, grubbly::SocialFollow::TwitterFollow));
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 4000);
 }
