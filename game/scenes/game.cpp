@@ -19,7 +19,6 @@ namespace {
 
 bool gDayEnded = false;
 GameScene* gLive = nullptr;
-bool gResumeListener = false;
 
 struct DragInfo {
     float restX = 0, restY = 0;
@@ -49,8 +48,6 @@ bool GameScene::dayEnded() { return gDayEnded; }
 GameScene* GameScene::live() { return gLive; }
 
 void GameScene::installResumeListener(SessionState& state) {
-    if (gResumeListener) return;
-    gResumeListener = true;
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
         if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
@@ -110,7 +107,6 @@ void GameScene::create(const eng::SceneParams&) {
     auto& db = state_.db();
     auto& v = view();
     gLive = this;
-    installResumeListener(state_);
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
     const float W = e.contentWidth(), H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
