@@ -66,7 +66,7 @@ void DailyRewardsScene::build() {
     later->embossed = true;
 
     // The streak: four small boxes 77 points apart, the big fifth at the right.
-    const float boxY = 244;
+    const float boxY = 236;
     std::shared_ptr<eng::Image> todayPicture;
     for (int d = 1; d <= 5; ++d) {
         const bool big = d == 5;
@@ -86,7 +86,7 @@ void DailyRewardsScene::build() {
         }
         auto label =
             eng::newText(&v, rewardHelper::boxLabel(d, n, [](const std::string& k) { return i18n(k); }), x,
-                         boxY + 50, hoboFont, 12);
+                         boxY + 49, hoboFont, 12);
         label->color = has ? eng::Color::rgb(0, 0, 0) : eng::Color::rgb(255, 255, 255);
         label->name = "boxLabel" + std::to_string(d);
     }
@@ -110,7 +110,7 @@ void DailyRewardsScene::build() {
         });
     }
 
-    auto tap = eng::newText(&v, i18n("taptocontinue"), cx, H - 10, hoboFont, 18);
+    auto tap = eng::newText(&v, i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
     tap->embossed = true;
 
     // Anywhere continues.

@@ -36,6 +36,9 @@ void MainMenuScene::create(const eng::SceneParams&) {
 
     auto notice = eng::newText(&v, "Grubbly (c) its makers. All rights reserved.", W / 2, 0, hoboFont, 8);
     notice->embossed = true;
+    // At 8 points a full-strength emboss smears the letters.
+    notice->highlight = eng::Color::rgb(255, 255, 255, 60);
+    notice->shadow = eng::Color::rgb(0, 0, 0, 90);
     notice->y = H - 6 - notice->height() / 2;
 
     PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
