@@ -34,10 +34,27 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
     const float halfW = e.actualContentWidth() / 2, fullH = e.actualContentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
     const float midY = e.screenOriginY() + fullH / 2;
-    leftDoor_ = eng::newImage(&v, "media/main_menu/enter_door_left.png", halfW, fullH);
-    leftDoor_->y = midY;
-    rightDoor_ = eng::newImage(&v, "media/main_menu/enter_door_right.png", halfW, fullH);
-    rightDoor_->y = midY;
+    // Plain wooden halves: the menu's doors carry the restaurant's signs, which do not belong here.
+    auto door = [&](bool leftHalf) {
+        auto d = eng::newGroup(&v);
+        d->y = midY;
+        auto wood = eng::newRect(d.get(), 0, 0, halfW, fullH);
+        wood->fill = eng::Color::rgb(176, 112, 62);
+        wood->stroke = eng::Color::rgb(59, 35, 20);
+        wood->strokeWidth = 2;
+        for (int i = 1; i < 4; ++i) {
+            const float px = -halfW / 2 + halfW * static_cast<float>(i) / 4;
+            auto plank = eng::newRect(d.get(), px, 0, 2, fullH - 4);
+            plank->fill = eng::Color::rgb(140, 86, 46);
+        }
+        auto handle = eng::newCircle(d.get(), leftHalf ? halfW / 2 - 18 : -halfW / 2 + 18, 0, 7);
+        handle->fill = eng::Color::rgb(250, 204, 46);
+        handle->stroke = eng::Color::rgb(59, 35, 20);
+        handle->strokeWidth = 2;
+        return d;
+    };
+    leftDoor_ = door(true);
+    rightDoor_ = door(false);
     veil_ = eng::newRect(&v, left + halfW, midY, halfW * 2, fullH);
     veil_->fill = eng::Color::rgb(40, 40, 40);
     buildReceipt();

@@ -41,7 +41,7 @@ class EndOfDayScene : public eng::Scene {
     endOfDay::DayResults results_;
     long long finishedDay_ = 0;
     eng::SoundHandle drum_;
-    std::shared_ptr<eng::Image> leftDoor_, rightDoor_;
+    std::shared_ptr<eng::Group> leftDoor_, rightDoor_;
     std::shared_ptr<eng::Rect> veil_;
     std::shared_ptr<eng::Group> receipt_, buttons_, chart_;
     std::shared_ptr<eng::Line> line_;
