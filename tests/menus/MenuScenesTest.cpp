@@ -166,6 +166,8 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     EXPECT_EQ(g.scene(), "mainMenu");
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(g.db().getTopDaysSales(30).size(), 1u);
+    // Back from the report the menu asks for an advert (the report asked for one too).
+    if (ads) EXPECT_EQ(ads->fullscreenRequests, adsBefore + 2);
 }
 
 TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
@@ -269,4 +271,67 @@ TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
     g.backKey();
     g.wait(500);
     EXPECT_EQ(g.scene(), "mainMenu");
+}
+
+namespace {
+
+// A session that signs in at once and remembers being signed out.
+class FakeSocial : public svc::NullSocialSession {
+  public:
+    bool isLogin() const override { return signedIn; }
+    void fetchOwnInfo(std::function<void(bool)> done) override { done(true); }
+    void fetchAllFriendsJson(std::function<void(bool)> done) override {
+        signedIn = true;
+        done(true);
+    }
+    void logout() override {
+        signedIn = false;
+        ++logouts;
+    }
+    bool signedIn = false;
+    int logouts = 0;
+};
+
+} // namespace
+
+TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    auto social = std::make_shared<FakeSocial>();
+    g.state->fbUtil = social; // before the menu is built
+    toOpenMenu(g);
+    ASSERT_TRUE(g.find("signIn"));
+    const float cx = g.engine->contentWidth() / 2;
+    g.touch(cx - 100 + 60, 25);
+    EXPECT_TRUE(g.find("signOut"));
+    bool owned = false;
+    for (const auto& r : g.db().getAllItems())
+        owned = owned || r.itemId == "ingredient_5";
+    EXPECT_TRUE(owned);
+
+    g.touch(cx - 100 + 60, 25);
+    g.wait(400);
+    ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
+    g.touch(cx, g.engine->contentHeight() / 2 + 70);
+    g.wait(400);
+    EXPECT_EQ(g.overlay(), "");
+    EXPECT_EQ(social->logouts, 1);
+    EXPECT_TRUE(g.find("signIn"));
+    EXPECT_FALSE(g.state->logout);
+}
+
+TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
+    for (int stored : {1, 2}) {
+        testsupport::TempDir dir;
+        Game g(dir.path, localNoon(2026, 5, 1));
+        toOpenMenu(g);
+        for (int i = 0; i < stored; ++i)
+            g.db().insertDailySales(100);
+        g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 10}}});
+        g.wait(1100);
+        EXPECT_FALSE(g.db().isTutorialRan(12));
+        g.wait(600);
+        // Finishing day 3 leaves day 4 current: that is when the hint shows.
+        EXPECT_EQ(g.db().isTutorialRan(12), stored == 2) << "days stored before: " << stored;
+    }
 }
