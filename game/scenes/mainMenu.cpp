@@ -37,8 +37,8 @@ void MainMenuScene::create(const eng::SceneParams&) {
     auto notice = eng::newText(&v, "Grubbly (c) its makers. All rights reserved.", W / 2, 0, hoboFont, 8);
     notice->embossed = true;
     // At 8 points a full-strength emboss smears the letters.
-    notice->highlight = eng::Color::rgb(255, 255, 255, 60);
-    notice->shadow = eng::Color::rgb(0, 0, 0, 90);
+    notice->highlight = eng::Color::rgb(255, 255, 255, 0);
+    notice->shadow = eng::Color::rgb(60, 40, 30, 200);
     notice->y = H - 6 - notice->height() / 2;
 
     PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
@@ -51,6 +51,7 @@ void MainMenuScene::create(const eng::SceneParams&) {
     version->anchorX = 1;
     version->anchorY = 1;
     version->name = "version";
+    version->color = eng::Color::rgb(70, 70, 70); // white would vanish on the pavement
 
     if (!state_.entranceShown) {
         state_.entranceShown = true;
