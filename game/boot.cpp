@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
@@ -53,7 +54,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     s.keys = loadKeys(device.platformName, engine.options().dataDir);
     s.settings = makeSettings(device.model, pw, ph);
     s.services.analytics->init(s.keys.flurry());
-    s.buttonSound = engine.audio().loadSound(buttonSound);
+    s.buttonSound = engine.audio().loadSound(button_sound);
 
     // 5. The one save, and this run counted.
     eng::Engine* e = &engine;
@@ -114,7 +115,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene("twitterFollowOverlay", [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
 
     // 17. The first scene.
-    scenes.gotoScene("dailyRewards", {"fade", 400});
+    scenes.gotoScene("dailyRewards", effect("fade", 400));
     return state;
 }
 

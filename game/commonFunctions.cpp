@@ -1,6 +1,7 @@
 #include "game/commonFunctions.hpp"
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/config/constants.hpp"
 #include "game/dataMapper.hpp"
 #include "game/dbManager.hpp"
@@ -27,13 +28,13 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
         eng::Engine* e = &engine;
         engine.transitions().to(
             group, {{eng::Prop::Alpha, 1}},
-            {300, 300, eng::Easing::Linear, false, [weak, e] {
+            motion(300, 300, [weak, e] {
                  auto g = weak.lock();
                  if (!g) return;
-                 e->transitions().to(g, {{eng::Prop::Alpha, 0}}, {300, 2000, eng::Easing::Linear, false, [weak] {
+                 e->transitions().to(g, {{eng::Prop::Alpha, 0}}, motion(300, 2000, [weak] {
                                          if (auto gg = weak.lock()) gg->removeSelf();
-                                     }});
-             }});
+                                     }));
+             }));
     }
     return group;
 }
@@ -73,7 +74,7 @@ void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type
     auto label = eng::newText(badge.get(), std::to_string(count), 0, 0, hoboFont, 10);
     label->embossed = true;
     label->xScale = label->yScale = 0.1f;
-    engine.transitions().to(label, {{eng::Prop::XScale, 1}, {eng::Prop::YScale, 1}}, {300});
+    engine.transitions().to(label, {{eng::Prop::XScale, 1}, {eng::Prop::YScale, 1}}, motion(300));
     badge->set("count", count);
     parent.set("affordCount", std::weak_ptr<eng::Group>(badge));
 }

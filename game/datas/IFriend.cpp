@@ -1,6 +1,7 @@
 #include "game/datas/IFriend.hpp"
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/IBurgerDesk.hpp"
@@ -64,8 +65,7 @@ void IFriend::comeIn(Seat& s, IBurgerDesk& desk, const std::vector<std::shared_p
         std::static_pointer_cast<eng::Group>(eatingTable.shared_from_this());
     auto items = inUse;
     registry_.transition(view, {{eng::Prop::X, s.x}},
-                         {static_cast<double>(s.x) * 5, 0, eng::Easing::Linear, false,
-                          [weak, weakTable, tableY, items, arrived] {
+                         motion(static_cast<double>(s.x) * 5, 0, [weak, weakTable, tableY, items, arrived] {
                               auto self = weak.lock();
                               if (!self || self->view->removed()) return;
                               self->sitDown = true;
@@ -80,7 +80,7 @@ void IFriend::comeIn(Seat& s, IBurgerDesk& desk, const std::vector<std::shared_p
                               self->patientIndex = self->engine_.random().between(5, 8);
                               self->startPatientTimer();
                               if (arrived) arrived(*self);
-                          }});
+                          }));
 }
 
 void IFriend::showOrderBalloon(std::shared_ptr<eng::DisplayObject> image) {
@@ -89,7 +89,7 @@ void IFriend::showOrderBalloon(std::shared_ptr<eng::DisplayObject> image) {
     if (balloon) {
         auto old = balloon;
         registry_.transition(old, {{eng::Prop::Alpha, 0}},
-                             {1000, 0, eng::Easing::Linear, false, [old] { old->removeSelf(); }});
+                             motion(1000, 0, [old] { old->removeSelf(); }));
     }
     balloon = eng::newGroup(view.get());
     balloon->x = 50;
@@ -163,8 +163,7 @@ void IFriend::setEmotion(const std::string& name) {
         emotionSymbol = eng::newImage(view.get(), "media/game/friendsBody/sweat.png", 13, 29);
         emotionSymbol->x = 25;
         emotionSymbol->y = -17;
-        emotionTransition = registry_.transition(emotionSymbol, {{eng::Prop::Y, -17 + 20}, {eng::Prop::Alpha, 0}},
-                                                 {1000});
+        emotionTransition = registry_.transition(emotionSymbol, {{eng::Prop::Y, -17 + 20}, {eng::Prop::Alpha, 0}}, motion(1000));
     } else if (name == "angry") {
         emotionSymbol = eng::newImage(view.get(), "media/game/friendsBody/angry.png", 25, 25);
         emotionSymbol->x = 25;
@@ -228,7 +227,7 @@ void IFriend::eat(eng::Group& sceneView, std::function<void()> doneEating) {
     if (balloon) {
         auto old = balloon;
         balloon.reset();
-        registry_.transition(old, {{eng::Prop::Alpha, 0}}, {1000, 0, eng::Easing::Linear, false, [old] { old->removeSelf(); }});
+        registry_.transition(old, {{eng::Prop::Alpha, 0}}, motion(1000, 0, [old] { old->removeSelf(); }));
     }
     std::weak_ptr<IFriend> weak = weak_from_this();
     auto finish = [weak, image, doneEating] {
@@ -250,7 +249,7 @@ void IFriend::eat(eng::Group& sceneView, std::function<void()> doneEating) {
         if (doneEating) doneEating();
     };
     if (image) {
-        registry_.transition(image, {{eng::Prop::Alpha, 0}}, {3000, 0, eng::Easing::Linear, false, finish});
+        registry_.transition(image, {{eng::Prop::Alpha, 0}}, motion(3000, 0, finish));
     } else {
         registry_.timer(3000, [finish](const eng::TimerEvent&) { finish(); });
     }
@@ -262,18 +261,18 @@ void IFriend::leave() {
     std::weak_ptr<IFriend> weak = weak_from_this();
     const float out = engine_.screenOriginX() - 100;
     const double time = std::max(0.0, static_cast<double>(view->x) * 3);
-    registry_.transition(view, {{eng::Prop::X, out}}, {time, 0, eng::Easing::Linear, false, [weak, this] {
+    registry_.transition(view, {{eng::Prop::X, out}}, motion(time, 0, [weak, this] {
                              auto self = weak.lock();
                              if (!self) return;
                              if (plateSet) {
                                  auto set = plateSet;
                                  registry_.transition(set, {{eng::Prop::Alpha, 0}},
-                                                      {100, 0, eng::Easing::Linear, false, [set] { set->removeSelf(); }});
+                                                      motion(100, 0, [set] { set->removeSelf(); }));
                              }
                              gone = true;
                              if (afterLeaveCallback) afterLeaveCallback(*self);
                              view->removeSelf();
-                         }});
+                         }));
 }
 
 void IFriend::increaseSpending(long long amount, dbManager& db) {

@@ -16,8 +16,8 @@ namespace grubbly {
 struct PressButtonSpec {
     std::string up, down; // pictures; down may be empty
     float width = 0, height = 0;
-    std::string label;
-    std::string font;
+    std::string label = {};
+    std::string font = {};
     float fontSize = 12;
     eng::Color labelColor = eng::Color::rgb(255, 255, 255);
     eng::Color labelPressed = eng::Color::rgb(255, 255, 255);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/dbManager.hpp"
@@ -74,9 +75,9 @@ void swing(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to, b
     const Vec2 dest = out ? to : from;
     eng::Engine* ep = &e;
     e.transitions().to(arrow, {{eng::Prop::X, dest.x}, {eng::Prop::Y, dest.y}},
-                       {500, 0, eng::Easing::InOutQuad, false, [ep, weak, from, to, out] {
+                       motion(500, 0, [ep, weak, from, to, out] {
                             swing(*ep, weak, from, to, !out);
-                        }});
+                        }, eng::Easing::InOutQuad));
 }
 
 void dragLoop(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to) {
@@ -87,13 +88,12 @@ void dragLoop(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to
     arrow->alpha = 1;
     eng::Engine* ep = &e;
     e.transitions().to(arrow, {{eng::Prop::X, to.x}, {eng::Prop::Y, to.y}},
-                       {600, 500, eng::Easing::Linear, false, [ep, weak, from, to] {
+                       motion(600, 500, [ep, weak, from, to] {
                             auto a = weak.lock();
                             if (!a || a->removed()) return;
                             ep->transitions().to(a, {{eng::Prop::Alpha, 0}},
-                                                 {500, 300, eng::Easing::Linear, false,
-                                                  [ep, weak, from, to] { dragLoop(*ep, weak, from, to); }});
-                        }});
+                                                 motion(500, 300, [ep, weak, from, to] { dragLoop(*ep, weak, from, to); }));
+                        }));
 }
 
 std::shared_ptr<eng::Image> pointingArrow(eng::Engine& e, eng::Group* g, Vec2 at, float angle) {
@@ -222,8 +222,12 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     auto skipLabel = eng::newText(g, "SKIP ALL", skip->x, skip->y, hoboFont, 9);
     skipLabel->color = eng::Color::rgb(255, 255, 255);
     dbManager* d = &db;
-    skip->addTouchListener([d, h, stopArrows, removePrompt, resume](eng::TouchEvent& ev) {
+    eng::Image* skipPtr = skip.get();
+    skip->addTouchListener([&e, skipPtr, d, h, stopArrows, removePrompt, resume](eng::TouchEvent& ev) {
+        if (ev.phase == eng::TouchPhase::Began) e.setFocus(skipPtr, ev.id);
         if (ev.phase != eng::TouchPhase::Ended) return true;
+        e.setFocus(nullptr, ev.id);
+        if (!skipPtr->hitTest({ev.x, ev.y})) return true; // released elsewhere: no skip
         for (int i = 1; i <= count; ++i) d->setTutorialRan(i);
         if (h->logEvent) h->logEvent("Skip Tutorial");
         stopArrows();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
@@ -51,7 +52,7 @@ void SimpleScreen::build(const eng::SceneParams& params) {
         auto action = b->action;
         SessionState* s = &state_;
         makePressButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
-            if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
+            if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
             action(*s, e);
         });
         x += gap;
@@ -86,12 +87,12 @@ void goBack(SessionState& s, eng::Engine& e, const std::string& fallback) {
     if (auto* cur = dynamic_cast<SimpleScreen*>(e.scenes().current()); cur && !cur->cameFrom.empty())
         to = cur->cameFrom;
     if (to == "game") s.resumeGame = true;
-    e.scenes().gotoScene(to, {"slideRight", 300});
+    e.scenes().gotoScene(to, effect("slideRight", 300));
 }
 
-void go(eng::Engine& e, const std::string& name, const std::string& effect, double ms,
+void go(eng::Engine& e, const std::string& name, const std::string& how, double ms,
         eng::SceneParams params = nullptr) {
-    e.scenes().gotoScene(name, {effect, ms, std::move(params)});
+    e.scenes().gotoScene(name, effect(how, ms, std::move(params)));
 }
 
 void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec spec) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
@@ -66,7 +67,7 @@ void GameScene::afterMs(double ms, std::function<void()> fn) {
 std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const { return dataMapper::getInUseItems(state_.db()); }
 
 void GameScene::playButton() {
-    if (buttonSound_) engine().audio().play(buttonSound_, {SOUND_CHANNEL});
+    if (buttonSound_) engine().audio().play(buttonSound_, onChannel(SOUND_CHANNEL));
 }
 
 void GameScene::drawBackground() {
@@ -128,7 +129,7 @@ void GameScene::create(const eng::SceneParams&) {
     drawBackground();
 
     // 3. Sounds.
-    buttonSound_ = e.audio().loadSound(buttonSound);
+    buttonSound_ = e.audio().loadSound(button_sound);
     music_ = e.audio().loadStream("media/audio/bgm_1.mp3");
     audiohelper::setMusic(db, e.audio());
 
@@ -151,17 +152,17 @@ void GameScene::create(const eng::SceneParams&) {
     iBank = std::make_unique<IBank>(v, db, left);
 
     // 7. Store button with the affordable-items badge.
-    PressButtonSpec shop{"media/game/ui/shop.png", "media/game/ui/shop_pressed.png", 37, 38};
+    PressButtonSpec shop{.up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
     storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
         pauseGame(false);
-        engine().scenes().gotoScene("enhance", {"fromRight", 300});
+        engine().scenes().gotoScene("enhance", effect("fromRight", 300));
         state_.db().setTutorialRan(9);
     });
     commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
 
     // 8. Pause button.
-    PressButtonSpec pause{"media/game/ui/pause.png", "media/game/ui/pause_pressed.png", 37, 39};
+    PressButtonSpec pause{.up = "media/game/ui/pause.png", .down = "media/game/ui/pause_pressed.png", .width = 37, .height = 39};
     pauseBtn = makePressButton(e, &v, pause, right - 22, 22, [this] {
         playButton();
         pauseGame(true);
@@ -284,7 +285,7 @@ void GameScene::endDay() {
         en.audio().stop(BGM_CHANNEL);
         if (music_) en.audio().dispose(music_);
         music_.reset();
-        en.scenes().gotoScene("endOfDay", {"crossFade", 400, params});
+        en.scenes().gotoScene("endOfDay", effect("crossFade", 400, params));
     });
 }
 
@@ -293,7 +294,7 @@ void GameScene::pauseGame(bool withOverlay) {
     isPaused = true;
     registry->pauseAllTimers();
     registry->pauseAllTransitions();
-    if (withOverlay) engine().scenes().showOverlay("gamePause", {"fromTop", 300, nullptr, true});
+    if (withOverlay) engine().scenes().showOverlay("gamePause", effect("fromTop", 300, nullptr, true));
 }
 
 void GameScene::resumeGame() {
@@ -305,7 +306,7 @@ void GameScene::resumeGame() {
 void GameScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     gDayEnded = false;
-    if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, {BGM_CHANNEL, -1});
+    if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, onChannel(BGM_CHANNEL, -1));
     for (const char* n : {"mainMenu", "endOfDay", "enhance"}) e.scenes().removeScene(n);
     if (state_.resumeGame) {
         // Back from the store or the coin shop: what was bought shows at once.
@@ -354,7 +355,7 @@ void GameScene::overlayEnded(const std::string& name) {
         registry->forget();
         for (auto& f : friends) f->cancelAllTimers();
         e.audio().fadeOut(BGM_CHANNEL, 500);
-        e.scenes().gotoScene("mainMenu", {"fade", 400});
+        e.scenes().gotoScene("mainMenu", effect("fade", 400));
     } else if (state_.resumeGame) {
         state_.resumeGame = false;
         resumeGame();
@@ -363,9 +364,9 @@ void GameScene::overlayEnded(const std::string& name) {
         state_.getCoin.clear();
         afterMs(10, [this, coin] {
             if (coin == "buyCoin")
-                engine().scenes().gotoScene("inAppPurchase", {"fromRight", 300, {{"item", "coin"}}});
+                engine().scenes().gotoScene("inAppPurchase", effect("fromRight", 300, {{"item", "coin"}}));
             else if (coin == "freeCoin")
-                engine().scenes().gotoScene("enhance", {"fromRight", 300, {{"item", "free"}}});
+                engine().scenes().gotoScene("enhance", effect("fromRight", 300, {{"item", "free"}}));
         });
     }
 }
@@ -392,7 +393,7 @@ void GameScene::shrink(eng::DisplayObject& o, bool small) {
     const float s = small ? 0.4f : 1.0f;
     engine().transitions().cancel(&o);
     engine().transitions().to(std::static_pointer_cast<eng::DisplayObject>(o.shared_from_this()),
-                              {{eng::Prop::XScale, s}, {eng::Prop::YScale, s}}, {50});
+                              {{eng::Prop::XScale, s}, {eng::Prop::YScale, s}}, motion(50));
 }
 
 void GameScene::snapBack(eng::DisplayObject& o) {
@@ -408,22 +409,21 @@ void GameScene::setLid(bool open) {
     auto& d = *iBurgerDesk;
     if (lidMove_) lidMove_->cancel();
     lidMove_ = engine().transitions().to(d.dustbinCover, {{eng::Prop::X, open ? d.oriX + 30 : d.oriX},
-                                                          {eng::Prop::Y, open ? d.oriY - 60 : d.oriY}},
-                                         {200});
+                                                          {eng::Prop::Y, open ? d.oriY - 60 : d.oriY}}, motion(200));
 }
 
 void GameScene::floatText(const std::shared_ptr<eng::DisplayObject>& o, float rise, double riseMs, double waitMs) {
     std::weak_ptr<eng::DisplayObject> weak = o;
     eng::Registry* reg = registry.get();
     registry->transition(o, {{eng::Prop::Y, o->y - rise}},
-                         {riseMs, 0, eng::Easing::Linear, false, [weak, reg, waitMs] {
+                         motion(riseMs, 0, [weak, reg, waitMs] {
                               auto t = weak.lock();
                               if (!t) return;
                               reg->transition(t, {{eng::Prop::Alpha, 0}},
-                                              {300, waitMs, eng::Easing::Linear, false, [weak] {
+                                              motion(300, waitMs, [weak] {
                                                    if (auto tt = weak.lock()) tt->removeSelf();
-                                               }});
-                          }});
+                                               }));
+                          }));
 }
 
 bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
@@ -523,31 +523,37 @@ void GameScene::beforeLeave(IFriend& f) {
     for (const char* t : {"cutlery", "mug", "pepper", "salt", "tissue"})
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
-    const float x = f.getX();
+    showPayment(f.getX(), price, tip, f.satisfactionLevel);
+    dailyEarning += price + tip;
+    iBank->addCash(static_cast<double>(price + tip));
+    f.increaseSpending(price + tip, db);
+    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+}
+
+void GameScene::showPayment(float x, long long price, long long tip, int level) {
     auto& v = view();
-    if (f.satisfactionLevel > 0) {
+    if (level > 0) {
         auto thanks = eng::newText(&v, "THANKS", x, 100, hoboFont, 16);
         thanks->embossed = true;
+        thanks->color = eng::Color::rgb(214, 64, 40);
         thanks->rotation = -15;
         std::weak_ptr<eng::Text> weak = thanks;
-        registry->transition(thanks, {{eng::Prop::Alpha, 0}}, {500, 1000, eng::Easing::Linear, false, [weak] {
+        registry->transition(thanks, {{eng::Prop::Alpha, 0}}, motion(500, 1000, [weak] {
                                  if (auto t = weak.lock()) t->removeSelf();
-                             }});
+                             }));
     }
     auto money = eng::newGroup(&v);
     money->x = x;
     money->y = 160;
     auto paid = eng::newText(money.get(), "+ G$" + formatPrice(price), 0, 0, hoboFont, 20);
     paid->embossed = true;
+    paid->color = eng::Color::rgb(30, 140, 40);
     if (tip != 0) {
         auto tips = eng::newText(money.get(), "tips G$" + formatPrice(tip), 0, 22, hoboFont, 20);
         tips->embossed = true;
+        tips->color = eng::Color::rgb(30, 140, 40);
     }
     floatText(money, 100, 1300, 500);
-    dailyEarning += price + tip;
-    iBank->addCash(static_cast<double>(price + tip));
-    f.increaseSpending(price + tip, db);
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
 }
 
 void GameScene::afterLeave(IFriend& f) {

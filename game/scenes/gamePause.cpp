@@ -1,6 +1,7 @@
 #include "game/scenes/gamePause.hpp"
 
 #include "engine/Engine.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
@@ -38,7 +39,6 @@ void makeSwitch(eng::Group& parent, float x, float y, const char* on, const char
 void GamePauseScene::create(const eng::SceneParams&) {
     auto& e = engine();
     auto& v = view();
-    auto& db = state_.db();
     const float W = e.contentWidth(), H = e.contentHeight();
     const float cx = W / 2, cy = H / 2;
 
@@ -63,7 +63,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     title->color = eng::Color::rgb(120, 70, 30);
 
     auto sound = [s, &e] {
-        if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
+        if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
     };
     PressButtonSpec big{"media/game/ui/pause_button.png", "", 107, 44, i18n("home"), hoboFont, 18,
                         eng::Color::rgb(255, 255, 255), eng::Color::rgb(0, 0, 0)};
