@@ -127,8 +127,20 @@ TEST_F(WidgetTest, SliderFollowsTheFingerAndTurnsByButtonsAtItsSpeed) {
     EXPECT_FLOAT_EQ(slider->stripOffset(), -960);
 }
 
-TEST_F(WidgetTest, SliderPageContentStillGetsTaps) {
+TEST_F(WidgetTest, SliderPageContentStillGetsTapsAndControlsBehindItWork) {
+    // The book's back button is made before the full-screen slider, so it lies behind it.
+    int backs = 0;
+    eng::ButtonOptions back;
+    back.defaultFile = "media/tutorials/page/back.png";
+    back.width = 59;
+    back.height = 49;
+    back.onRelease = [&](eng::Button&) { ++backs; };
+    auto backButton = eng::Button::create(engine_, back, &engine_.sceneLayer());
+    backButton->x = 40;
+    backButton->y = 25;
     auto slider = bookOf(engine_, 2);
+    tap(40, 25);
+    EXPECT_EQ(backs, 1);
     int taps = 0;
     auto card = eng::newRect(nullptr, 240, 160, 80, 80);
     card->addTapListener([&](eng::TapEvent&) {
