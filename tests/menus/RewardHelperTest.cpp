@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ TEST(RewardStreak, DecidesByCalendarDate) {
 }
 
 TEST(RewardStreak, DaylightSavingChangeKeepsConsecutiveDates) {
+    if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Berlin")) GTEST_SKIP() << "no time-zone data";
     const char* old = std::getenv("TZ");
     std::string saved = old ? old : "";
     setenv("TZ", "Europe/Berlin", 1);
