@@ -9,14 +9,14 @@
 
 namespace grubbly {
 
-void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxSpec& spec) {
+void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& look) {
     const float cx = e.contentWidth() / 2, cy = e.contentHeight() / 2;
     auto box = eng::newImage(&parent, "media/store/ui/popout.png", 327, 213);
     box->x = cx;
     box->y = cy;
     // Taps on the box itself go nowhere.
     box->addTouchListener([](eng::TouchEvent&) { return true; });
-    auto q = eng::newText(&parent, spec.question, cx, cy - 25, hoboFont, spec.questionSize);
+    auto q = eng::newText(&parent, look.question, cx, cy - 25, hoboFont, look.questionSize);
     q->setWrapWidth(250);
     q->align = eng::TextAlign::Center;
     q->color = eng::Color::rgb(0, 0, 0);
@@ -24,17 +24,17 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxSpec& s
                       "",
                       114,
                       25,
-                      spec.confirmLabel,
+                      look.confirmLabel,
                       hoboFont,
                       10,
                       eng::Color::rgb(255, 255, 255),
                       eng::Color::rgb(200, 200, 200)};
-    makePressButton(e, &parent, b, cx, cy + 70, spec.onConfirm)->name = "confirm";
+    makePressButton(e, &parent, b, cx, cy + 70, look.onConfirm)->name = "confirm";
     auto closeArea = eng::newRect(&parent, cx + 140, cy - 85, 40, 40);
     closeArea->fill = eng::Color::rgb(0, 0, 0, 0);
     closeArea->isHitTestable = true;
     closeArea->name = "close";
-    auto onClose = spec.onClose;
+    auto onClose = look.onClose;
     closeArea->addTouchListener([](eng::TouchEvent&) { return true; });
     closeArea->addTapListener([onClose](eng::TapEvent&) {
         if (onClose) onClose();

@@ -12,14 +12,14 @@ namespace grubbly {
 struct SessionState;
 
 // The box both confirmations share: the question, the confirm button and a close area.
-struct ConfirmBoxSpec {
+struct ConfirmBoxParts {
     std::string question; // translated
     float questionSize = 16;
     std::string confirmLabel; // translated
     std::function<void()> onConfirm;
     std::function<void()> onClose;
 };
-void buildConfirmBox(eng::Engine& engine, eng::Group& parent, const ConfirmBoxSpec& spec);
+void buildConfirmBox(eng::Engine& engine, eng::Group& parent, const ConfirmBoxParts& look);
 
 class ConfirmResetOverlay : public eng::Scene {
   public:

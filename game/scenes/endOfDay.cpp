@@ -107,8 +107,8 @@ void EndOfDayScene::buildButtons() {
         if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
     };
     auto button = [&](const char* img, float w, float h, float y, std::function<void()> act) {
-        PressButtonSpec spec{img, "", w, h};
-        return makePressButton(e, g, spec, 0, y, [sound, act] {
+        PressButtonSpec look{img, "", w, h};
+        return makePressButton(e, g, look, 0, y, [sound, act] {
             sound();
             act();
         });

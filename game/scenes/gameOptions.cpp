@@ -30,8 +30,8 @@ void GameOptionsScene::create(const eng::SceneParams&) {
     header->x = bg->x;
     header->y = 30;
 
-    PressButtonSpec backSpec{"media/tutorials/page/back.png", "media/tutorials/page/backpressed.png", 33, 37};
-    makePressButton(e, &v, backSpec, 10 + 16.5f, 10 + 18.5f, [this] { back(); })->name = "back";
+    PressButtonSpec backLook{"media/tutorials/page/back.png", "media/tutorials/page/backpressed.png", 33, 37};
+    makePressButton(e, &v, backLook, 10 + 16.5f, 10 + 18.5f, [this] { back(); })->name = "back";
 
     auto title = eng::newText(&v, i18n("settings"), W / 2, 25, hoboFont, 25);
     title->embossed = true;

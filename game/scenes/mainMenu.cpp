@@ -63,7 +63,7 @@ void MainMenuScene::buildMenu() {
     auto& e = engine();
     auto& v = view();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
-    auto spec = [](const std::string& key, eng::Color colour) {
+    auto look = [](const std::string& key, eng::Color colour) {
         return PressButtonSpec{"media/main_menu/menubutton.png",
                                "",
                                kMenuW,
@@ -75,24 +75,24 @@ void MainMenuScene::buildMenu() {
                                kGrey,
                                true};
     };
-    makePressButton(e, &v, spec("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
+    makePressButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
 
     const bool started = state_.db().isGameStarted();
-    continueButton_ = makePressButton(e, &v, spec("continue", started ? kYellow : kGrey), x, 74, [this] {
+    continueButton_ = makePressButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
         // Dimmed means no game to continue.
         if (continueButton_ && continueButton_->alpha >= 1) continueGame();
     });
     continueButton_->name = "continue";
     if (!started) continueButton_->alpha = 0.4f;
 
-    storeButton_ = makePressButton(e, &v, spec("store", kWhite), x, 116, [this] {
+    storeButton_ = makePressButton(e, &v, look("store", kWhite), x, 116, [this] {
         buttonSound();
         engine().scenes().gotoScene("enhance", {"fromRight", 300});
     });
     storeButton_->name = "store";
     commonFunctions::showAffordCount(e, std::nullopt, state_.db(), v, x + kMenuW / 2, 116 - kMenuH / 3);
 
-    makePressButton(e, &v, spec("tutorials", kWhite), x, 158, [this] {
+    makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
         state_.services.analytics->logEvent("Tap MainMenu Tutorial");
         buttonSound();
         engine().scenes().gotoScene("tutorials", {"fade", 400});
@@ -105,7 +105,7 @@ void MainMenuScene::showSignIn(bool signedIn) {
     signForm_ = eng::newGroup(&view());
     signForm_->name = signedIn ? "signOut" : "signIn";
     const float x = e.contentWidth() / 2 - 100 + 121.0f / 2, y = 10 + 15;
-    PressButtonSpec spec{"media/main_menu/fblogin.png",
+    PressButtonSpec look{"media/main_menu/fblogin.png",
                          "",
                          121,
                          30,
@@ -114,7 +114,7 @@ void MainMenuScene::showSignIn(bool signedIn) {
                          10,
                          kWhite,
                          eng::Color::rgb(180, 180, 180)};
-    makePressButton(e, signForm_.get(), spec, x, y, [this, signedIn] {
+    makePressButton(e, signForm_.get(), look, x, y, [this, signedIn] {
         if (signedIn)
             signOut();
         else
