@@ -12,9 +12,9 @@ ILevels::ILevels(dbManager& d) : db(d), currentDay(d.getDay()) {}
 void ILevels::loadDifficulty() {
     maxBurgerStack = dayRules::maxBurgerStack(currentDay);
     maxCustomer = dayRules::maxCustomer(currentDay);
-    int tableEffect = 0;
-    for (const auto& e : dataMapper::getItemsByType(db, "customertable"))
-        if (e->inUse) tableEffect = e->effect.value_or(0);
+    // Read from the in-use rows themselves, so a flag left on another table's entry cannot count.
+    const auto table = commonFunctions::getInUseAccessories("customertable", dataMapper::getInUseItems(db));
+    const int tableEffect = table ? table->effect.value_or(0) : 0;
     time = dayRules::dayTime(currentDay, db.getPurchasedOperationTime(), tableEffect);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
+#include "game/dataMapper.hpp"
 #include "game/scenes/game.hpp"
 
 namespace grubbly::test {
@@ -27,6 +28,8 @@ public:
         o.platform = "iPhone OS";
         o.seed = seed;
         o.headless = true;
+        // The catalogue's ownership flags live for the process; every harness starts a fresh save.
+        dataMapper::clearOwnershipFlags();
         engine = std::make_unique<eng::Engine>(o);
         engine->setPlatform(eng::makeDesktopPlatform(o, pixelW, pixelH));
         state = boot(*engine);

@@ -306,3 +306,48 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
     EXPECT_EQ(h.engine->scenes().overlayName(), "");
     EXPECT_EQ(ads.fullscreenRequests, shownByReport);
 }
+
+TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
+    DayHarness h;
+    for (int d = 1; d < 3; ++d) h.db().insertDailySales(0); // day 3: two may sit
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
+    auto first = g.seats[0].occupied.lock();
+    ASSERT_TRUE(first);
+    // The player leaves the prompt (as its own touch would) without serving the burger.
+    g.tutorial.tutMask->removeSelf();
+    g.tutorial.tutMask.reset();
+    g.resumeGame();
+    ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 2; }, 3500));
+    EXPECT_EQ(g.seats[0].occupied.lock(), first);
+    for (const auto& f : g.friends)
+        if (f->isSummoned) EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+}
+
+TEST(DayScene, MoneyMayFallBelowZeroAndIsStored) {
+    DayHarness h;
+    h.db().saveTotalCash(10);
+    auto& g = startPlainDay(h, 2);
+    stack(h, {"bun_bottom", "patty"});
+    const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
+    const eng::Vec2 bin = h.centreOf(*g.iBurgerDesk->dustbin);
+    h.drag(board.x, board.y, bin.x, bin.y + 10);
+    // Day 2: floor(15 * 1.25 * 2 / 30) + 15 = 16.
+    EXPECT_EQ(h.db().getTotalCash(), -6);
+    EXPECT_EQ(g.iBank->bankText->text(), "-6");
+    EXPECT_EQ(h.db().getTotalEarning(), -16);
+}
+
+TEST(DayScene, DayLengthCountsOperationTimeAndTheTable) {
+    DayHarness h;
+    auto& db = h.db();
+    db.addItem("operationtime_1", "operationtime");
+    db.setUseItem("operationtime_1", true);
+    db.addItem("operationtime_2", "operationtime"); // owned, not in use: no time
+    db.addItem("customertable_3", "customertable");
+    db.setUseItem("customertable_3", true);
+    db.setUseItem("customertable_1", false);
+    auto& g = h.startDay();
+    EXPECT_EQ(g.iLevels->time, 10 + 20 + 3 * 2 + 3);
+    EXPECT_EQ(g.iTimer->totalTime, g.iLevels->time);
+}
