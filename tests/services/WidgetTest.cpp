@@ -157,6 +157,24 @@ TEST_F(WidgetTest, SliderPageContentStillGetsTapsAndControlsBehindItWork) {
     run(1000);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(slider->currentPage(), 3); // last page: the flick went nowhere
+
+    // A button on a page: pressed by a tap, but a flick that starts on it turns the page instead.
+    int buys = 0;
+    eng::ButtonOptions buy;
+    buy.defaultFile = "media/store/ui/coinsbutton.png";
+    buy.width = 73;
+    buy.height = 25;
+    buy.onRelease = [&](eng::Button&) { ++buys; };
+    ASSERT_EQ(slider->page(3), page);
+    auto button = eng::Button::create(engine_, buy, page.get());
+    button->x = 240;
+    button->y = 260;
+    tap(240, 260);
+    EXPECT_EQ(buys, 1);
+    drag(240, 260, 340, 260, 100);
+    run(1000);
+    EXPECT_EQ(buys, 1);
+    EXPECT_EQ(slider->currentPage(), 2);
 }
 
 namespace {
