@@ -219,12 +219,17 @@ TEST(MenuScenes, EntrancePromptOnTheSecondStartPaysTheLikeOnce) {
     ASSERT_EQ(g.overlay(), "fbLikeOverlay");
     g.wait(300);
     const long long cash = g.db().getTotalCash();
+    const int toastsBefore = g.engine->toastLayer().numChildren();
     g.tapNamed("picture");
     EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
     EXPECT_TRUE(g.db().isFacebookLiked());
     g.wait(500);
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
+    // The toast follows a second after the tap, over the menu.
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore);
+    g.wait(500);
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore + 1);
 }
 
 TEST(MenuScenes, BackKeyOnTheMenuAsksAndYesQuits) {
