@@ -15,6 +15,15 @@ float alphaOf(Game& g, const std::string& name) {
     return o ? o->alpha : -1;
 }
 
+bool showsText(eng::DisplayObject& o, const std::string& text) {
+    if (o.removed() || !o.isVisible) return false;
+    if (auto* t = dynamic_cast<eng::Text*>(&o); t && t->text() == text) return true;
+    if (auto* grp = dynamic_cast<eng::Group*>(&o))
+        for (const auto& c : grp->children())
+            if (showsText(*c, text)) return true;
+    return false;
+}
+
 std::string textOf(Game& g, const std::string& name) {
     auto* t = dynamic_cast<eng::Text*>(g.find(name));
     return t ? t->text() : std::string("<none>");
@@ -84,6 +93,7 @@ TEST(MenuScenes, NewPlayerAcrossThreeStarts) {
         g.wait(500);
         EXPECT_EQ(g.scene(), "game");
         EXPECT_EQ(g.db().getDay(), 1);
+        EXPECT_TRUE(showsText(g.engine->stage(), "Day 1"));
     }
     {
         // The next date (across the spring clock change in many zones): streak day 2.
@@ -339,4 +349,22 @@ TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
         // Finishing day 3 leaves day 4 current: that is when the hint shows.
         EXPECT_EQ(g.db().isTutorialRan(12), stored == 2) << "days stored before: " << stored;
     }
+}
+
+TEST(MenuScenes, NextDayFromTheReportPlaysTheFollowingDay) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    g.tapNamed("newgame");
+    g.wait(600);
+    ASSERT_EQ(g.scene(), "game");
+    g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 40}}});
+    g.wait(1600);
+    ASSERT_EQ(g.scene(), "endOfDay");
+    ASSERT_TRUE(g.tapNamed("next"));
+    g.wait(600);
+    EXPECT_EQ(g.scene(), "game");
+    EXPECT_EQ(g.db().getDay(), 2);
+    EXPECT_EQ(g.db().getTopDaysSales(5).size(), 1u);
+    EXPECT_TRUE(showsText(g.engine->stage(), "Day 2"));
 }
