@@ -34,6 +34,7 @@ struct SessionState {
     std::string getCoin; // "buyCoin", "freeCoin" or empty
     bool reset = false;
     bool logout = false;
+    bool entranceShown = false; // the menu's entrance opens once per process
     // The store card the purchase confirmation's decision applies to; which one is set tells the
     // store what to do (item ids; empty = absent).
     std::string successPurchase, loginFacebook, choosenPatty, choosenIngredient, choosenCondiment, choosenItem;

@@ -12,7 +12,14 @@
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/i18n/translate.hpp"
+#include "game/overlays/confirmLogoutOverlay.hpp"
+#include "game/overlays/confirmResetOverlay.hpp"
+#include "game/overlays/twitterFollowOverlay.hpp"
 #include "game/scenes/SimpleScreen.hpp"
+#include "game/scenes/dailyRewards.hpp"
+#include "game/scenes/endOfDay.hpp"
+#include "game/scenes/gameOptions.hpp"
+#include "game/scenes/mainMenu.hpp"
 #include "game/scenes/game.hpp"
 #include "game/scenes/gamePause.hpp"
 
@@ -98,6 +105,14 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     GameScene::installResumeListener(s);
     scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
     registerSimpleScreens(s);
+    scenes.registerScene("dailyRewards", [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
+    scenes.registerScene("mainMenu", [sp] { return std::make_unique<MainMenuScene>(*sp); });
+    scenes.registerScene("endOfDay", [sp] { return std::make_unique<EndOfDayScene>(*sp); });
+    scenes.registerScene("gameOptions", [sp] { return std::make_unique<GameOptionsScene>(*sp); });
+    scenes.registerScene("confirmResetOverlay", [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
+    scenes.registerScene("confirmLogoutOverlay", [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
+    scenes.registerScene("fbLikeOverlay", [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
+    scenes.registerScene("twitterFollowOverlay", [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
 
     // 17. The first scene.
     scenes.gotoScene("dailyRewards", effect("fade", 400));

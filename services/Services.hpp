@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "services/Sharing.hpp"
 #include "services/SocialSession.hpp"
 
 namespace svc {
@@ -16,6 +17,9 @@ public:
     virtual ~GameNetwork() = default;
     // loggedIn receives true when the log-in reported a player.
     virtual void init(const std::string& provider, std::function<void(bool loggedIn)> listener) = 0;
+    // The answer is not needed: the report only hands the score over.
+    virtual void submitScore(const std::string& leaderboard, long long score) {}
+    virtual void showLeaderboards(const std::string& timeScope) {}
 };
 
 class Advertising {
@@ -94,6 +98,7 @@ struct Services {
     std::shared_ptr<Analytics> analytics = std::make_shared<NullAnalytics>();
     std::shared_ptr<Notifications> notifications = std::make_shared<NullNotifications>();
     std::shared_ptr<RatingPrompt> rating = std::make_shared<NullRatingPrompt>();
+    std::shared_ptr<Sharing> sharing = std::make_shared<NullSharing>();
 };
 
 } // namespace svc

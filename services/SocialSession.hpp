@@ -29,6 +29,16 @@ public:
     virtual std::optional<FriendInfo> getFriendData(const std::string& id) = 0;
     // The caches folder the photo files live in.
     virtual std::string cachesDir() const = 0;
+    // Sign-in from a menu: the own profile, then the friend list. Each answers once; ok false on
+    // any failure (the session shows its own message). Without a network nothing signs in.
+    virtual void fetchOwnInfo(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
+    virtual void fetchAllFriendsJson(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
+    // Signs out in the background.
+    virtual void logout() {}
 };
 
 // Nobody ever signed in.

@@ -15,6 +15,7 @@ inline constexpr int DIFF_STEP = 15;
 
 // Played on SOUND_CHANNEL by most buttons before they act.
 inline constexpr const char* button_sound = "media/audio/button-pause.mp3";
+inline constexpr const char* buttonSound = button_sound; // the name the day code uses
 
 // Platform and language words used by the settings record.
 inline constexpr const char* platformIphone = "iphone";

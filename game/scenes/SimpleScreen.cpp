@@ -104,56 +104,6 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec s
 
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
-    registerScreen(s, "dailyRewards",
-                   {i18n("dailyreward"),
-                    [](SessionState&, const eng::SceneParams&) { return std::vector<std::string>{"Welcome back!"}; },
-                    {B{"Continue", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); }, {}}},
-                    [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); },
-                    {},
-                    {}});
-    registerScreen(
-        s, "mainMenu",
-        {"Grubbly",
-         [](SessionState& st, const eng::SceneParams&) {
-             return std::vector<std::string>{"Day " + std::to_string(st.db().getDay()),
-                                             "G$" + formatPrice(st.db().getTotalCash())};
-         },
-         {B{"Continue",
-            [](SessionState&, eng::Engine& e) {
-                e.timers().performWithDelay(100, [&e](const eng::TimerEvent&) { go(e, "game", "fade", 200); });
-            },
-            [](SessionState& st) { return st.db().isGameStarted(); }},
-          B{"New game", [](SessionState&, eng::Engine& e) { go(e, "game", "fade", 200); },
-            [](SessionState& st) { return !st.db().isGameStarted(); }},
-          B{"Store", [](SessionState&, eng::Engine& e) { go(e, "enhance", "fromRight", 300); }, {}},
-          B{"Tutorials", [](SessionState&, eng::Engine& e) { go(e, "tutorials", "fade", 400); }, {}},
-          B{"Options", [](SessionState&, eng::Engine& e) { go(e, "gameOptions", "fromTop", 200); }, {}}},
-         {}, // the back key leaves the app
-         {"game", "enhance", "tutorials", "dailyRewards", "gameOptions"},
-         {}});
-    registerScreen(
-        s, "endOfDay",
-        {"Day complete",
-         [](SessionState&, const eng::SceneParams& p) {
-             std::vector<std::string> lines;
-             if (p.is_object()) {
-                 lines.push_back("Earned G$" + formatPrice(p.value("dailyEarning", 0LL)));
-                 lines.push_back("Stars: " + std::to_string(p.value("stars", 0)) + " of 3");
-                 lines.push_back("Customers " + std::to_string(p.value("totalCustomer", 0)) + ", burgers served " +
-                                 std::to_string(p.value("totalOrdered", 0)) + ", wasted " +
-                                 std::to_string(p.value("dailyWasted", 0)));
-             }
-             return lines;
-         },
-         {B{"Next day", [](SessionState&, eng::Engine& e) { go(e, "game", "fade", 400); }, {}},
-          B{"Store", [](SessionState&, eng::Engine& e) { go(e, "enhance", "fromRight", 300); }, {}},
-          B{"Menu", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 400); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 400); },
-         {"game", "enhance"},
-         // Storing the day's takings is what advances the day number.
-         [](SessionState& st, const eng::SceneParams& p) {
-             st.db().insertDailySales(p.is_object() ? p.value("dailyEarning", 0LL) : 0LL);
-         }});
     registerScreen(s, "enhance",
                    {"Store",
                     [](SessionState& st, const eng::SceneParams&) {
@@ -170,29 +120,6 @@ void registerSimpleScreens(SessionState& s) {
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
                     {},
                     {}});
-    registerScreen(
-        s, "gameOptions",
-        {i18n("settings"),
-         [](SessionState& st, const eng::SceneParams&) {
-             return std::vector<std::string>{i18n(st.db().isSoundOn() ? "soundon" : "soundoff"),
-                                             i18n(st.db().isMusicOn() ? "musicon" : "musicoff")};
-         },
-         {B{"Sound",
-            [](SessionState& st, eng::Engine& e) {
-                audiohelper::toggleSound(st.db(), e.audio());
-                if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
-            },
-            {}},
-          B{"Music",
-            [](SessionState& st, eng::Engine& e) {
-                audiohelper::toggleMusic(st.db(), e.audio());
-                if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
-            },
-            {}},
-          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); },
-         {"mainMenu"},
-         {}});
     registerScreen(s, "tutorials",
                    {"Tutorials", {},
                     {B{"First burger",

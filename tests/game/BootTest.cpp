@@ -28,7 +28,7 @@ TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
         dir = h.dir;
         EXPECT_EQ(h.engine->scenes().currentName(), "dailyRewards");
         EXPECT_EQ(h.db().getAppRunCount(), 1);
-        EXPECT_EQ(h.db().getTotalCash(), 4000);
+        EXPECT_EQ(h.db().getTotalCash(), 4000 + 100); // the first start's daily reward
         EXPECT_EQ(h.engine->contentWidth(), 480);
         EXPECT_FALSE(h.state->isGCLogin.has_value()); // nothing reported a log-in
         // The flow from the first screen into a day.

@@ -87,7 +87,7 @@ TEST_P(FirstDay, TutorialChainServesAndPays) {
     // Done eating, the customer leaves and pays 25 plus a tip of 3, stored at once.
     ASSERT_TRUE(h.runUntil([&] { return g.totalCustomer == 1; }, 4000));
     EXPECT_EQ(g.dailyEarning, 28);
-    EXPECT_EQ(h.db().getTotalCash(), 4028);
+    EXPECT_EQ(h.db().getTotalCash(), 4100 + 28); // after the first start's daily reward
     EXPECT_EQ(g.satisfactionScore, 3);
 }
 
@@ -300,10 +300,11 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
     auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
     startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 90000));
+    const int shownByReport = ads.fullscreenRequests; // the report asks for one when built
     h.engine->injectSystem(eng::SystemEventType::Resume);
     h.run(400);
     EXPECT_EQ(h.engine->scenes().overlayName(), "");
-    EXPECT_EQ(ads.fullscreenRequests, 0);
+    EXPECT_EQ(ads.fullscreenRequests, shownByReport);
 }
 
 TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {

@@ -68,7 +68,7 @@ TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSizeAndStopsWhenTheGameQuit
     const fs::path shot = dir / "frame.png", late = dir / "late.png";
     const std::string text =
         "wait 500\ntap 10 10\ndrag 10 10 100 100 200\nevent suspend\nevent resume\nshot " + shot.string() +
-        "\nkey back\nwait 500\nkey back\nshot " + late.string() + "\n";
+        "\nwait 500\nkey back\ntap 191 188\nshot " + late.string() + "\n";
     const Outcome r =
         run("--headless --screen 960x640 --seed 7 --now 2014-03-01T12:30 --script '" + script(text) + "'");
     EXPECT_EQ(r.code, 0) << r.err;
@@ -79,7 +79,8 @@ TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSizeAndStopsWhenTheGameQuit
     in.read(reinterpret_cast<char*>(h), 24);
     EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 960);
     EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 640);
-    // The first screen's back key leads to the menu, whose back key quits the app: the script stops.
+    // The tap on the first screen leads to the menu, whose back key asks first; its "YES" (where the
+    // engine's alert puts it on a 512-point screen) quits the app: the script stops.
     EXPECT_FALSE(fs::exists(late));
 
     EXPECT_EQ(run("--headless").code, 0); // no script: a few frames and out

@@ -1,0 +1,17 @@
+#pragma once
+// Asks before a new game wipes the saved progress.
+#include <functional>
+#include <string>
+
+namespace grubbly {
+class dbManager;
+
+namespace confirmResetRules {
+
+// The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
+// otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
+// the main menu reads.
+void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent);
+
+} // namespace confirmResetRules
+} // namespace grubbly

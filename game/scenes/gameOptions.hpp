@@ -1,0 +1,25 @@
+#pragma once
+// "gameOptions": the sound and music switches.
+#include <memory>
+
+#include "engine/display/DisplayObject.hpp"
+#include "engine/scene/Scene.hpp"
+
+namespace grubbly {
+struct SessionState;
+
+class GameOptionsScene : public eng::Scene {
+  public:
+    explicit GameOptionsScene(SessionState& state) : state_(state) {}
+    void create(const eng::SceneParams& params) override;
+    void showWill(const eng::SceneParams& params) override;
+    void hideWill() override;
+
+  private:
+    void back();
+    SessionState& state_;
+    std::shared_ptr<eng::Text> soundLabel_, musicLabel_;
+    int keyListener_ = 0;
+};
+
+} // namespace grubbly

@@ -1,0 +1,356 @@
+#include "game/scenes/mainMenu.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/widgets/Alert.hpp"
+#include "game/SessionState.hpp"
+#include "game/commonFunctions.hpp"
+#include "game/config/constants.hpp"
+#include "game/helpers/PressButton.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly {
+
+namespace {
+const eng::Color kWhite = eng::Color::rgb(255, 255, 255);
+const eng::Color kGrey = eng::Color::rgb(100, 100, 100);
+const eng::Color kYellow = eng::Color::rgb(250, 204, 46);
+constexpr float kMenuW = 135, kMenuH = 37;
+} // namespace
+
+void MainMenuScene::buttonSound() {
+    if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
+}
+
+void MainMenuScene::create(const eng::SceneParams&) {
+    auto& e = engine();
+    auto& v = view();
+    const float W = e.contentWidth(), H = e.contentHeight();
+
+    auto bg = eng::newImage(&v, "media/main_menu/bg.png", 682, 384);
+    bg->x = W / 2;
+    bg->y = H / 2;
+    buildMenu();
+
+    showSignIn(state_.fbUtil && state_.fbUtil->isLogin());
+    buildSocial();
+
+    auto notice = eng::newText(&v, "Grubbly (c) its makers. All rights reserved.", W / 2, 0, hoboFont, 8);
+    notice->embossed = true;
+    // At 8 points a full-strength emboss smears the letters.
+    notice->highlight = eng::Color::rgb(255, 255, 255, 0);
+    notice->shadow = eng::Color::rgb(60, 40, 30, 200);
+    notice->y = H - 6 - notice->height() / 2;
+
+    PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
+    makePressButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
+        buttonSound();
+        engine().scenes().gotoScene("gameOptions", {"fromTop", 200});
+    })->name = "options";
+
+    auto version = eng::newText(&v, state_.keys.VERSION, W - 3, H - 3, "system", 8);
+    version->anchorX = 1;
+    version->anchorY = 1;
+    version->name = "version";
+    version->color = eng::Color::rgb(70, 70, 70); // white would vanish on the pavement
+
+    if (!state_.entranceShown) {
+        state_.entranceShown = true;
+        buildEntrance();
+    }
+}
+
+void MainMenuScene::buildMenu() {
+    auto& e = engine();
+    auto& v = view();
+    const float x = e.contentWidth() * 0.97f - kMenuW / 2;
+    auto look = [](const std::string& key, eng::Color colour) {
+        return PressButtonSpec{"media/main_menu/menubutton.png",
+                               "",
+                               kMenuW,
+                               kMenuH,
+                               i18n(key),
+                               hoboFont,
+                               18,
+                               colour,
+                               kGrey,
+                               true};
+    };
+    makePressButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
+
+    const bool started = state_.db().isGameStarted();
+    continueButton_ = makePressButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
+        // Dimmed means no game to continue.
+        if (continueButton_ && continueButton_->alpha >= 1) continueGame();
+    });
+    continueButton_->name = "continue";
+    if (!started) continueButton_->alpha = 0.4f;
+
+    storeButton_ = makePressButton(e, &v, look("store", kWhite), x, 116, [this] {
+        buttonSound();
+        engine().scenes().gotoScene("enhance", {"fromRight", 300});
+    });
+    storeButton_->name = "store";
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), v, x + kMenuW / 2, 116 - kMenuH / 3);
+
+    makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
+        state_.services.analytics->logEvent("Tap MainMenu Tutorial");
+        buttonSound();
+        engine().scenes().gotoScene("tutorials", {"fade", 400});
+    })->name = "tutorials";
+}
+
+void MainMenuScene::showSignIn(bool signedIn) {
+    auto& e = engine();
+    if (signForm_) signForm_->removeSelf();
+    signForm_ = eng::newGroup(&view());
+    signForm_->name = signedIn ? "signOut" : "signIn";
+    const float x = e.contentWidth() / 2 - 100 + 121.0f / 2, y = 10 + 15;
+    PressButtonSpec look{"media/main_menu/fblogin.png",
+                         "",
+                         121,
+                         30,
+                         i18n(signedIn ? "logout" : "connecttofacebook"),
+                         "system",
+                         10,
+                         kWhite,
+                         eng::Color::rgb(180, 180, 180)};
+    makePressButton(e, signForm_.get(), look, x, y, [this, signedIn] {
+        if (signedIn)
+            signOut();
+        else
+            signIn();
+    });
+    if (!signedIn) {
+        auto hint = eng::newImage(signForm_.get(), "media/main_menu/logintext.png", 157, 16);
+        hint->x = x;
+        hint->y = y + 30;
+    }
+}
+
+void MainMenuScene::buildSocial() {
+    auto& e = engine();
+    auto& v = view();
+    const float x = 54 - 43.2f / 2;
+    SessionState* s = &state_;
+    auto open = [&e](const std::string& link) {
+        // Nothing configured: nothing to open.
+        if (!link.empty()) e.platform().openURL(link);
+    };
+    PressButtonSpec fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
+    makePressButton(e, &v, fb, x, 80, [this, s, open] {
+        buttonSound();
+        open(s->keys.FACEBOOK.LIKE.empty() ? s->keys.FACEBOOK.PAGE : s->keys.FACEBOOK.LIKE);
+        s->services.analytics->logEvent("Tap Main Menu Facebook Like");
+    })->name = "fbPage";
+    PressButtonSpec tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
+    makePressButton(e, &v, tw, x, 129, [this, s, open] {
+        buttonSound();
+        open(s->keys.TWITTER.FOLLOW);
+        s->services.analytics->logEvent("Tap Main Menu Twitter Like");
+    })->name = "twitterPage";
+    if (mainMenu::hasGameCenterButton(e.platform().device().platformName) ||
+        mainMenu::hasGameCenterButton(state_.keys.platform)) {
+        PressButtonSpec gc{"media/main_menu/gamecenter.png", "", 43.2f, 42.3f};
+        makePressButton(e, &v, gc, x, 178, [this] { leaderboard(); })->name = "gameCenter";
+    }
+}
+
+void MainMenuScene::buildEntrance() {
+    auto& e = engine();
+    auto& v = view();
+    const float halfW = e.actualContentWidth() / 2, H = e.actualContentHeight();
+    const float left = e.screenOriginX(), midY = e.screenOriginY() + H / 2;
+    leftDoor_ = eng::newImage(&v, "media/main_menu/enter_door_left.png", halfW, H);
+    leftDoor_->x = left + halfW / 2 + 0.5f;
+    leftDoor_->y = midY;
+    rightDoor_ = eng::newImage(&v, "media/main_menu/enter_door_right.png", halfW, H);
+    rightDoor_->x = left + halfW * 1.5f - 0.5f;
+    rightDoor_->y = midY;
+    logo_ = eng::newImage(&v, "media/main_menu/logo.png", 268.4f, 226.6f);
+    logo_->x = e.contentWidth() / 2;
+    logo_->y = e.contentHeight() * 0.35f;
+    logo_->xScale = logo_->yScale = 0.1f;
+    enterButton_ = eng::newImage(&v, "media/main_menu/enter_button.png", 141, 56);
+    enterButton_->x = e.contentWidth() / 2;
+    enterButton_->y = e.contentHeight() - 50;
+    entranceArea_ = eng::newRect(&v, left + halfW, midY, halfW * 2, H);
+    entranceArea_->fill = eng::Color::rgb(0, 0, 0, 0);
+    entranceArea_->isHitTestable = true;
+    entranceArea_->name = "entrance";
+    entranceArea_->addTouchListener([this](eng::TouchEvent&) {
+        openEntrance();
+        return true;
+    });
+}
+
+void MainMenuScene::openEntrance() {
+    if (!entranceArea_) return;
+    entranceArea_->removeSelf();
+    entranceArea_.reset();
+    auto& e = engine();
+    std::weak_ptr<eng::Group> alive = viewPtr();
+    e.timers().performWithDelay(50, [this, alive](const eng::TimerEvent&) {
+        if (alive.expired()) return;
+        auto& en = engine();
+        auto& tr = en.transitions();
+        if (logo_)
+            tr.to(logo_, {{eng::Prop::XScale, 0.1f}, {eng::Prop::YScale, 0.1f}, {eng::Prop::Alpha, 0}},
+                  {200});
+        if (enterButton_) tr.to(enterButton_, {{eng::Prop::Alpha, 0}}, {300});
+        const float halfW = en.actualContentWidth() / 2;
+        const float left = en.screenOriginX(), right = left + halfW * 2;
+        std::weak_ptr<eng::Image> l = leftDoor_, r = rightDoor_;
+        tr.to(leftDoor_, {{eng::Prop::X, left - halfW / 2}}, {500, 700, eng::Easing::Linear, false, [l] {
+                                                                  if (auto d = l.lock()) d->isVisible = false;
+                                                              }});
+        tr.to(rightDoor_, {{eng::Prop::X, right + halfW / 2}}, {500, 700, eng::Easing::Linear, false, [r] {
+                                                                    if (auto d = r.lock())
+                                                                        d->isVisible = false;
+                                                                }});
+        promptTimer_ =
+            en.timers().performWithDelay(900, [this](const eng::TimerEvent&) { entrancePrompt(); });
+    });
+}
+
+void MainMenuScene::entrancePrompt() {
+    auto& db = state_.db();
+    switch (mainMenu::entrancePrompt(db.getAppRunCount(), db.isFacebookLiked(), db.isTwitterLiked())) {
+    case mainMenu::EntrancePrompt::LikeOverlay:
+        engine().scenes().showOverlay("fbLikeOverlay", {"zoomOutIn", 200});
+        break;
+    case mainMenu::EntrancePrompt::FollowOverlay:
+        engine().scenes().showOverlay("twitterFollowOverlay", {"zoomOutIn", 200});
+        break;
+    case mainMenu::EntrancePrompt::Advert:
+        fullscreenAdWithBanner();
+        break;
+    }
+}
+
+void MainMenuScene::fullscreenAdWithBanner() {
+    auto ads = state_.services.ads;
+    ads->showFullscreenAd(mainMenu::fullscreenNetwork(state_.keys.platform), [ads] { ads->showMediumAds(); });
+}
+
+void MainMenuScene::newGame() {
+    if (state_.db().isGameStarted()) {
+        buttonSound();
+        eng::SceneOptions o{"zoomOutIn", 300};
+        o.isModal = true;
+        engine().scenes().showOverlay("confirmResetOverlay", o);
+    } else {
+        continueGame();
+    }
+}
+
+void MainMenuScene::continueGame() {
+    buttonSound();
+    if (startTimer_ && startTimer_->isActive()) return; // already on its way
+    startTimer_ = engine().timers().performWithDelay(100, [this](const eng::TimerEvent&) {
+        engine().scenes().gotoScene("game", {"fade", 200});
+    });
+}
+
+void MainMenuScene::signIn() {
+    buttonSound();
+    if (!state_.fbUtil || signingIn_) return;
+    signingIn_ = true;
+    SessionState* s = &state_;
+    std::weak_ptr<eng::Group> alive = viewPtr();
+    auto fb = state_.fbUtil;
+    fb->fetchOwnInfo([this, s, alive, fb](bool ok) {
+        if (!ok) {
+            if (!alive.expired()) signingIn_ = false;
+            return;
+        }
+        fb->fetchAllFriendsJson([this, s, alive](bool ok2) {
+            if (!alive.expired()) signingIn_ = false;
+            if (!ok2) return;
+            s->services.analytics->logEvent("Facebook Login from MainMenu");
+            s->db().addItem("ingredient_5", "ingredient", true);
+            commonFunctions::setInUseIngredient("ingredient_5", true, s->db());
+            if (!alive.expired()) showSignIn(true);
+        });
+    });
+}
+
+void MainMenuScene::signOut() {
+    state_.services.analytics->logEvent("Logout Facebook From Main Menu");
+    buttonSound();
+    eng::SceneOptions o{"zoomOutIn", 300};
+    o.isModal = true;
+    engine().scenes().showOverlay("confirmLogoutOverlay", o);
+}
+
+void MainMenuScene::leaderboard() {
+    buttonSound();
+    if (!state_.isGCLogin.value_or(false))
+        eng::Alert::show(engine(), "Login Game Center", "Please login game center from outside the game",
+                         {"OK"});
+    if (state_.gameNetwork) state_.gameNetwork->showLeaderboards("AllTime");
+}
+
+void MainMenuScene::askExit() {
+    eng::Engine* e = &engine();
+    eng::Alert::show(*e, "Exit?", "Are you sure to quit Grubbly?", {"YES", "NO"},
+                     [e](const eng::AlertEvent& ev) {
+                         if (ev.index == 1) e->requestQuit();
+                     });
+}
+
+void MainMenuScene::showWill(const eng::SceneParams&) {
+    auto& e = engine();
+    auto& sm = e.scenes();
+    for (const char* n : {"game", "enhance", "tutorials", "dailyRewards", "gameOptions"})
+        sm.removeScene(n);
+    const std::string prev = sm.previousName();
+    if (prev == "endOfDay" || prev == "game") fullscreenAdWithBanner();
+    if (logo_ && !logo_->removed())
+        e.transitions().to(logo_, {{eng::Prop::XScale, 0.8f}, {eng::Prop::YScale, 0.8f}}, {300});
+    if (!keyListener_) {
+        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
+            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
+            askExit();
+            return true;
+        });
+    }
+}
+
+void MainMenuScene::hideWill() {
+    state_.services.ads->hideMediumAds();
+    if (keyListener_) engine().removeListener(keyListener_);
+    keyListener_ = 0;
+}
+
+void MainMenuScene::destroy() {
+    if (promptTimer_) promptTimer_->cancel();
+    if (startTimer_) startTimer_->cancel();
+    if (keyListener_) engine().removeListener(keyListener_);
+    keyListener_ = 0;
+}
+
+void MainMenuScene::overlayBegan(const std::string&) {
+    state_.services.ads->hideMediumAds();
+}
+
+void MainMenuScene::overlayEnded(const std::string& name) {
+    auto& ads = *state_.services.ads;
+    if (name == "confirmResetOverlay") {
+        if (state_.reset) {
+            state_.reset = false;
+            if (continueButton_) continueButton_->alpha = 0.4f;
+            continueGame();
+        }
+        ads.showMediumAds();
+    } else if (name == "confirmLogoutOverlay") {
+        if (state_.logout) {
+            state_.logout = false;
+            showSignIn(false);
+        }
+        ads.showMediumAds();
+    } else if (name == "fbLikeOverlay" || name == "twitterFollowOverlay") {
+        fullscreenAdWithBanner();
+    }
+}
+
+} // namespace grubbly

@@ -1,0 +1,370 @@
+// The menus played through the real scenes on the headless engine.
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Alert.hpp"
+#include "game/scenes/endOfDay.hpp"
+#include "menus/GameHarness.hpp"
+
+using menustest::Game;
+using menustest::localNoon;
+
+namespace {
+
+float alphaOf(Game& g, const std::string& name) {
+    auto* o = g.find(name);
+    return o ? o->alpha : -1;
+}
+
+bool showsText(eng::DisplayObject& o, const std::string& text) {
+    if (o.removed() || !o.isVisible) return false;
+    if (auto* t = dynamic_cast<eng::Text*>(&o); t && t->text() == text) return true;
+    if (auto* grp = dynamic_cast<eng::Group*>(&o))
+        for (const auto& c : grp->children())
+            if (showsText(*c, text)) return true;
+    return false;
+}
+
+std::string textOf(Game& g, const std::string& name) {
+    auto* t = dynamic_cast<eng::Text*>(g.find(name));
+    return t ? t->text() : std::string("<none>");
+}
+
+// From the reward screen through the entrance to the menu.
+// Closes a like or follow prompt with its quit button, as a player not interested would.
+void toOpenMenu(Game& g) {
+    g.wait(500);
+    if (g.scene() == "dailyRewards" && g.find("boxLabel1")) g.touch(240, 160);
+    g.wait(800); // the fades are over
+    ASSERT_EQ(g.scene(), "mainMenu");
+    if (g.find("entrance")) {
+        g.touch(240, 160);
+        g.wait(1400); // doors gone after 50 + 700 + 500 ms
+    }
+    if (g.overlay() == "fbLikeOverlay" || g.overlay() == "twitterFollowOverlay") {
+        g.wait(300);
+        g.tapNamed("quit");
+        g.wait(400);
+    }
+    ASSERT_EQ(g.overlay(), "");
+}
+
+} // namespace
+
+TEST(MenuScenes, NewPlayerAcrossThreeStarts) {
+    testsupport::TempDir dir;
+    const auto day1 = localNoon(2026, 3, 28);
+    {
+        Game g(dir.path, day1);
+        g.wait(500);
+        ASSERT_EQ(g.scene(), "dailyRewards");
+        EXPECT_EQ(g.db().getTotalCash(), 4100);
+        EXPECT_EQ(textOf(g, "boxLabel1"), "Today");
+        // Tapping anywhere continues.
+        g.touch(400, 300);
+        g.wait(400);
+        EXPECT_EQ(g.scene(), "mainMenu");
+        ASSERT_TRUE(g.find("entrance"));
+        toOpenMenu(g);
+        EXPECT_FALSE(g.find("entrance"));
+
+        // Nothing to continue yet: dimmed and inert.
+        EXPECT_FLOAT_EQ(alphaOf(g, "continue"), 0.4f);
+        g.tapNamed("continue");
+        g.wait(500);
+        EXPECT_EQ(g.scene(), "mainMenu");
+        // A new game with nothing started begins at once, without asking.
+        g.tapNamed("newgame");
+        EXPECT_EQ(g.overlay(), "");
+        g.wait(500);
+        EXPECT_EQ(g.scene(), "game");
+        EXPECT_TRUE(g.db().isGameStarted());
+    }
+    {
+        // The same date again: no reward, no screen, straight to the menu, which can continue.
+        Game g(dir.path, day1 + 3 * 3600);
+        g.wait(100);
+        EXPECT_FALSE(g.find("boxLabel1")); // nothing of the reward screen is drawn
+        g.wait(800);
+        EXPECT_EQ(g.scene(), "mainMenu");
+        EXPECT_EQ(g.db().getTotalCash(), 4100);
+        toOpenMenu(g);
+        EXPECT_FLOAT_EQ(alphaOf(g, "continue"), 1.0f);
+        g.tapNamed("continue");
+        g.wait(500);
+        EXPECT_EQ(g.scene(), "game");
+        EXPECT_EQ(g.db().getDay(), 1);
+        EXPECT_TRUE(showsText(g.engine->stage(), "Day 1"));
+    }
+    {
+        // The next date (across the spring clock change in many zones): streak day 2.
+        Game g(dir.path, localNoon(2026, 3, 29));
+        g.wait(500);
+        ASSERT_EQ(g.scene(), "dailyRewards");
+        EXPECT_EQ(g.db().getTotalCash(), 4100 + 150);
+        EXPECT_EQ(textOf(g, "boxLabel1"), "Claimed");
+        EXPECT_EQ(textOf(g, "boxLabel2"), "Today");
+        // Left alone, it moves on after five seconds.
+        g.wait(5000);
+        g.wait(400);
+        EXPECT_EQ(g.scene(), "mainMenu");
+    }
+}
+
+TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    g.db().addTotalEarning(500);
+    auto* ads = dynamic_cast<svc::NullAdvertising*>(g.state->services.ads.get());
+    const int adsBefore = ads ? ads->fullscreenRequests : 0;
+
+    g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400,
+                                              nlohmann::json{{"dailyEarning", 1234},
+                                                             {"stars", 2},
+                                                             {"totalTime", 90},
+                                                             {"totalCustomer", 6},
+                                                             {"totalCustLost", 1},
+                                                             {"dailyWasted", 0},
+                                                             {"totalOrdered", 9}}});
+    g.wait(1600);
+    ASSERT_EQ(g.scene(), "endOfDay");
+    EXPECT_EQ(g.db().getDay(), 2);
+    EXPECT_EQ(textOf(g, "sales"), "G$1,234");
+    EXPECT_EQ(textOf(g, "operationtime"), "90s");
+    EXPECT_EQ(textOf(g, "chartTitle"), "Day 1");
+    if (ads) EXPECT_EQ(ads->fullscreenRequests, adsBefore + 1);
+    auto* analytics = dynamic_cast<svc::NullAnalytics*>(g.state->services.analytics.get());
+    ASSERT_TRUE(analytics);
+    EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "Finished Day 1"), 1);
+
+    // The receipt and the buttons have slid in where a player can reach them.
+    auto receipt = g.centreOf("sales");
+    EXPECT_GT(receipt.x, 0);
+    EXPECT_LT(receipt.x, 300);
+    auto next = g.centreOf("next");
+    EXPECT_NEAR(next.x, g.engine->contentWidth() - 50, 1);
+
+    // The chart: pull it out by its tab, switch to the month, and the one day sits at 250/30.
+    auto* scene = dynamic_cast<grubbly::EndOfDayScene*>(g.engine->scenes().current());
+    ASSERT_TRUE(scene);
+    auto tab = g.centreOf("chartTab");
+    EXPECT_GT(tab.x, 0); // the retracted panel shows its tab
+    g.touch(tab.x, tab.y);
+    g.wait(300);
+    EXPECT_TRUE(scene->chartOut());
+    ASSERT_TRUE(scene->chartLine());
+    ASSERT_EQ(scene->chartLine()->points.size(), 2u);
+    EXPECT_FLOAT_EQ(scene->chartLine()->points[1].x - scene->chartLine()->points[0].x, 50);
+    ASSERT_TRUE(g.tapNamed("chartSwitch"));
+    EXPECT_EQ(scene->chartWindow(), 30);
+    EXPECT_NEAR(scene->chartLine()->points[1].x - scene->chartLine()->points[0].x, 250.0 / 30, 1e-4);
+
+    // A post that fails pays nothing.
+    const long long cash = g.db().getTotalCash();
+    ASSERT_TRUE(g.tapNamed("fb"));
+    EXPECT_EQ(g.db().getTotalCash(), cash);
+
+    // To the store and back, then the back key: the menu, and still one day stored.
+    ASSERT_TRUE(g.tapNamed("store"));
+    g.wait(500);
+    EXPECT_EQ(g.scene(), "enhance");
+    g.backKey();
+    g.wait(500);
+    EXPECT_EQ(g.scene(), "endOfDay");
+    g.backKey();
+    g.wait(600);
+    EXPECT_EQ(g.scene(), "mainMenu");
+    EXPECT_EQ(g.db().getDay(), 2);
+    EXPECT_EQ(g.db().getTopDaysSales(30).size(), 1u);
+    // Back from the report the menu asks for an advert (the report asked for one too).
+    if (ads) EXPECT_EQ(ads->fullscreenRequests, adsBefore + 2);
+}
+
+TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    for (int i = 0; i < 3; ++i)
+        g.db().insertDailySales(300);
+    g.db().setGameStarted(true);
+    g.db().saveTotalCash(50000);
+    toOpenMenu(g);
+    const float cx = g.engine->contentWidth() / 2, cy = g.engine->contentHeight() / 2;
+
+    // Closing with the corner keeps everything.
+    g.tapNamed("newgame");
+    g.wait(400);
+    ASSERT_EQ(g.overlay(), "confirmResetOverlay");
+    g.touch(cx + 140, cy - 85);
+    g.wait(400);
+    EXPECT_EQ(g.overlay(), "");
+    EXPECT_EQ(g.scene(), "mainMenu");
+    EXPECT_EQ(g.db().getDay(), 4);
+
+    g.tapNamed("newgame");
+    g.wait(400);
+    ASSERT_EQ(g.overlay(), "confirmResetOverlay");
+    g.touch(cx, cy + 70);
+    g.wait(700);
+    EXPECT_EQ(g.scene(), "game");
+    EXPECT_FALSE(g.state->reset);
+    EXPECT_EQ(g.db().getTotalCash(), 4000);
+    EXPECT_EQ(g.db().getDay(), 1);
+}
+
+TEST(MenuScenes, EntrancePromptOnTheSecondStartPaysTheLikeOnce) {
+    testsupport::TempDir dir;
+    {
+        Game g(dir.path, localNoon(2026, 5, 1)); // first start: no prompt
+        toOpenMenu(g);
+        g.wait(200);
+        EXPECT_EQ(g.overlay(), "");
+    }
+    Game g(dir.path, localNoon(2026, 5, 1) + 60);
+    g.wait(1300);
+    ASSERT_EQ(g.scene(), "mainMenu");
+    g.touch(240, 160); // 60 ms from the first touch to its end
+    g.wait(850);
+    EXPECT_EQ(g.overlay(), "");
+    g.wait(100); // the prompt comes 950 ms after the first touch
+    ASSERT_EQ(g.overlay(), "fbLikeOverlay");
+    g.wait(300);
+    const long long cash = g.db().getTotalCash();
+    const int toastsBefore = g.engine->toastLayer().numChildren();
+    g.tapNamed("picture");
+    EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
+    EXPECT_TRUE(g.db().isFacebookLiked());
+    g.wait(500);
+    EXPECT_EQ(g.overlay(), "");
+    EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
+    // The toast follows a second after the tap, over the menu.
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore);
+    g.wait(500);
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore + 1);
+}
+
+TEST(MenuScenes, BackKeyOnTheMenuAsksAndYesQuits) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    g.backKey();
+    std::shared_ptr<eng::Alert> alert;
+    for (const auto& c : g.engine->alertLayer().children())
+        if (auto a = std::dynamic_pointer_cast<eng::Alert>(c); a && a->isOpen()) alert = a;
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->buttonLabel(1), "YES");
+    EXPECT_FALSE(g.engine->quitRequested());
+    auto b = alert->buttonBounds(1);
+    g.touch(b.x + b.w / 2, b.y + b.h / 2);
+    EXPECT_TRUE(g.engine->quitRequested());
+}
+
+TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    g.tapNamed("options");
+    g.wait(400);
+    ASSERT_EQ(g.scene(), "gameOptions");
+    auto label = [&](const char* button) {
+        auto* grp = dynamic_cast<eng::Group*>(g.find(button));
+        if (!grp) return std::string("<none>");
+        for (const auto& c : grp->children())
+            if (auto* t = dynamic_cast<eng::Text*>(c.get())) return t->text();
+        return std::string("<none>");
+    };
+    const std::string soundOn = label("sound"), musicOn = label("music");
+    g.tapNamed("sound");
+    EXPECT_FALSE(g.db().isSoundOn());
+    EXPECT_NE(label("sound"), soundOn);
+    EXPECT_FLOAT_EQ(g.engine->audio().getVolume(20), 0);
+    g.tapNamed("sound");
+    EXPECT_TRUE(g.db().isSoundOn());
+    EXPECT_EQ(label("sound"), soundOn);
+    g.tapNamed("music");
+    EXPECT_FALSE(g.db().isMusicOn());
+    EXPECT_NE(label("music"), musicOn);
+    g.backKey();
+    g.wait(500);
+    EXPECT_EQ(g.scene(), "mainMenu");
+}
+
+namespace {
+
+// A session that signs in at once and remembers being signed out.
+class FakeSocial : public svc::NullSocialSession {
+  public:
+    bool isLogin() const override { return signedIn; }
+    void fetchOwnInfo(std::function<void(bool)> done) override { done(true); }
+    void fetchAllFriendsJson(std::function<void(bool)> done) override {
+        signedIn = true;
+        done(true);
+    }
+    void logout() override {
+        signedIn = false;
+        ++logouts;
+    }
+    bool signedIn = false;
+    int logouts = 0;
+};
+
+} // namespace
+
+TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    auto social = std::make_shared<FakeSocial>();
+    g.state->fbUtil = social; // before the menu is built
+    toOpenMenu(g);
+    ASSERT_TRUE(g.find("signIn"));
+    const float cx = g.engine->contentWidth() / 2;
+    g.touch(cx - 100 + 60, 25);
+    EXPECT_TRUE(g.find("signOut"));
+    bool owned = false;
+    for (const auto& r : g.db().getAllItems())
+        owned = owned || r.itemId == "ingredient_5";
+    EXPECT_TRUE(owned);
+
+    g.touch(cx - 100 + 60, 25);
+    g.wait(400);
+    ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
+    g.touch(cx, g.engine->contentHeight() / 2 + 70);
+    g.wait(400);
+    EXPECT_EQ(g.overlay(), "");
+    EXPECT_EQ(social->logouts, 1);
+    EXPECT_TRUE(g.find("signIn"));
+    EXPECT_FALSE(g.state->logout);
+}
+
+TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
+    for (int stored : {1, 2}) {
+        testsupport::TempDir dir;
+        Game g(dir.path, localNoon(2026, 5, 1));
+        toOpenMenu(g);
+        for (int i = 0; i < stored; ++i)
+            g.db().insertDailySales(100);
+        g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 10}}});
+        g.wait(1100);
+        EXPECT_FALSE(g.db().isTutorialRan(12));
+        g.wait(600);
+        // Finishing day 3 leaves day 4 current: that is when the hint shows.
+        EXPECT_EQ(g.db().isTutorialRan(12), stored == 2) << "days stored before: " << stored;
+    }
+}
+
+TEST(MenuScenes, NextDayFromTheReportPlaysTheFollowingDay) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    g.tapNamed("newgame");
+    g.wait(600);
+    ASSERT_EQ(g.scene(), "game");
+    g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 40}}});
+    g.wait(1600);
+    ASSERT_EQ(g.scene(), "endOfDay");
+    ASSERT_TRUE(g.tapNamed("next"));
+    g.wait(600);
+    EXPECT_EQ(g.scene(), "game");
+    EXPECT_EQ(g.db().getDay(), 2);
+    EXPECT_EQ(g.db().getTopDaysSales(5).size(), 1u);
+    EXPECT_TRUE(showsText(g.engine->stage(), "Day 2"));
+}
