@@ -1,0 +1,111 @@
+#include "game/boot.hpp"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/SessionState.hpp"
+#include "game/commonFunctions.hpp"
+#include "game/config/constants.hpp"
+#include "game/config/global.hpp"
+#include "game/helpers/audiohelper.hpp"
+#include "game/i18n/translate.hpp"
+#include "game/scenes/SimpleScreen.hpp"
+#include "game/scenes/game.hpp"
+#include "game/scenes/gamePause.hpp"
+
+namespace grubbly {
+
+ContentSize chooseContentSize(const std::string& model, int pw, int ph) {
+    const int longer = std::max(pw, ph), shorter = std::max(1, std::min(pw, ph));
+    const bool apple = model.rfind("iP", 0) == 0;
+    if (apple) return {longer > 960 ? 568.0f : 480.0f, 320};
+    if (static_cast<double>(longer) / shorter > 1.72) return {568, 320};
+    return {512, 320};
+}
+
+std::unique_ptr<SessionState> boot(eng::Engine& engine) {
+    auto state = std::make_unique<SessionState>();
+    SessionState& s = *state;
+    s.engine = &engine;
+    const auto& device = engine.platform().device();
+
+    // Screen: the logical content area from the device, scaled to its pixels.
+    const int pw = std::max(device.pixelWidth, device.pixelHeight);
+    const int ph = std::min(device.pixelWidth, device.pixelHeight);
+    const ContentSize content = chooseContentSize(device.model, pw > 0 ? pw : 480, ph > 0 ? ph : 320);
+    engine.configureScreen(content.width, content.height, pw > 0 ? pw : 480, ph > 0 ? ph : 320);
+
+    // 2. Random seed: --seed, else the time in whole seconds.
+    const auto seconds = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    engine.random().seed(engine.options().seed.value_or(seconds));
+
+    // 3-4. Configuration, analytics, the button sound; keys and settings records.
+    s.keys = loadKeys(device.platformName, engine.options().dataDir);
+    s.settings = makeSettings(device.model, pw, ph);
+    s.services.analytics->init(s.keys.flurry());
+    s.buttonSound = engine.audio().loadSound(buttonSound);
+
+    // 5. The one save, and this run counted.
+    eng::Engine* e = &engine;
+    s.dbManager = std::make_unique<dbManager>(
+        engine.platform().documentsDir(), s.keys.initialMoney,
+        [e] { return static_cast<std::time_t>(e->clock().epochSeconds()); },
+        [e](const std::string& text) { commonFunctions::showToast(*e, text, true); });
+    s.dbManager->incrementAppRunCount();
+
+    // 6-8. Social session, game network, notifications.
+    s.fbUtil = s.services.social;
+    s.services.notifications->registerNotification();
+
+    // 9. Language, before anything shows translated text.
+    convertLanguage(*s.dbManager, DeviceLanguage{device.platformName, device.locale, device.uiLanguage},
+                    s.settings.japan_version);
+
+    // 10-12. Rating prompt, interstitials, the Kindle flavour without ads.
+    s.services.rating->rateThis(s.keys.uniqueAppId(), s.keys.uniqueAppId());
+    s.services.ads->init();
+    if (isKindle) s.dbManager->setAdRemoved();
+
+    // 13. System events: game network on start (not on Android), the save closes on exit.
+    SessionState* sp = &s;
+    engine.addSystemListener([sp](const eng::SystemEvent& ev) {
+        if (ev.type == eng::SystemEventType::Start && !sp->settings.device.android) {
+            sp->services.gameNetwork->init("gamecenter", [sp](bool loggedIn) {
+                sp->isGCLogin = loggedIn;
+                if (loggedIn) sp->gameNetwork = sp->services.gameNetwork;
+            });
+        } else if (ev.type == eng::SystemEventType::Exit && sp->dbManager) {
+            sp->dbManager->close();
+        }
+    });
+
+    // 14-15. Banner and the second interstitial service.
+    const auto admob = s.keys.admob();
+    s.services.ads->initBanner("admob", s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
+    s.services.ads->startSession(s.keys.platform == "iPhone OS" ? s.keys.chartboost().APPID : std::string());
+
+    // 16. Stored audio preferences.
+    audiohelper::setMusic(*s.dbManager, engine.audio());
+    audiohelper::setSound(*s.dbManager, engine.audio());
+
+    // Scenes.
+    auto& scenes = engine.scenes();
+    scenes.registerScene("game", [sp] { return std::make_unique<GameScene>(*sp); });
+    scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
+    registerSimpleScreens(s);
+
+    // 17. The first scene.
+    scenes.gotoScene("dailyRewards", {"fade", 400});
+    return state;
+}
+
+} // namespace grubbly
+
+void grubblyMain(eng::Engine& engine) {
+    // The running game owns its state for the rest of the process.
+    static std::unique_ptr<grubbly::SessionState> state;
+    state = grubbly::boot(engine);
+}

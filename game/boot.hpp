@@ -1,0 +1,24 @@
+#pragma once
+// The game's entry: called once by the app after the engine, platform and backend are up.
+#include <memory>
+#include <string>
+
+namespace eng {
+class Engine;
+}
+
+namespace grubbly {
+struct SessionState;
+
+struct ContentSize {
+    float width = 480, height = 320;
+};
+// The logical screen for a device: its model name and pixel size (landscape or not).
+ContentSize chooseContentSize(const std::string& model, int pixelWidth, int pixelHeight);
+
+// Runs the start-up sequence and enters the first scene; the caller keeps the state alive.
+std::unique_ptr<SessionState> boot(eng::Engine& engine);
+
+} // namespace grubbly
+
+void grubblyMain(eng::Engine& engine);

@@ -1,0 +1,114 @@
+#include "game/commonFunctions.hpp"
+
+#include "engine/Engine.hpp"
+#include "game/config/constants.hpp"
+#include "game/dataMapper.hpp"
+#include "game/dbManager.hpp"
+#include "game/helpers/tutorialPrompts.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly::commonFunctions {
+
+std::string i18n(const std::string& key) { return grubbly::i18n(key); }
+
+std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide) {
+    auto group = eng::newGroup(&engine.toastLayer());
+    auto back = eng::newRect(group.get(), 0, 0, 10, 10);
+    auto label = eng::newText(group.get(), text, 0, 0, hoboFont, 20);
+    label->embossed = true;
+    label->color = eng::Color::rgb(250, 204, 46);
+    back->w = label->width() + 20;
+    back->h = label->height() + 8;
+    back->fill = eng::Color::rgb(0, 0, 0, 160);
+    group->x = engine.contentWidth() / 2;
+    group->y = engine.contentHeight() / 2;
+    if (autoHide) {
+        std::weak_ptr<eng::Group> weak = group;
+        eng::Engine* e = &engine;
+        engine.transitions().to(
+            group, {{eng::Prop::Alpha, 1}},
+            {300, 300, eng::Easing::Linear, false, [weak, e] {
+                 auto g = weak.lock();
+                 if (!g) return;
+                 e->transitions().to(g, {{eng::Prop::Alpha, 0}}, {300, 2000, eng::Easing::Linear, false, [weak] {
+                                         if (auto gg = weak.lock()) gg->removeSelf();
+                                     }});
+             }});
+    }
+    return group;
+}
+
+int affordableCount(const std::optional<std::string>& type, dbManager& db) {
+    static const char* const storeTypes[] = {"patty", "ingredient", "soda", "fries",  "sundae", "mug", "plate",
+                                             "customertable", "cutlery", "salt", "pepper", "mat", "tissue",
+                                             "background"};
+    const long long cash = db.getTotalCash();
+    auto countType = [&](const std::string& t) {
+        int n = 0;
+        for (const auto& e : dataMapper::getItemsByType(db, t))
+            if (!e->unlocked && e->unlockPrice <= cash) ++n;
+        return n;
+    };
+    if (type) return countType(*type);
+    int total = 0;
+    for (const char* t : storeTypes) total += countType(t);
+    return total;
+}
+
+void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
+                     eng::Group& parent, float x, float y) {
+    const int count = affordableCount(type, db);
+    if (count <= 0) return;
+    if (const auto* old = parent.get<std::weak_ptr<eng::Group>>("affordCount")) {
+        if (auto badge = old->lock(); badge && !badge->removed()) {
+            const int* shown = badge->get<int>("count");
+            if (shown && *shown == count) return;
+        }
+    }
+    auto badge = eng::newGroup(&parent);
+    badge->x = x;
+    badge->y = y;
+    auto dot = eng::newCircle(badge.get(), 0, 0, 10);
+    dot->fill = eng::Color::rgb(230, 0, 0);
+    auto label = eng::newText(badge.get(), std::to_string(count), 0, 0, hoboFont, 10);
+    label->embossed = true;
+    label->xScale = label->yScale = 0.1f;
+    engine.transitions().to(label, {{eng::Prop::XScale, 1}, {eng::Prop::YScale, 1}}, {300});
+    badge->set("count", count);
+    parent.set("affordCount", std::weak_ptr<eng::Group>(badge));
+}
+
+void showTutorial(TutorialHost& host, int number, dbManager& db) {
+    if (db.isTutorialRan(number)) return;
+    auto group = host.group.lock();
+    if (!group || group->removed()) return;
+    if (host.pauseGame) host.pauseGame();
+    const TutorialPrompt* prompt = tutorialPrompts::find(number);
+    if (!prompt) return;
+    auto mask = eng::newGroup();
+    TutorialHost* h = &host;
+    dbManager* d = &db;
+    auto next = [h, d] {
+        if (h->tutMask) h->tutMask->removeSelf();
+        h->tutMask.reset();
+        h->currentTut += 1;
+        showTutorial(*h, h->currentTut, *d);
+    };
+    group->insert(mask);
+    host.tutMask = mask;
+    tutorialPrompts::loadTutLayout(*prompt, host, mask, next, host.resumeGame, db);
+}
+
+std::shared_ptr<CatalogEntry> getInUseAccessories(const std::string& type,
+                                                  const std::vector<std::shared_ptr<CatalogEntry>>& items) {
+    for (const auto& e : items)
+        if (e && e->type == type && e->inUse) return e;
+    return nullptr;
+}
+
+void setInUseIngredient(const std::string& itemId, bool inUse, dbManager& db) {
+    const auto pieces = db.getInUseIngredients().size() + db.getInUsePatties().size();
+    if (pieces < 9) db.setUseItem(itemId, inUse);
+}
+
+} // namespace grubbly::commonFunctions

@@ -1,0 +1,54 @@
+#pragma once
+// Helpers many screens share: the toast, the affordable-items badge, the tutorial prompts and
+// the in-use lookups. Stateless: everything goes through the save and the catalogue passed in.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObject.hpp"
+#include "game/datatables/CatalogEntry.hpp"
+
+namespace eng {
+class Engine;
+}
+
+namespace grubbly {
+class dbManager;
+
+// The scene group a tutorial prompt is shown in, with the scene's pause and resume (the day has
+// both; other scenes leave them empty).
+struct TutorialHost {
+    eng::Engine* engine = nullptr;
+    std::weak_ptr<eng::Group> group;
+    std::function<void()> pauseGame, resumeGame;
+    std::function<void(const std::string&)> logEvent; // analytics, for "Skip Tutorial"
+    bool tall = false;
+    std::shared_ptr<eng::Group> tutMask; // the prompt on screen
+    int currentTut = 0;
+};
+
+namespace commonFunctions {
+
+std::string i18n(const std::string& key);
+
+std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide);
+
+// Counts what the cash can buy (one type, or every store type when absent) and shows the red
+// badge on the parent at (x, y) when the count is new and positive.
+void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
+                     eng::Group& parent, float x, float y);
+int affordableCount(const std::optional<std::string>& type, dbManager& db);
+
+// Shows the prompt unless it has been shown before; pauses the host first.
+void showTutorial(TutorialHost& host, int number, dbManager& db);
+
+std::shared_ptr<CatalogEntry> getInUseAccessories(const std::string& type,
+                                                  const std::vector<std::shared_ptr<CatalogEntry>>& items);
+
+// Equips a granted piece only while fewer than 9 burger pieces are equipped.
+void setInUseIngredient(const std::string& itemId, bool inUse, dbManager& db);
+
+} // namespace commonFunctions
+} // namespace grubbly

@@ -1,0 +1,109 @@
+#include "game/config/keys.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+
+namespace grubbly {
+
+namespace {
+
+using nlohmann::json;
+
+std::string str(const json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const json& obj(const json& j, const char* key) {
+    static const json empty = json::object();
+    if (!j.is_object()) return empty;
+    auto it = j.find(key);
+    return it != j.end() && it->is_object() ? *it : empty;
+}
+
+std::map<std::string, std::string> perPlatformText(const json& j) {
+    std::map<std::string, std::string> out;
+    if (!j.is_object()) return out;
+    for (auto& [k, v] : j.items())
+        if (v.is_string()) out[k] = v.get<std::string>();
+    return out;
+}
+
+template <class T> T pick(const std::map<std::string, T>& m, const std::string& platform) {
+    auto it = m.find(platform);
+    return it == m.end() ? T{} : it->second;
+}
+
+} // namespace
+
+std::string Keys::flurry() const { return pick(FLURRY, platform); }
+AdmobIds Keys::admob() const { return pick(ADMOB, platform); }
+ChartboostIds Keys::chartboost() const { return pick(CHARTBOOST, platform); }
+std::string Keys::uniqueAppId() const { return pick(UNIQUEAPPID, platform); }
+std::string Keys::pushwoosh() const { return pick(PUSHWOOSH, platform); }
+
+std::string platformName(std::string_view reported, bool kindle, bool samsung) {
+    if (kindle) return "Kindle";
+    if (samsung) return "Samsung";
+    if (reported == "Mac OS X" || reported == "Win") return "iPhone OS";
+    return std::string(reported);
+}
+
+long long initialMoneyFor(bool kindle) { return kindle ? 500000 : 4000; }
+
+Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle, bool samsung) {
+    Keys k;
+    const json& root = config;
+    k.FLURRY = perPlatformText(obj(root, "FLURRY"));
+    const json& fb = obj(root, "FACEBOOK");
+    k.FACEBOOK = {str(fb, "APPID"), str(fb, "LIKE"), str(fb, "PAGE")};
+    const json& tw = obj(root, "TWITTER");
+    k.TWITTER = {str(tw, "CONSUMER_KEY"), str(tw, "CONSUMER_SECRET"), str(tw, "FOLLOW_NORMAL"), str(tw, "FOLLOW")};
+    for (auto& [p, v] : obj(root, "ADMOB").items())
+        k.ADMOB[p] = {str(v, "PUBLISHERID"), str(v, "PUBLISHERID_BANNER"), str(v, "PUBLISHERID_BANNER_JAPAN"),
+                      str(v, "PUBLISHERID_INTERSTITIAL_JAPAN")};
+    for (auto& [p, v] : obj(root, "CHARTBOOST").items()) k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
+    k.UNIQUEAPPID = perPlatformText(obj(root, "UNIQUEAPPID"));
+    k.PUSHWOOSH = perPlatformText(obj(root, "PUSHWOOSH"));
+    if (root.is_object()) {
+        k.APPLK = str(root, "APPLK");
+        k.PACKAGEID = str(root, "PACKAGEID");
+    }
+    k.platform = platformName(reportedPlatform, kindle, samsung);
+    k.initialMoney = initialMoneyFor(kindle);
+    return k;
+}
+
+std::vector<std::filesystem::path> keysSearchPaths(const std::filesystem::path& dataDir) {
+    std::vector<std::filesystem::path> paths;
+    if (!dataDir.empty()) paths.push_back(dataDir / "keys.json");
+    paths.emplace_back("config/keys.json");
+#ifdef GRUBBLY_SOURCE_MEDIA
+    paths.push_back(std::filesystem::path(GRUBBLY_SOURCE_MEDIA).parent_path() / "config" / "keys.json");
+#endif
+    return paths;
+}
+
+Keys loadKeys(std::string_view reportedPlatform, const std::filesystem::path& dataDir) {
+    for (const auto& p : keysSearchPaths(dataDir)) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(p, ec)) continue;
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        json j = json::parse(text.str(), nullptr, false);
+        if (!j.is_object()) {
+            // Only the path: the file holds credentials.
+            eng::logWarn("keys: " + p.string() + " is not a JSON object; services stay unconfigured");
+            return makeKeys(reportedPlatform, json::object());
+        }
+        eng::logInfo("keys: configuration read from " + p.string());
+        return makeKeys(reportedPlatform, j);
+    }
+    eng::logInfo("keys: no keys.json found; services stay unconfigured");
+    return makeKeys(reportedPlatform, json::object());
+}
+
+} // namespace grubbly

@@ -1,0 +1,42 @@
+#include "game/datas/IBank.hpp"
+
+#include <cmath>
+
+#include "game/config/constants.hpp"
+#include "game/config/format.hpp"
+#include "game/dbManager.hpp"
+
+namespace grubbly {
+
+IBank::IBank(eng::Group& parent, dbManager& d, float left) : db(d), formatter(formatPrice) {
+    view = eng::newGroup(&parent);
+    view->x = left + 10 + 66;
+    view->y = 5 + 11.5f;
+    eng::newImage(view.get(), "media/game/ui/bank.png", 132, 23);
+    bankText = eng::newText(view.get(), "", 10, 0, hoboFont, 15);
+    bankText->color = eng::Color::rgb(255, 255, 255);
+    refresh();
+}
+
+void IBank::show() { bankText->setText(formatter(totalCash)); }
+
+void IBank::addCash(double amount) {
+    totalCash += static_cast<long long>(std::floor(amount));
+    show();
+    db.saveTotalCash(totalCash);
+    db.addTotalEarning(static_cast<long long>(amount));
+}
+
+void IBank::removeCash(double amount) {
+    totalCash -= static_cast<long long>(std::floor(amount));
+    show();
+    db.saveTotalCash(totalCash);
+    db.addTotalEarning(-static_cast<long long>(amount));
+}
+
+void IBank::refresh() {
+    totalCash = db.getTotalCash();
+    show();
+}
+
+} // namespace grubbly

@@ -1,0 +1,99 @@
+#pragma once
+// One customer: waits in the pool, is summoned with orders, walks to a seat, shows its order in a
+// balloon, loses patience in steps, eats what it is served and walks out owing money.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/display/DisplayObject.hpp"
+#include "engine/time/Registry.hpp"
+#include "game/datas/Order.hpp"
+#include "game/datas/OrderGenerator.hpp"
+#include "game/datatables/CatalogEntry.hpp"
+#include "services/SocialSession.hpp"
+
+namespace eng {
+class Engine;
+}
+
+namespace grubbly {
+class IBurgerDesk;
+class IFriend;
+class dbManager;
+
+struct Seat {
+    float x = 0;
+    std::weak_ptr<IFriend> occupied;
+    bool taken() const { return !occupied.expired(); }
+};
+
+using FriendAction = std::function<void(IFriend&)>;
+
+class IFriend : public std::enable_shared_from_this<IFriend> {
+public:
+    // The figure's centre relative to its origin (the head's or photo's centre).
+    static constexpr float walkInCentreY = 53.5f, friendCentreY = 56.25f, figureHeight = 187;
+
+    IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<eng::Group> figure,
+            FriendAction beforeLeave, FriendAction afterLeave, std::optional<svc::FriendInfo> friendData);
+
+    void takeOrder(const AvailableItems& items, int maxBurgerStack, bool tutorial);
+    // eatingTable receives the table setting; tableY is the chef-table picture's centre.
+    void comeIn(Seat& seat, IBurgerDesk& desk, const std::vector<std::shared_ptr<CatalogEntry>>& inUse,
+                eng::Group& eatingTable, float tableY, std::function<void(IFriend&)> arrived);
+    void showOrderBalloon(std::shared_ptr<eng::DisplayObject> image);
+    std::string getRequestedBurgerImgName() const { return requestedFoodName; }
+    void eat(eng::Group& sceneView, std::function<void()> doneEating);
+    void addSatisfactionBar(int change);
+    void startPatientTimer();
+    void cancelPatientTimer();
+    void setEmotion(const std::string& name);
+    void leave();
+    long long getTotalPrice() const { return totalPrice; }
+    float getX() const { return view ? view->x : 0; }
+    void setCoordinate(float x, float y);
+    std::string getFbId() const { return fbId; }
+    void increaseSpending(long long amount, dbManager& db);
+    void cancelAllTimers();
+    void pause();
+    void resume();
+    void destroy();
+
+    std::shared_ptr<eng::Group> view;
+    std::optional<svc::FriendInfo> friendData;
+    std::string fbId;
+    bool isSummoned = false;
+    bool sitDown = false;
+    Seat* seat = nullptr;
+    IBurgerDesk* iBurgerDesk = nullptr;
+    std::vector<Order> orders;
+    std::string requestedFoodName;
+    std::shared_ptr<eng::Group> balloon;
+    std::shared_ptr<eng::DisplayObject> orderImage;
+    long long totalPrice = 0;
+    long long bonusBurgerPrice = 0;
+    int satisfactionLevel = 3;
+    int patientIndex = 0;
+    eng::TimerHandle patientTimer;
+    bool isEating = false;
+    std::shared_ptr<eng::Image> chew;
+    eng::TimerHandle eatAnimation;
+    std::shared_ptr<eng::Group> satisfyBar;
+    std::shared_ptr<eng::Group> headGroup;
+    std::shared_ptr<eng::Image> emotionSymbol;
+    eng::TransitionHandle emotionTransition;
+    std::shared_ptr<eng::Group> plateSet;
+    FriendAction beforeLeaveCallback, afterLeaveCallback;
+    bool gone = false; // walked out of the screen
+
+private:
+    std::shared_ptr<eng::Group> generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse);
+    float centreY() const;
+    eng::Engine& engine_;
+    eng::Registry& registry_;
+    std::shared_ptr<eng::Image> bars_[3]; // red, orange, green
+};
+
+} // namespace grubbly

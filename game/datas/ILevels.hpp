@@ -1,0 +1,18 @@
+#pragma once
+// How hard today is: seated customers at once, tallest burger, length of the day.
+namespace grubbly {
+class dbManager;
+
+class ILevels {
+public:
+    explicit ILevels(dbManager& db);
+    void loadDifficulty();
+
+    dbManager& db;
+    long long currentDay = 1;
+    int maxCustomer = 0;
+    int maxBurgerStack = 3;
+    int time = 0;
+};
+
+} // namespace grubbly

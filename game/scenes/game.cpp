@@ -1,0 +1,567 @@
+#include "game/scenes/game.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/SessionState.hpp"
+#include "game/config/constants.hpp"
+#include "game/config/format.hpp"
+#include "game/dataMapper.hpp"
+#include "game/datas/DayRules.hpp"
+#include "game/helpers/PressButton.hpp"
+#include "game/helpers/audiohelper.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly {
+namespace {
+
+bool gDayEnded = false;
+GameScene* gLive = nullptr;
+bool gResumeListener = false;
+
+struct DragInfo {
+    float restX = 0, restY = 0;
+    bool small = false;
+};
+
+DragInfo& dragInfo(eng::DisplayObject& o) {
+    if (!o.has("drag")) {
+        DragInfo d;
+        d.restX = o.x;
+        d.restY = o.y;
+        o.set("drag", d);
+    }
+    return *const_cast<DragInfo*>(o.get<DragInfo>("drag"));
+}
+
+} // namespace
+
+GameScene::GameScene(SessionState& state) : state_(state) {}
+
+GameScene::~GameScene() {
+    *alive_ = false;
+    if (gLive == this) gLive = nullptr;
+}
+
+bool GameScene::dayEnded() { return gDayEnded; }
+GameScene* GameScene::live() { return gLive; }
+
+void GameScene::installResumeListener(SessionState& state) {
+    if (gResumeListener) return;
+    gResumeListener = true;
+    SessionState* s = &state;
+    state.engine->addSystemListener([s](const eng::SystemEvent& e) {
+        if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
+        if (gLive) gLive->pauseGame(true);
+        s->services.ads->showFullscreenAd("chartboost#revmob", [] {});
+    });
+}
+
+void GameScene::afterMs(double ms, std::function<void()> fn) {
+    std::weak_ptr<bool> alive = alive_;
+    engine().timers().performWithDelay(ms, [alive, fn](const eng::TimerEvent&) {
+        if (auto a = alive.lock(); a && *a) fn();
+    });
+}
+
+std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const { return dataMapper::getInUseItems(state_.db()); }
+
+void GameScene::playButton() {
+    if (buttonSound_) engine().audio().play(buttonSound_, {SOUND_CHANNEL});
+}
+
+void GameScene::drawBackground() {
+    auto& e = engine();
+    if (bgImage_) bgImage_->removeSelf();
+    auto bg = commonFunctions::getInUseAccessories("background", inUse());
+    bgImage_ = eng::newImage(bgLayer.get(), bg && bg->usageImg ? *bg->usageImg : "media/game/backgrounds/bg1.png",
+                             682, 384);
+    bgImage_->x = e.contentWidth() / 2;
+    bgImage_->y = e.screenOriginY() + 192;
+}
+
+void GameScene::buildTables() {
+    auto& e = engine();
+    const auto items = inUse();
+    const float A = e.actualContentWidth(), left = e.screenOriginX();
+    const float H = e.contentHeight();
+    auto chef = commonFunctions::getInUseAccessories("cheftable", items);
+    auto table = commonFunctions::getInUseAccessories("customertable", items);
+    if (chefTableImg_) chefTableImg_->removeSelf();
+    if (customerTableImg_) customerTableImg_->removeSelf();
+    chefTableImg_ = eng::newImage(nullptr, chef && chef->usageImg ? *chef->usageImg : "media/game/cheftables/cheftable1.png",
+                                  A, 151);
+    chefTableImg_->x = left + A / 2;
+    chefTableImg_->y = H + 10 - 151.0f / 2;
+    chefTableY_ = chefTableImg_->y;
+    customerTableImg_ = eng::newImage(nullptr, table && table->usageImg ? *table->usageImg : "media/game/cheftables/table1.png",
+                                      A, 47);
+    customerTableImg_->x = left + A / 2;
+    customerTableImg_->y = chefTableImg_->y - 95.5f;
+    // The pictures go at the back of the table group so every table setting stays in front.
+    eatingTable->insert(0, customerTableImg_);
+    eatingTable->insert(0, chefTableImg_);
+}
+
+void GameScene::create(const eng::SceneParams&) {
+    auto& e = engine();
+    auto& db = state_.db();
+    auto& v = view();
+    gLive = this;
+    installResumeListener(state_);
+    registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
+    const float W = e.contentWidth(), H = e.contentHeight();
+    const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
+
+    // 1. Pool, pause hooks, background group, tallies.
+    friends.clear();
+    tutorial.engine = &e;
+    tutorial.group = viewPtr();
+    tutorial.pauseGame = [this] { pauseGame(false); };
+    tutorial.resumeGame = [this] { resumeGame(); };
+    tutorial.logEvent = [this](const std::string& n) {
+        if (!isDebug) state_.services.analytics->logEvent(n);
+    };
+    tutorial.tall = state_.settings.device.tall;
+    bgLayer = eng::newGroup(&v);
+    dailyWasted = totalOrdered = totalCustomer = totalCustLost = 0;
+
+    // 2. Background from the item in use.
+    drawBackground();
+
+    // 3. Sounds.
+    buttonSound_ = e.audio().loadSound(buttonSound);
+    music_ = e.audio().loadStream("media/audio/bgm_1.mp3");
+    audiohelper::setMusic(db, e.audio());
+
+    // 4. The main menu's continue button depends on this.
+    db.setGameStarted(true);
+
+    // 5. Day banner.
+    auto banner = eng::newImage(&v, "media/game/ui/day.png", 90, 28);
+    banner->x = W / 2;
+    banner->y = 18;
+    auto dayText = eng::newText(&v, i18nFormat("day", db.getDay()), W / 2, 18, hoboFont, 16);
+    dayText->color = eng::Color::rgb(255, 255, 255);
+
+    // 6. Difficulty, walking lane, clock, cash counter.
+    iLevels = std::make_unique<ILevels>(db);
+    iLevels->loadDifficulty();
+    walkingGroup = eng::newGroup(&v);
+    iTimer = std::make_unique<ITimer>(v, *iLevels, right);
+    satisfactionScore = 0;
+    iBank = std::make_unique<IBank>(v, db, left);
+
+    // 7. Store button with the affordable-items badge.
+    PressButtonSpec shop{"media/game/ui/shop.png", "media/game/ui/shop_pressed.png", 37, 38};
+    storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
+        playButton();
+        pauseGame(false);
+        engine().scenes().gotoScene("enhance", {"fromRight", 300});
+        state_.db().setTutorialRan(9);
+    });
+    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+
+    // 8. Pause button.
+    PressButtonSpec pause{"media/game/ui/pause.png", "media/game/ui/pause_pressed.png", 37, 39};
+    pauseBtn = makePressButton(e, &v, pause, right - 22, 22, [this] {
+        playButton();
+        pauseGame(true);
+    });
+
+    // 9. Tables, then the desk flush with the bottom of the screen.
+    eatingTable = eng::newGroup(&v);
+    buildTables();
+    iBurgerDesk = std::make_unique<IBurgerDesk>(
+        e, db, [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
+        [this](eng::TouchEvent& ev) { return onSideDrag(ev); }, state_.settings.device.tall, e.actualContentWidth());
+    desk_ = iBurgerDesk->init();
+    v.insert(desk_);
+    desk_->x = left;
+    deskY_ = H + 4 - iBurgerDesk->bottomEdge();
+    desk_->y = deskY_;
+
+    // 10. The roster and the first ten customers.
+    iFriends = std::make_unique<IFriends>(
+        e, *registry, state_.fbUtil, [this](IFriend& f) { beforeLeave(f); }, [this](IFriend& f) { afterLeave(f); });
+    for (int i = 0; i < 10; ++i) iFriends->createFriend([this](std::shared_ptr<IFriend> f) { ready(std::move(f)); });
+
+    // 11. Seats.
+    seats.assign(dayRules::seatCount, Seat{});
+    for (int i = 1; i <= dayRules::seatCount; ++i) seats[static_cast<size_t>(i - 1)].x = (2.0f * i - 1) * (W / 8 - 3);
+
+    // 12. Open the restaurant.
+    dailyEarning = 0;
+    walkInTimer = registry->timer(3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
+    tickClockTimer = registry->timer(1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
+}
+
+void GameScene::ready(std::shared_ptr<IFriend> f) {
+    if (!f) return;
+    if (!walkingGroup || walkingGroup->removed()) {
+        f->view->removeSelf();
+        return;
+    }
+    walkingGroup->insert(0, f->view);
+    f->setCoordinate(engine().screenOriginX() - 100, engine().contentHeight() / 2 - 45);
+    friends.push_back(std::move(f));
+}
+
+void GameScene::walkInTick() {
+    if (gameState == "ended") {
+        if (walkInTimer) walkInTimer->cancel();
+        return;
+    }
+    const int taken = static_cast<int>(std::count_if(seats.begin(), seats.end(), [](const Seat& s) { return s.taken(); }));
+    if (taken >= iLevels->maxCustomer || taken >= static_cast<int>(seats.size())) return;
+
+    const AvailableItems items = iBurgerDesk->getAvailableOrder();
+    if (friends.empty()) ready(iFriends->createNonFriend());
+    std::shared_ptr<IFriend> next;
+    for (const auto& f : friends)
+        if (!f->isSummoned) {
+            next = f;
+            break;
+        }
+    if (!next) return;
+    auto& db = state_.db();
+    const bool tutorialPending = !db.isTutorialRan(1);
+    next->isSummoned = true;
+    next->takeOrder(items, iLevels->maxBurgerStack, tutorialPending);
+
+    // While the first burger is being taught the customer sits at seat 1; if seat 1 is taken
+    // meanwhile (a later day allows two), any free seat will do rather than waiting for it.
+    Seat* seat = nullptr;
+    if (tutorialPending && !seats[0].taken()) {
+        seat = &seats[0];
+    } else {
+        std::vector<Seat*> free;
+        for (auto& s : seats)
+            if (!s.taken()) free.push_back(&s);
+        seat = free[static_cast<size_t>(engine().random().between(0, static_cast<int>(free.size()) - 1))];
+    }
+    seat->occupied = next;
+    next->comeIn(*seat, *iBurgerDesk, inUse(), *eatingTable, chefTableY_, [this](IFriend&) {
+        if (state_.db().isTutorialRan(1) || tutorial.tutMask) return;
+        tutorial.currentTut = 1;
+        registry->timer(800, [this](const eng::TimerEvent&) {
+            if (!tutorial.tutMask) commonFunctions::showTutorial(tutorial, 1, state_.db());
+        });
+    });
+}
+
+void GameScene::clockTick() {
+    if (iTimer->tick()) return;
+    if (tickClockTimer) tickClockTimer->cancel();
+    if (walkInTimer) walkInTimer->cancel();
+    gameState = "ended";
+    closeShopTimer = registry->timer(
+        500,
+        [this](const eng::TimerEvent&) {
+            if (std::none_of(seats.begin(), seats.end(), [](const Seat& s) { return s.taken(); })) {
+                if (closeShopTimer) closeShopTimer->cancel();
+                endDay();
+            }
+        },
+        0);
+}
+
+void GameScene::endDay() {
+    if (gDayEnded) return;
+    gDayEnded = true;
+    auto& e = engine();
+    for (auto& f : friends) f->cancelAllTimers();
+    e.audio().fadeOut(BGM_CHANNEL, 1000);
+    stars = dayRules::stars(satisfactionScore, totalCustomer);
+    registry->cancelAllTimers();
+    e.audio().stop(SOUND_CHANNEL);
+    if (buttonSound_) e.audio().dispose(buttonSound_);
+    buttonSound_.reset();
+    eng::SceneParams params = {{"dailyEarning", dailyEarning}, {"stars", stars},
+                               {"dailyWasted", dailyWasted},   {"totalTime", iLevels->time},
+                               {"totalCustomer", totalCustomer}, {"totalCustLost", totalCustLost},
+                               {"totalOrdered", totalOrdered}};
+    afterMs(1000, [this, params] {
+        auto& en = engine();
+        en.audio().stop(BGM_CHANNEL);
+        if (music_) en.audio().dispose(music_);
+        music_.reset();
+        en.scenes().gotoScene("endOfDay", {"crossFade", 400, params});
+    });
+}
+
+void GameScene::pauseGame(bool withOverlay) {
+    if (isPaused) return;
+    isPaused = true;
+    registry->pauseAllTimers();
+    registry->pauseAllTransitions();
+    if (withOverlay) engine().scenes().showOverlay("gamePause", {"fromTop", 300, nullptr, true});
+}
+
+void GameScene::resumeGame() {
+    registry->resumeAllTransitions();
+    isPaused = false;
+    registry->resumeAllTimers();
+}
+
+void GameScene::showWill(const eng::SceneParams&) {
+    auto& e = engine();
+    gDayEnded = false;
+    if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, {BGM_CHANNEL, -1});
+    for (const char* n : {"mainMenu", "endOfDay", "enhance"}) e.scenes().removeScene(n);
+    if (state_.resumeGame) {
+        // Back from the store or the coin shop: what was bought shows at once.
+        resumeGame();
+        iBurgerDesk->refresh();
+        iBank->refresh();
+        drawBackground();
+        state_.resumeGame = false;
+        buildTables();
+        for (auto& f : friends)
+            if (f->plateSet && !f->plateSet->removed()) eatingTable->insert(f->plateSet);
+    }
+    if (!keyListener_) {
+        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
+            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
+            pauseGame(true);
+            return true;
+        });
+    }
+}
+
+void GameScene::hideWill() {
+    if (keyListener_) engine().removeListener(keyListener_);
+    keyListener_ = 0;
+}
+
+void GameScene::destroy() {
+    hideWill();
+    if (registry) {
+        registry->cancelAllTimers();
+        registry->cancelAllTransitions();
+        registry->forget();
+    }
+    friends.clear();
+    if (gLive == this) gLive = nullptr;
+    *alive_ = false;
+}
+
+void GameScene::overlayEnded(const std::string& name) {
+    if (name != "gamePause") return;
+    auto& e = engine();
+    if (state_.endGame) {
+        state_.endGame = false;
+        registry->cancelAllTimers();
+        registry->cancelAllTransitions();
+        registry->forget();
+        for (auto& f : friends) f->cancelAllTimers();
+        e.audio().fadeOut(BGM_CHANNEL, 500);
+        e.scenes().gotoScene("mainMenu", {"fade", 400});
+    } else if (state_.resumeGame) {
+        state_.resumeGame = false;
+        resumeGame();
+    } else if (!state_.getCoin.empty()) {
+        const std::string coin = state_.getCoin;
+        state_.getCoin.clear();
+        afterMs(10, [this, coin] {
+            if (coin == "buyCoin")
+                engine().scenes().gotoScene("inAppPurchase", {"fromRight", 300, {{"item", "coin"}}});
+            else if (coin == "freeCoin")
+                engine().scenes().gotoScene("enhance", {"fromRight", 300, {{"item", "free"}}});
+        });
+    }
+}
+
+// --- Serving ---------------------------------------------------------------------------------
+
+IFriend* GameScene::customerUnder(const eng::DisplayObject& dragged) const {
+    if (dragged.y >= 0) return nullptr; // still over the desk
+    const float x = desk_->x + dragged.x;
+    for (const auto& f : friends)
+        if (f->isSummoned && f->sitDown && std::fabs(f->getX() - x) < 50) return f.get();
+    return nullptr;
+}
+
+bool GameScene::overDustbin(const eng::DisplayObject& dragged) const {
+    const auto& bin = *iBurgerDesk->dustbin;
+    return dragged.x > bin.x - bin.w && dragged.y > bin.y;
+}
+
+void GameScene::shrink(eng::DisplayObject& o, bool small) {
+    auto& info = dragInfo(o);
+    if (info.small == small) return;
+    info.small = small;
+    const float s = small ? 0.4f : 1.0f;
+    engine().transitions().cancel(&o);
+    engine().transitions().to(std::static_pointer_cast<eng::DisplayObject>(o.shared_from_this()),
+                              {{eng::Prop::XScale, s}, {eng::Prop::YScale, s}}, {50});
+}
+
+void GameScene::snapBack(eng::DisplayObject& o) {
+    auto& info = dragInfo(o);
+    shrink(o, false);
+    o.x = info.restX;
+    o.y = info.restY;
+}
+
+void GameScene::setLid(bool open) {
+    if (lidOpen_ == open) return;
+    lidOpen_ = open;
+    auto& d = *iBurgerDesk;
+    if (lidMove_) lidMove_->cancel();
+    lidMove_ = engine().transitions().to(d.dustbinCover, {{eng::Prop::X, open ? d.oriX + 30 : d.oriX},
+                                                          {eng::Prop::Y, open ? d.oriY - 60 : d.oriY}},
+                                         {200});
+}
+
+void GameScene::floatText(const std::shared_ptr<eng::DisplayObject>& o, float rise, double riseMs, double waitMs) {
+    std::weak_ptr<eng::DisplayObject> weak = o;
+    eng::Registry* reg = registry.get();
+    registry->transition(o, {{eng::Prop::Y, o->y - rise}},
+                         {riseMs, 0, eng::Easing::Linear, false, [weak, reg, waitMs] {
+                              auto t = weak.lock();
+                              if (!t) return;
+                              reg->transition(t, {{eng::Prop::Alpha, 0}},
+                                              {300, waitMs, eng::Easing::Linear, false, [weak] {
+                                                   if (auto tt = weak.lock()) tt->removeSelf();
+                                               }});
+                          }});
+}
+
+bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
+    auto& group = *iBurgerDesk->prepBoardBurgerGroup;
+    auto& info = dragInfo(group);
+    auto& en = engine();
+    switch (e.phase) {
+    case eng::TouchPhase::Began:
+        en.setFocus(&group, e.id);
+        return true;
+    case eng::TouchPhase::Moved: {
+        if (en.focus(e.id) != &group) return true;
+        group.x = info.restX + (e.x - e.xStart);
+        group.y = info.restY + (e.y - e.yStart);
+        const bool bin = overDustbin(group);
+        shrink(group, bin || customerUnder(group));
+        setLid(bin);
+        return true;
+    }
+    case eng::TouchPhase::Ended:
+    case eng::TouchPhase::Cancelled: {
+        en.setFocus(nullptr, e.id);
+        auto& db = state_.db();
+        if (overDustbin(group)) {
+            const long long cost = dayRules::wasteCost(iBurgerDesk->getBurgerPrice(), db.getDay());
+            dailyWasted += 1;
+            iBank->removeCash(static_cast<double>(cost));
+            iBurgerDesk->removeBurger();
+            const auto& bin = *iBurgerDesk->dustbin;
+            auto text = eng::newText(desk_.get(), "-G$" + std::to_string(cost), bin.x - bin.w / 2, bin.y, hoboFont, 20);
+            text->color = eng::Color::rgb(0, 0, 0);
+            floatText(text, 30, 500, 0);
+            setLid(false);
+        } else if (IFriend* f = customerUnder(group)) {
+            if (f->getRequestedBurgerImgName() == iBurgerDesk->getCurrentBurger() && !f->isEating) {
+                db.setTutorialRan(1);
+                totalOrdered += 1;
+                f->eat(view(), [this] {
+                    afterMs(400, [this] { commonFunctions::showTutorial(tutorial, 8, state_.db()); });
+                });
+                iBurgerDesk->removeBurger();
+            } else {
+                f->setEmotion("sweat");
+            }
+        }
+        snapBack(group);
+        return true;
+    }
+    }
+    return true;
+}
+
+bool GameScene::onSideDrag(eng::TouchEvent& e) {
+    eng::DisplayObject* side = e.target;
+    if (!side) return true;
+    auto& info = dragInfo(*side);
+    auto& en = engine();
+    switch (e.phase) {
+    case eng::TouchPhase::Began:
+        en.setFocus(side, e.id);
+        return true;
+    case eng::TouchPhase::Moved:
+        if (en.focus(e.id) != side) return true;
+        side->x = info.restX + (e.x - e.xStart);
+        side->y = info.restY + (e.y - e.yStart);
+        shrink(*side, customerUnder(*side) != nullptr);
+        return true;
+    case eng::TouchPhase::Ended:
+    case eng::TouchPhase::Cancelled:
+        en.setFocus(nullptr, e.id);
+        if (IFriend* f = customerUnder(*side)) {
+            if (f->getRequestedBurgerImgName() == side->name && !f->isEating) {
+                f->eat(view(), nullptr);
+                state_.db().setTutorialRan(8);
+            }
+        }
+        snapBack(*side);
+        return true;
+    }
+    return true;
+}
+
+// --- Payment ---------------------------------------------------------------------------------
+
+void GameScene::beforeLeave(IFriend& f) {
+    auto& e = engine();
+    auto& db = state_.db();
+    totalCustomer += 1;
+    satisfactionScore += f.satisfactionLevel;
+    if (gameState != "ended")
+        iFriends->createFriend([this](std::shared_ptr<IFriend> nf) { ready(std::move(nf)); });
+    const long long price = f.getTotalPrice();
+    if (price == 0) return;
+    if (!f.orders.empty()) totalCustLost += 1;
+    const auto items = inUse();
+    int accessories = 0;
+    for (const char* t : {"cutlery", "mug", "pepper", "salt", "tissue"})
+        if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
+    const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
+    const float x = f.getX();
+    auto& v = view();
+    if (f.satisfactionLevel > 0) {
+        auto thanks = eng::newText(&v, "THANKS", x, 100, hoboFont, 16);
+        thanks->embossed = true;
+        thanks->rotation = -15;
+        std::weak_ptr<eng::Text> weak = thanks;
+        registry->transition(thanks, {{eng::Prop::Alpha, 0}}, {500, 1000, eng::Easing::Linear, false, [weak] {
+                                 if (auto t = weak.lock()) t->removeSelf();
+                             }});
+    }
+    auto money = eng::newGroup(&v);
+    money->x = x;
+    money->y = 160;
+    auto paid = eng::newText(money.get(), "+ G$" + formatPrice(price), 0, 0, hoboFont, 20);
+    paid->embossed = true;
+    if (tip != 0) {
+        auto tips = eng::newText(money.get(), "tips G$" + formatPrice(tip), 0, 22, hoboFont, 20);
+        tips->embossed = true;
+    }
+    floatText(money, 100, 1300, 500);
+    dailyEarning += price + tip;
+    iBank->addCash(static_cast<double>(price + tip));
+    f.increaseSpending(price + tip, db);
+    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+}
+
+void GameScene::afterLeave(IFriend& f) {
+    afterMs(300, [this] { commonFunctions::showTutorial(tutorial, 9, state_.db()); });
+    for (auto& s : seats)
+        if (s.occupied.lock().get() == &f) s.occupied.reset();
+    auto self = f.shared_from_this(); // keep it alive until its own callback has returned
+    friends.erase(std::remove_if(friends.begin(), friends.end(), [&](const auto& p) { return p.get() == &f; }),
+                  friends.end());
+    afterMs(0, [self] {});
+}
+
+} // namespace grubbly

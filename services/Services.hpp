@@ -1,0 +1,99 @@
+#pragma once
+// The outside services start-up sets going and the day touches: game network, advertising,
+// analytics, notifications and the rating prompt. Each is an interface with a do-nothing desktop
+// implementation; the later work that talks to real services replaces them one by one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/SocialSession.hpp"
+
+namespace svc {
+
+class GameNetwork {
+public:
+    virtual ~GameNetwork() = default;
+    // loggedIn receives true when the log-in reported a player.
+    virtual void init(const std::string& provider, std::function<void(bool loggedIn)> listener) = 0;
+};
+
+class Advertising {
+public:
+    virtual ~Advertising() = default;
+    virtual void init() = 0;
+    virtual void initBanner(const std::string& provider, const std::string& publisherId) = 0;
+    virtual void startSession(const std::string& appId) = 0;
+    // providers such as "chartboost#revmob"; done runs when the ad is closed or none was shown.
+    virtual void showFullscreenAd(const std::string& providers, std::function<void()> done) = 0;
+    virtual void showMediumAds() = 0;
+    virtual void hideMediumAds() = 0;
+};
+
+class Analytics {
+public:
+    virtual ~Analytics() = default;
+    virtual void init(const std::string& key) = 0;
+    virtual void logEvent(const std::string& name) = 0;
+};
+
+class Notifications {
+public:
+    virtual ~Notifications() = default;
+    virtual void registerNotification() = 0;
+};
+
+class RatingPrompt {
+public:
+    virtual ~RatingPrompt() = default;
+    virtual void rateThis(const std::string& androidId, const std::string& iosId) = 0;
+};
+
+// Desktop: nothing to talk to, so every call is a quiet no-op.
+class NullGameNetwork : public GameNetwork {
+public:
+    void init(const std::string&, std::function<void(bool)>) override {}
+};
+
+class NullAdvertising : public Advertising {
+public:
+    void init() override {}
+    void initBanner(const std::string&, const std::string&) override {}
+    void startSession(const std::string&) override {}
+    void showFullscreenAd(const std::string&, std::function<void()> done) override {
+        ++fullscreenRequests;
+        if (done) done();
+    }
+    void showMediumAds() override {}
+    void hideMediumAds() override {}
+    int fullscreenRequests = 0; // tests read how often one was asked for
+};
+
+class NullAnalytics : public Analytics {
+public:
+    void init(const std::string&) override {}
+    void logEvent(const std::string& name) override { events.push_back(name); }
+    std::vector<std::string> events; // kept so tests can see what would have been sent
+};
+
+class NullNotifications : public Notifications {
+public:
+    void registerNotification() override {}
+};
+
+class NullRatingPrompt : public RatingPrompt {
+public:
+    void rateThis(const std::string&, const std::string&) override {}
+};
+
+// Everything at once, as start-up hands it to the game.
+struct Services {
+    std::shared_ptr<SocialSession> social = std::make_shared<NullSocialSession>();
+    std::shared_ptr<GameNetwork> gameNetwork = std::make_shared<NullGameNetwork>();
+    std::shared_ptr<Advertising> ads = std::make_shared<NullAdvertising>();
+    std::shared_ptr<Analytics> analytics = std::make_shared<NullAnalytics>();
+    std::shared_ptr<Notifications> notifications = std::make_shared<NullNotifications>();
+    std::shared_ptr<RatingPrompt> rating = std::make_shared<NullRatingPrompt>();
+};
+
+} // namespace svc
