@@ -1,36 +1,56 @@
-#include <map>
+#include "engine/audio/NullAudio.hpp"
 
-#include "engine/audio/Audio.hpp"
+#include <limits>
 
 namespace eng {
+
 namespace {
 
 class NullSound : public Sound {
 public:
-    explicit NullSound(std::string p) : Sound(std::move(p)) {}
-};
-
-// Plays nothing; keeps volumes so the game's settings still read back.
-class NullAudio : public Audio {
-public:
-    SoundHandle loadSound(const std::string& p) override { return std::make_shared<NullSound>(p); }
-    SoundHandle loadStream(const std::string& p) override { return std::make_shared<NullSound>(p); }
-    int play(const SoundHandle&, PlayOptions o) override { return o.channel; }
-    void stop(int) override {}
-    void fadeOut(int, double) override {}
-    void setVolume(float v, int ch) override { volumes_[ch] = v; }
-    float getVolume(int ch) const override {
-        auto it = volumes_.find(ch);
-        return it == volumes_.end() ? 1.0f : it->second;
-    }
-    bool isPlaying(int) const override { return false; }
-    void dispose(const SoundHandle&) override {}
-
-private:
-    std::map<int, float> volumes_;
+    NullSound(std::string p, bool stream) : Sound(std::move(p)), stream(stream) {}
+    bool stream;
+    bool disposed = false;
 };
 
 } // namespace
+
+SoundHandle NullAudio::make(const std::string& path, bool stream) {
+    ++loaded_[path];
+    return std::make_shared<NullSound>(path, stream);
+}
+
+SoundHandle NullAudio::loadSound(const std::string& p) { return make(p, false); }
+SoundHandle NullAudio::loadStream(const std::string& p) { return make(p, true); }
+
+bool NullAudio::startVoice(int channel, Sound& sound, int loops, float) {
+    auto& s = static_cast<NullSound&>(sound);
+    plays_.push_back({s.path(), channel, loops, now()});
+    auto d = durations_.find(s.path());
+    const double length = d != durations_.end() ? d->second : (s.stream ? 60000.0 : 500.0);
+    if (loops < 0)
+        endsAt_.erase(channel);
+    else
+        endsAt_[channel] = now() + length * (loops + 1);
+    return true;
+}
+
+void NullAudio::stopVoice(int channel) { endsAt_.erase(channel); }
+
+bool NullAudio::voiceFinished(int channel) const {
+    auto it = endsAt_.find(channel);
+    return it != endsAt_.end() && now() >= it->second;
+}
+
+bool NullAudio::isDisposed(const Sound& sound) const { return static_cast<const NullSound&>(sound).disposed; }
+
+void NullAudio::releaseSound(Sound& sound) {
+    auto& s = static_cast<NullSound&>(sound);
+    if (s.disposed) return;
+    s.disposed = true;
+    auto it = loaded_.find(s.path());
+    if (it != loaded_.end() && --it->second <= 0) loaded_.erase(it);
+}
 
 std::unique_ptr<Audio> makeNullAudio() { return std::make_unique<NullAudio>(); }
 

@@ -1,49 +1,132 @@
+#include "engine/platform/DesktopPlatform.hpp"
+
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine/core/Log.hpp"
-#include "engine/platform/Platform.hpp"
 
 namespace eng {
+namespace fs = std::filesystem;
+
 namespace {
 
-class DesktopPlatform : public Platform {
-public:
-    DesktopPlatform(const LaunchOptions& o, int pw, int ph) {
-        info_.model = o.model.empty() ? "Desktop" : o.model;
-        info_.platformName = o.platform.empty() ? "Linux" : o.platform;
-        info_.pixelWidth = o.screenWidth.value_or(pw);
-        info_.pixelHeight = o.screenHeight.value_or(ph);
-        info_.locale = o.locale.empty() ? "en_US" : o.locale;
-        info_.uiLanguage = info_.locale.substr(0, info_.locale.find('_'));
-        info_.deviceId = "desktop";
-        std::filesystem::path base = o.dataDir;
-        if (base.empty()) {
-            const char* home = std::getenv("HOME");
-            base = std::filesystem::path(home ? home : ".") / ".local/share/grubbly";
-        }
-        docs_ = (base / "Documents").string();
-        caches_ = (base / "Caches").string();
-    }
-    const DeviceInfo& device() const override { return info_; }
-    std::string documentsDir() const override { return ensure(docs_); }
-    std::string cachesDir() const override { return ensure(caches_); }
-    bool openURL(const std::string& url) override {
-        logInfo("open link requested");
-        return false;
-    }
+const char* envOrNull(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
 
-private:
-    static std::string ensure(const std::string& d) {
-        std::error_code ec;
-        std::filesystem::create_directories(d, ec);
-        return d;
-    }
-    DeviceInfo info_;
-    std::string docs_, caches_;
-};
+std::string desktopPlatformName() {
+#if defined(_WIN32)
+    return "Win";
+#elif defined(__APPLE__)
+    return "Mac OS X";
+#else
+    return "Linux";
+#endif
+}
 
 } // namespace
+
+std::string DesktopPlatform::normaliseLocale(const std::string& raw) {
+    std::string s = raw.substr(0, raw.find_first_of(".@"));
+    std::replace(s.begin(), s.end(), '-', '_');
+    if (s.empty() || s == "C" || s == "POSIX") return "en_US";
+    return s;
+}
+
+std::string DesktopPlatform::uiLanguageFor(const std::string& locale) {
+    const std::string l = normaliseLocale(locale);
+    std::string lang = l.substr(0, l.find('_'));
+    std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lang != "zh") return lang;
+    const std::string rest = l.size() > 2 ? l.substr(3) : "";
+    const bool traditional = rest.rfind("Hant", 0) == 0 || rest == "TW" || rest == "HK" || rest == "MO";
+    return traditional ? "zh-Hant" : "zh-Hans";
+}
+
+std::string DesktopPlatform::defaultDataDir() {
+#if defined(_WIN32)
+    if (const char* app = envOrNull("APPDATA")) return (fs::path(app) / "Grubbly").string();
+#elif defined(__APPLE__)
+    if (const char* home = envOrNull("HOME")) return (fs::path(home) / "Library/Application Support/Grubbly").string();
+#else
+    if (const char* xdg = envOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
+    if (const char* home = envOrNull("HOME")) return (fs::path(home) / ".local/share/grubbly").string();
+#endif
+    return (fs::current_path() / "grubbly-data").string();
+}
+
+DesktopPlatform::DesktopPlatform(const LaunchOptions& o, int pw, int ph, std::string systemLocale) {
+    info_.model = o.model.empty() ? "Desktop" : o.model;
+    info_.platformName = o.platform.empty() ? desktopPlatformName() : o.platform;
+    info_.pixelWidth = o.screenWidth.value_or(pw);
+    info_.pixelHeight = o.screenHeight.value_or(ph);
+    std::string raw = o.locale;
+    if (raw.empty()) raw = systemLocale;
+    if (raw.empty())
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = envOrNull(var)) {
+                raw = v;
+                break;
+            }
+    info_.locale = normaliseLocale(raw);
+    info_.uiLanguage = uiLanguageFor(info_.locale);
+    const fs::path base = o.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(o.dataDir);
+    docs_ = (base / "Documents").string();
+    caches_ = (base / "Caches").string();
+    ensure(docs_);
+    ensure(caches_);
+    info_.deviceId = loadDeviceId(base.string());
+}
+
+std::string DesktopPlatform::ensure(const std::string& dir) const {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) logError("cannot create folder " + dir + ": " + ec.message());
+    return dir;
+}
+
+std::string DesktopPlatform::documentsDir() const { return ensure(docs_); }
+std::string DesktopPlatform::cachesDir() const { return ensure(caches_); }
+
+std::string DesktopPlatform::loadDeviceId(const std::string& base) {
+    const fs::path file = fs::path(base) / "device-id";
+    {
+        std::ifstream in(file);
+        std::string id;
+        if (in >> id && id.size() == 32) return id;
+    }
+    std::random_device rd;
+    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+    static const char* hex = "0123456789abcdef";
+    std::string id;
+    for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+    std::ofstream out(file, std::ios::trunc);
+    out << id << '\n';
+    if (!out) logWarn("cannot store the device id; it changes with every start");
+    return id;
+}
+
+bool DesktopPlatform::openURL(const std::string& url) {
+    const auto colon = url.find(':');
+    std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool known = scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market" ||
+                       scheme == "itms-apps";
+    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 127; });
+    if (!known || !clean) {
+        logWarn("refused to open a link with scheme '" + scheme + "'");
+        return false;
+    }
+    opened_.push_back(url);
+    // Store links have no desktop handler; recording them is all a desktop can do.
+    if (!opener_ || scheme == "market" || scheme == "itms-apps") return true;
+    return opener_(url);
+}
 
 std::unique_ptr<Platform> makeDesktopPlatform(const LaunchOptions& o, int pw, int ph) {
     return std::make_unique<DesktopPlatform>(o, pw, ph);

@@ -1,0 +1,286 @@
+#include "engine/net/HttpClient.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/Log.hpp"
+
+namespace eng {
+
+struct HttpClient::Transfer {
+    int id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpCallback onDone;
+    HttpResponse response;
+    std::size_t cap = 0;
+    std::size_t received = 0;
+    bool tooBig = false;
+    bool isDownload = false;
+    std::string destPath, tmpPath;
+    std::FILE* file = nullptr;
+    bool writeFailed = false;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+        discardFile();
+    }
+    void discardFile() {
+        if (file) {
+            std::fclose(file);
+            file = nullptr;
+        }
+        if (!tmpPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(tmpPath, ec);
+            tmpPath.clear();
+        }
+    }
+    long status() const {
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+};
+
+namespace {
+
+void globalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool is2xx(long s) { return s >= 200 && s < 300; }
+
+std::size_t onBody(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    const std::size_t len = size * n;
+    if (t->received + len > t->cap) {
+        t->tooBig = true;
+        return 0; // aborts the transfer
+    }
+    t->received += len;
+    if (!t->isDownload) {
+        t->response.body.append(data, len);
+        return len;
+    }
+    // An error page is not the file the caller asked for: count it, keep none of it.
+    if (!is2xx(t->status())) return len;
+    if (!t->file || std::fwrite(data, 1, len, t->file) != len) {
+        t->writeFailed = true;
+        return 0;
+    }
+    return len;
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    const std::size_t len = size * n;
+    std::string line(data, len);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->response.headers.clear(); // a new reply (after a redirect or a 100 Continue)
+        return len;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) return len;
+    std::string name = line.substr(0, colon);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::size_t v = colon + 1;
+    while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
+    t->response.headers[name] = line.substr(v);
+    return len;
+}
+
+} // namespace
+
+HttpClient::HttpClient() {
+    globalInit();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    detach();
+    cancelAll();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+int HttpClient::request(HttpRequest req, HttpCallback onDone) {
+    auto t = std::make_unique<Transfer>();
+    t->onDone = std::move(onDone);
+    auto failStart = [&](const char* why) {
+        HttpResponse r;
+        r.isError = true;
+        r.errorMessage = why;
+        failedToStart_.emplace_back(std::move(t->onDone), std::move(r));
+        return 0;
+    };
+    if (!multi_) return failStart("network unavailable");
+    t->easy = curl_easy_init();
+    if (!t->easy) return failStart("network unavailable");
+    t->id = nextId_++;
+    t->cap = req.maxResponseBytes;
+    CURL* e = t->easy;
+
+    curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, req.timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, req.connectTimeoutMs)));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Only the web: no file://, no other scheme, neither asked for nor reached by a redirect.
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, req.maxRedirects)));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseBytes));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Grubbly/1.1");
+
+    std::string method = req.method;
+    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (method == "HEAD") {
+        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    } else if (method == "POST") {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
+    } else if (method != "GET") {
+        curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (!req.body.empty()) {
+            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+            curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
+        }
+    }
+    for (const auto& [k, v] : req.headers) {
+        // A header name or value carrying a line break would smuggle in headers of its own.
+        if (k.find_first_of("\r\n:") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) continue;
+        t->headerList = curl_slist_append(t->headerList, (k + ": " + v).c_str());
+    }
+    if (!req.body.empty() && method != "GET")
+        t->headerList = curl_slist_append(t->headerList, "Expect:"); // no 100-continue round trip
+    if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) return failStart("network unavailable");
+    const int id = t->id;
+    transfers_.emplace(id, std::move(t));
+    return id;
+}
+
+int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallback onDone) {
+    namespace fs = std::filesystem;
+    const int id = nextId_; // the id request() is about to hand out
+    const std::string tmp = destPath + ".part" + std::to_string(id);
+    std::error_code ec;
+    if (fs::path(destPath).has_parent_path()) fs::create_directories(fs::path(destPath).parent_path(), ec);
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        HttpResponse r;
+        r.isError = true;
+        r.errorMessage = "cannot write the download";
+        failedToStart_.emplace_back(std::move(onDone), std::move(r));
+        return 0;
+    }
+    const int got = request(std::move(req), std::move(onDone));
+    if (got == 0) {
+        std::fclose(f);
+        fs::remove(tmp, ec);
+        return 0;
+    }
+    Transfer& t = *transfers_.at(got);
+    t.isDownload = true;
+    t.destPath = destPath;
+    t.tmpPath = tmp;
+    t.file = f;
+    return got;
+}
+
+void HttpClient::cancel(int id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+    transfers_.erase(it); // ~Transfer drops the partial file
+}
+
+void HttpClient::cancelAll() {
+    for (auto& [id, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    transfers_.clear();
+    failedToStart_.clear();
+}
+
+std::size_t HttpClient::inFlight() const { return transfers_.size(); }
+
+void HttpClient::finish(Transfer& t, int code) {
+    HttpResponse& r = t.response;
+    r.status = t.status();
+    if (t.tooBig || code == CURLE_FILESIZE_EXCEEDED) {
+        r.isError = true;
+        r.errorMessage = "response too large";
+    } else if (code != CURLE_OK) {
+        r.isError = true;
+        r.errorMessage = t.writeFailed ? "cannot write the download" : curl_easy_strerror(static_cast<CURLcode>(code));
+    }
+    if (r.isError) r.body.clear();
+    if (!t.isDownload) return;
+    if (!r.isError && !is2xx(r.status)) {
+        r.isError = true;
+        r.errorMessage = "HTTP status " + std::to_string(r.status);
+    }
+    if (r.isError) {
+        t.discardFile();
+        return;
+    }
+    const bool flushed = std::fflush(t.file) == 0;
+    const bool closed = std::fclose(t.file) == 0;
+    t.file = nullptr;
+    std::error_code ec;
+    if (flushed && closed) std::filesystem::rename(t.tmpPath, t.destPath, ec);
+    if (!flushed || !closed || ec) {
+        r.isError = true;
+        r.errorMessage = "cannot write the download";
+        t.discardFile();
+        return;
+    }
+    t.tmpPath.clear();
+    r.filePath = t.destPath;
+}
+
+void HttpClient::update() {
+    std::vector<std::pair<HttpCallback, HttpResponse>> ready;
+    ready.swap(failedToStart_);
+    if (multi_ && !transfers_.empty()) {
+        auto* m = static_cast<CURLM*>(multi_);
+        int running = 0;
+        curl_multi_perform(m, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            const int code = msg->data.result; // msg dies with remove_handle below
+            Transfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+            auto it = raw ? transfers_.find(raw->id) : transfers_.end();
+            if (it == transfers_.end()) continue;
+            std::unique_ptr<Transfer> t = std::move(it->second);
+            transfers_.erase(it);
+            curl_multi_remove_handle(m, t->easy);
+            finish(*t, code);
+            if (t->response.isError) logWarn("http: " + t->response.errorMessage);
+            ready.emplace_back(std::move(t->onDone), std::move(t->response));
+        }
+    }
+    // Callbacks last: they may start or cancel transfers freely.
+    for (auto& [cb, resp] : ready)
+        if (cb) cb(resp);
+}
+
+} // namespace eng

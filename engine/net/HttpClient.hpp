@@ -1,0 +1,82 @@
+#pragma once
+// HTTP requests and file downloads over libcurl's multi interface. Nothing here blocks: update()
+// (called once per frame, or by the engine's frame listener after attach()) moves every transfer
+// on and runs the completions of those that finished, so completions always arrive on the thread
+// that pumps the client. Destroying the client cancels what is still in flight: no completion
+// runs, no half-written file stays behind.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    double timeoutMs = 15000;        // whole transfer
+    double connectTimeoutMs = 10000;
+    std::size_t maxResponseBytes = 8u << 20; // bigger replies fail with isError
+    int maxRedirects = 5;            // 0 = do not follow redirects
+};
+
+struct HttpResponse {
+    bool isError = false;   // no usable answer: network failure, timeout, cap, or (downloads) non-2xx
+    long status = 0;        // HTTP status, 0 when none arrived
+    std::string body;       // empty for downloads
+    std::string errorMessage;
+    std::string filePath;   // downloads: where the file now is (only when !isError)
+    std::map<std::string, std::string> headers; // names lower-cased
+};
+
+using HttpCallback = std::function<void(const HttpResponse&)>;
+
+class HttpClient {
+public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Pump from the engine's frame loop. The client must not outlive the engine it is attached to.
+    template <class EngineT> void attach(EngineT& engine) {
+        detach();
+        const int id = engine.addFrameListener([this](double) { update(); });
+        detach_ = [&engine, id] { engine.removeListener(id); };
+    }
+    void detach() {
+        if (detach_) detach_();
+        detach_ = nullptr;
+    }
+
+    // Both return an id for cancel(), or 0 when the transfer could not even be started (the
+    // callback then still runs, on the next update, with isError).
+    int request(HttpRequest req, HttpCallback onDone);
+    // A 2xx reply is written to a temporary file beside destPath and renamed over it only once the
+    // whole body has arrived; anything else leaves destPath untouched.
+    int download(HttpRequest req, const std::string& destPath, HttpCallback onDone);
+
+    void cancel(int id); // no callback for a cancelled transfer
+    void cancelAll();
+    // Non-blocking: advance transfers and deliver finished ones. Safe to start or cancel transfers
+    // from inside a callback.
+    void update();
+    std::size_t inFlight() const;
+
+    struct Transfer; // one transfer's state; defined in the .cpp
+
+private:
+    void finish(Transfer& t, int curlCode);
+    void* multi_ = nullptr; // CURLM
+    std::map<int, std::unique_ptr<Transfer>> transfers_;
+    std::vector<std::pair<HttpCallback, HttpResponse>> failedToStart_;
+    int nextId_ = 1;
+    std::function<void()> detach_;
+};
+
+} // namespace eng

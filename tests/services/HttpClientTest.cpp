@@ -1,0 +1,305 @@
+// The HTTP client against a real server on loopback, started inside the test process.
+#include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "engine/net/HttpClient.hpp"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LoopbackServer {
+public:
+    LoopbackServer() {
+        srv_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        srv_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nope", "text/plain");
+        });
+        srv_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.get_header_value("X-Token") + "|" + req.body, "text/plain");
+        });
+        srv_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+            // Never answers in time; gives up by itself so the test always ends.
+            for (int i = 0; i < 300 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        srv_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(100000, 'x'), "application/octet-stream");
+        });
+        srv_.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            // Promises 100000 bytes, sends 1000, then drops the connection.
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) return false;
+                                         std::string part(1000, 'y');
+                                         sink.write(part.data(), part.size());
+                                         return true;
+                                     });
+        });
+        srv_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(300000, 'z'), "application/octet-stream");
+        });
+        srv_.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+            // No length announced: the cap has to be enforced while the bytes arrive.
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 300000) {
+                    sink.done();
+                    return true;
+                }
+                std::string part(10000, 's');
+                sink.write(part.data(), part.size());
+                return true;
+            });
+        });
+        srv_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        srv_.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        port_ = srv_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { srv_.listen_after_bind(); });
+        for (int i = 0; i < 1000 && !srv_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+    }
+    ~LoopbackServer() {
+        stopping_ = true;
+        srv_.stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    httplib::Server srv_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int port_ = 0;
+};
+
+// Pumps the client like the frame loop does until the callback has run (or 5 s of real time).
+std::optional<eng::HttpResponse> runOne(eng::HttpClient& client, const std::function<int(eng::HttpCallback)>& start) {
+    std::optional<eng::HttpResponse> got;
+    start([&](const eng::HttpResponse& r) { got = r; });
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+        client.update();
+        std::this_thread::sleep_for(1ms);
+    }
+    return got;
+}
+
+eng::HttpRequest get(const std::string& url) {
+    eng::HttpRequest r;
+    r.url = url;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("grubbly_http_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    // Nothing but the finished files: no temporary left behind.
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    LoopbackServer server_;
+    eng::HttpClient client_;
+    fs::path dir_;
+};
+
+} // namespace
+
+TEST_F(HttpClientTest, RequestsReportStatusBodyAndErrorFlag) {
+    struct Case {
+        const char* path;
+        long status;
+        bool isError;
+        const char* body;
+    } cases[] = {
+        {"/ok", 200, false, "hello"},
+        {"/missing", 404, false, "nope"}, // an answer, just not a happy one
+        {"/hop", 200, false, "hello"},    // one redirect is followed
+        {"/loop", 0, true, ""},           // endless redirects stop at the limit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get(server_.url(c.path)), cb); });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->isError, c.isError) << r->errorMessage;
+        if (!c.isError) {
+            EXPECT_EQ(r->status, c.status);
+        }
+        EXPECT_EQ(r->body, c.body);
+    }
+    EXPECT_EQ(client_.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, PostCarriesMethodHeadersAndBody) {
+    eng::HttpRequest req = get(server_.url("/echo"));
+    req.method = "POST";
+    req.headers = {{"X-Token", "abc"}, {"X-Bad\r\nInjected", "1"}};
+    req.body = "message=hi there";
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(req, cb); });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isError);
+    EXPECT_EQ(r->body, "POST|abc|message=hi there");
+    EXPECT_EQ(r->headers.at("content-type"), "text/plain");
+}
+
+TEST_F(HttpClientTest, ConnectionRefusedIsAnError) {
+    // A port that was free a moment ago and has nothing listening on it.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const int deadPort = ntohs(addr.sin_port);
+    ::close(fd);
+    auto r = runOne(client_, [&](eng::HttpCallback cb) {
+        return client_.request(get("http://127.0.0.1:" + std::to_string(deadPort) + "/ok"), cb);
+    });
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_EQ(r->status, 0);
+}
+
+TEST_F(HttpClientTest, SilentServerTimesOutWithoutBlockingTheFrame) {
+    eng::HttpRequest req = get(server_.url("/hang"));
+    req.timeoutMs = 300;
+    const auto t0 = std::chrono::steady_clock::now();
+    std::optional<eng::HttpResponse> got;
+    client_.request(req, [&](const eng::HttpResponse& r) { got = r; });
+    double longestUpdateMs = 0;
+    while (!got && std::chrono::steady_clock::now() - t0 < 5s) {
+        const auto u0 = std::chrono::steady_clock::now();
+        client_.update();
+        longestUpdateMs = std::max(longestUpdateMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - u0).count());
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->isError);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+    EXPECT_LT(longestUpdateMs, 100.0); // a frame is never held hostage by the network
+}
+
+TEST_F(HttpClientTest, ResponseOverTheCapIsRefused) {
+    eng::HttpRequest req;
+    req.maxResponseBytes = 100000;
+    for (const char* path : {"/big", "/stream"}) {
+        SCOPED_TRACE(path);
+        req.url = server_.url(path);
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(req, cb); });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->isError);
+        EXPECT_EQ(r->errorMessage, "response too large");
+        EXPECT_TRUE(r->body.empty());
+    }
+    req.url = server_.url("/big");
+
+    const fs::path dest = dir_ / "big.bin";
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(req, dest.string(), cb); });
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_TRUE(filesInDir().empty());
+}
+
+TEST_F(HttpClientTest, CompleteDownloadLandsInPlace) {
+    const fs::path dest = dir_ / "sub" / "42.png";
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url("/file")), dest.string(), cb); });
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isError) << r->errorMessage;
+    EXPECT_EQ(r->status, 200);
+    EXPECT_EQ(r->filePath, dest.string());
+    EXPECT_EQ(slurp(dest), std::string(100000, 'x'));
+    EXPECT_EQ(std::vector<std::string>{"42.png"}, [&] {
+        std::vector<std::string> n;
+        for (auto& e : fs::directory_iterator(dest.parent_path())) n.push_back(e.path().filename().string());
+        return n;
+    }());
+}
+
+TEST_F(HttpClientTest, FailedDownloadsLeaveNothingInPlace) {
+    // An older copy stays as it was when a new download fails.
+    const fs::path kept = dir_ / "kept.png";
+    std::ofstream(kept) << "old";
+    for (const char* path : {"/cut", "/missing"}) {
+        SCOPED_TRACE(path);
+        const fs::path dest = dir_ / "new.png";
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url(path)), dest.string(), cb); });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->isError);
+        EXPECT_FALSE(fs::exists(dest));
+        r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url(path)), kept.string(), cb); });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(r->isError);
+        EXPECT_EQ(slurp(kept), "old");
+    }
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"kept.png"});
+}
+
+TEST_F(HttpClientTest, UnsupportedSchemeFailsSoftly) {
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get("file:///etc/passwd"), cb); });
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isError);
+    EXPECT_TRUE(r->body.empty());
+}
+
+TEST_F(HttpClientTest, CancelAndShutdownWithTransfersInFlightAreClean) {
+    bool called = false;
+    const fs::path dest = dir_ / "never.png";
+    {
+        eng::HttpClient local;
+        int a = local.request(get(server_.url("/hang")), [&](const eng::HttpResponse&) { called = true; });
+        local.download(get(server_.url("/hang")), dest.string(), [&](const eng::HttpResponse&) { called = true; });
+        for (int i = 0; i < 20; ++i) {
+            local.update();
+            std::this_thread::sleep_for(1ms);
+        }
+        local.cancel(a);
+        EXPECT_EQ(local.inFlight(), 1u);
+    } // destroyed with the download still running
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(filesInDir().empty());
+}
+
+TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
+    std::optional<eng::HttpResponse> second;
+    auto first = runOne(client_, [&](eng::HttpCallback cb) {
+        return client_.request(get(server_.url("/ok")), [&, cb](const eng::HttpResponse& r) {
+            client_.request(get(server_.url("/missing")), [&](const eng::HttpResponse& r2) { second = r2; });
+            cb(r);
+        });
+    });
+    ASSERT_TRUE(first);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!second && std::chrono::steady_clock::now() < deadline) {
+        client_.update();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 404);
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/DesktopPlatform.hpp"
+
+namespace fs = std::filesystem;
+using eng::DesktopPlatform;
+
+namespace {
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("grubbly_platform_" + std::to_string(::getpid()));
+    TempDir() { fs::remove_all(path); }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+} // namespace
+
+TEST(Platform, LocaleAndInterfaceLanguage) {
+    struct Case {
+        const char* raw;
+        const char* locale;
+        const char* ui;
+    } cases[] = {
+        {"ja_JP", "ja_JP", "ja"},          {"en_GB.UTF-8", "en_GB", "en"}, {"C", "en_US", "en"},
+        {"zh_TW", "zh_TW", "zh-Hant"},     {"zh_CN", "zh_CN", "zh-Hans"},  {"zh-Hant-HK", "zh_Hant_HK", "zh-Hant"},
+        {"de_DE@euro", "de_DE", "de"},     {"", "en_US", "en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(DesktopPlatform::normaliseLocale(c.raw), c.locale);
+        EXPECT_EQ(DesktopPlatform::uiLanguageFor(c.raw), c.ui);
+    }
+}
+
+TEST(Platform, CommandLineWinsOverTheSystem) {
+    TempDir dir;
+    eng::LaunchOptions o;
+    o.dataDir = dir.path.string();
+    o.screenWidth = 1136;
+    o.screenHeight = 640;
+    o.model = "iPhone5,2";
+    o.platform = "iPhone OS";
+    o.locale = "ja_JP";
+    DesktopPlatform p(o, 800, 600, "fr_FR");
+    EXPECT_EQ(p.device().model, "iPhone5,2");
+    EXPECT_EQ(p.device().platformName, "iPhone OS");
+    EXPECT_EQ(p.device().pixelWidth, 1136);
+    EXPECT_EQ(p.device().pixelHeight, 640);
+    EXPECT_EQ(p.device().locale, "ja_JP");
+    EXPECT_EQ(p.device().uiLanguage, "ja");
+
+    o = {};
+    o.dataDir = dir.path.string();
+    DesktopPlatform fromSystem(o, 800, 600, "fr_FR");
+    EXPECT_EQ(fromSystem.device().pixelWidth, 800);
+    EXPECT_EQ(fromSystem.device().locale, "fr_FR");
+    EXPECT_EQ(fromSystem.device().platformName, "Linux");
+    EXPECT_FALSE(fromSystem.device().model.empty());
+
+    ::setenv("LC_ALL", "pt_BR.UTF-8", 1);
+    DesktopPlatform fromEnv(o, 800, 600);
+    ::unsetenv("LC_ALL");
+    EXPECT_EQ(fromEnv.device().locale, "pt_BR");
+}
+
+TEST(Platform, FoldersAreCreatedUnderTheDataDirAndTheDeviceIdIsStable) {
+    TempDir dir;
+    eng::LaunchOptions o;
+    o.dataDir = (dir.path / "nested" / "data").string();
+    std::string id;
+    {
+        DesktopPlatform p(o, 480, 320);
+        EXPECT_TRUE(fs::is_directory(p.documentsDir()));
+        EXPECT_TRUE(fs::is_directory(p.cachesDir()));
+        EXPECT_NE(p.documentsDir(), p.cachesDir());
+        EXPECT_EQ(fs::path(p.cachesDir()).parent_path(), fs::path(o.dataDir));
+        fs::remove_all(p.cachesDir()); // wiped behind the game's back: made again when asked for
+        EXPECT_TRUE(fs::is_directory(p.cachesDir()));
+        id = p.device().deviceId;
+    }
+    EXPECT_EQ(DesktopPlatform(o, 480, 320).device().deviceId, id);
+    EXPECT_EQ(id.size(), 32u);
+}
+
+TEST(Platform, LinksAreRecordedAndOnlySafeSchemesOpen) {
+    TempDir dir;
+    eng::LaunchOptions o;
+    o.dataDir = dir.path.string();
+    DesktopPlatform p(o, 480, 320);
+    std::vector<std::string> handed;
+    p.setLinkOpener([&](const std::string& u) {
+        handed.push_back(u);
+        return true;
+    });
+    EXPECT_TRUE(p.openURL("https://example.com/grubbly"));
+    EXPECT_TRUE(p.openURL("itms-apps://itunes.apple.com/app/id123"));
+    EXPECT_FALSE(p.openURL("file:///etc/passwd"));
+    EXPECT_FALSE(p.openURL("https://example.com/a b"));
+    EXPECT_EQ(p.openedLinks(), (std::vector<std::string>{"https://example.com/grubbly", "itms-apps://itunes.apple.com/app/id123"}));
+    EXPECT_EQ(handed, std::vector<std::string>{"https://example.com/grubbly"});
+}

@@ -1,0 +1,49 @@
+// The mixer backend on SDL's dummy audio driver, with the sounds the build synthesises.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/NullAudio.hpp"
+#include "engine/audio/SoundFiles.hpp"
+#include "engine/backends/sdl/SdlAudio.hpp"
+
+TEST(SdlAudio, PlaysFadesAndSurvivesMissingSounds) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (eng::resolveSoundFile("media/audio/bgm_1.mp3").empty()) GTEST_SKIP() << "sounds not built";
+    auto audio = eng::makeSdlAudio();
+    auto* mixer = dynamic_cast<eng::ChannelAudio*>(audio.get());
+    ASSERT_TRUE(mixer);
+    if (dynamic_cast<eng::NullAudio*>(audio.get())) GTEST_SKIP() << "no SDL audio driver here";
+
+    auto bgm = audio->loadStream("media/audio/bgm_1.mp3");
+    eng::PlayOptions loop;
+    loop.channel = 10;
+    loop.loops = -1;
+    ASSERT_EQ(audio->play(bgm, loop), 10);
+    EXPECT_TRUE(audio->isPlaying(10));
+    EXPECT_EQ(audio->play(bgm, loop), 10); // keeps playing
+
+    audio->setVolume(0.5f, 10);
+    EXPECT_FLOAT_EQ(mixer->effectiveVolume(10), 0.5f);
+    audio->update(1000);
+    audio->fadeOut(10, 200);
+    audio->update(1100);
+    EXPECT_NEAR(mixer->effectiveVolume(10), 0.25f, 1e-3);
+    audio->update(1200);
+    EXPECT_FALSE(audio->isPlaying(10));
+
+    auto missing = audio->loadSound("media/audio/no_such_sound.mp3");
+    ASSERT_TRUE(missing);
+    eng::PlayOptions once;
+    once.channel = 20;
+    EXPECT_EQ(audio->play(missing, once), -1);
+
+    auto click = audio->loadSound("media/audio/button-pause.mp3");
+    EXPECT_EQ(audio->play(click, once), 20);
+    audio->dispose(click);
+    EXPECT_FALSE(audio->isPlaying(20));
+    audio.reset(); // mixer closed while the game still holds a handle
+    EXPECT_EQ(bgm->path(), "media/audio/bgm_1.mp3");
+}
