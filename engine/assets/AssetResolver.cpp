@@ -1,0 +1,177 @@
+#include "engine/assets/AssetResolver.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+namespace {
+
+#ifndef GRUBBLY_BUILD_MEDIA
+#define GRUBBLY_BUILD_MEDIA "media"
+#endif
+#ifndef GRUBBLY_SOURCE_MEDIA
+#define GRUBBLY_SOURCE_MEDIA "media"
+#endif
+
+bool isFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// "media/a/b.png" -> "a/b.png"; anything not under media/ -> nullopt.
+std::optional<std::string> underMedia(const std::string& logical) {
+    static const std::string prefix = "media/";
+    if (logical.rfind(prefix, 0) != 0) return std::nullopt;
+    std::string rest = logical.substr(prefix.size());
+    // A logical path never climbs out of the media folder.
+    for (const auto& part : fs::path(rest))
+        if (part == "..") return std::nullopt;
+    if (rest.empty()) return std::nullopt;
+    return rest;
+}
+
+std::string withExtension(const std::string& rel, const std::string& ext) {
+    fs::path p(rel);
+    p.replace_extension(ext);
+    return p.generic_string();
+}
+
+// Any TTF under the system font folders, best candidates first. Looked up once.
+const std::vector<std::string>& systemFonts() {
+    static const std::vector<std::string> fonts = [] {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const char* dir : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+            fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+            for (; !ec && it != end; it.increment(ec)) {
+                const auto ext = lower(it->path().extension().string());
+                if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return fonts;
+}
+
+std::string firstSystemFont(const std::vector<std::string>& preferredNames) {
+    const auto& all = systemFonts();
+    for (const auto& name : preferredNames)
+        for (const auto& f : all)
+            if (fs::path(f).filename() == name) return f;
+    for (const auto& f : all)
+        if (lower(fs::path(f).extension().string()) == ".ttf") return f;
+    return {};
+}
+
+} // namespace
+
+AssetResolver::AssetResolver() : roots_{GRUBBLY_BUILD_MEDIA, GRUBBLY_SOURCE_MEDIA} {}
+AssetResolver::AssetResolver(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+
+AssetResolver& AssetResolver::shared() {
+    static AssetResolver r;
+    return r;
+}
+
+std::optional<std::string> AssetResolver::findUnderRoots(const std::string& relative) const {
+    for (const auto& root : roots_) {
+        fs::path p = fs::path(root) / relative;
+        if (isFile(p)) return p.string();
+    }
+    return std::nullopt;
+}
+
+std::optional<ResolvedImage> AssetResolver::resolveImage(const std::string& logicalPath) const {
+    if (auto rel = underMedia(logicalPath)) {
+        const auto ext = lower(fs::path(*rel).extension().string());
+        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".svg") {
+            if (auto svg = findUnderRoots(withExtension(*rel, ".svg"))) return ResolvedImage{*svg, true};
+        }
+        if (ext != ".svg")
+            if (auto raster = findUnderRoots(*rel)) return ResolvedImage{*raster, false};
+        return std::nullopt;
+    }
+    // Outside media/: a file the game wrote itself (a downloaded profile photo).
+    if (!logicalPath.empty() && isFile(logicalPath)) {
+        const bool svg = lower(fs::path(logicalPath).extension().string()) == ".svg";
+        return ResolvedImage{logicalPath, svg};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AssetResolver::resolveSound(const std::string& logicalPath) const {
+    auto rel = underMedia(logicalPath);
+    if (!rel) return isFile(logicalPath) ? std::optional<std::string>(logicalPath) : std::nullopt;
+    for (const char* ext : {".ogg", ".wav"})
+        if (auto f = findUnderRoots(withExtension(*rel, ext))) return f;
+    return findUnderRoots(*rel);
+}
+
+std::string AssetResolver::fontFileName(const std::string& fontName) {
+    if (fontName == "Abadi MT Condensed Extra Bold") return "hobo.ttf";
+    if (fontName == "Impact") return "impact.ttf";
+    if (fontName == "Edo") return "edo.ttf";
+    return "regular.ttf";
+}
+
+std::string AssetResolver::resolveFont(const std::string& fontName) const {
+    const std::string file = fontFileName(fontName);
+    if (auto f = findUnderRoots("fonts/" + file)) return *f;
+    if (file != "regular.ttf")
+        return firstSystemFont({"DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
+    return firstSystemFont({"DejaVuSans.ttf", "DejaVuSansCondensed.ttf"});
+}
+
+std::string AssetResolver::resolveCjkFont() const {
+    if (auto f = findUnderRoots("fonts/cjk.ttf")) return *f;
+    const auto& all = systemFonts();
+    for (const char* name : {"ipag.ttf", "ipagp.ttf", "NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"})
+        for (const auto& f : all)
+            if (fs::path(f).filename() == name) return f;
+    return {};
+}
+
+std::vector<char32_t> decodeUtf8(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+} // namespace eng

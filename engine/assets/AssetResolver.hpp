@@ -1,0 +1,47 @@
+#pragma once
+// Maps the game's logical asset names to real files. Pure paths: no SDL here, so it is easy to test
+// and the renderer, audio and the asset test all agree on what "media/x.png" means.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct ResolvedImage {
+    std::string file;
+    bool vector = false; // an SVG master, rasterised at the size it is drawn at
+};
+
+class AssetResolver {
+  public:
+    // Media roots, searched in order: the build tree's generated media, then the committed masters.
+    AssetResolver();
+    explicit AssetResolver(std::vector<std::string> mediaRoots);
+
+    const std::vector<std::string>& mediaRoots() const { return roots_; }
+
+    // "media/X.png" or "media/X.jpg" -> the master "media/X.svg", else a raster file of that very
+    // name; a path outside media/ (a downloaded photo) is used as it stands when it exists.
+    std::optional<ResolvedImage> resolveImage(const std::string& logicalPath) const;
+    // "media/audio/X.mp3" -> "X.ogg", else "X.wav", else the file itself.
+    std::optional<std::string> resolveSound(const std::string& logicalPath) const;
+
+    // The file a logical font name maps to ("Impact" -> impact.ttf, anything unknown -> regular.ttf).
+    static std::string fontFileName(const std::string& fontName);
+    // The font file for a name; falls back to a system TTF so text always draws. Empty if none.
+    std::string resolveFont(const std::string& fontName) const;
+    // The face for strings the named font has no glyphs for (Japanese). Empty if none.
+    std::string resolveCjkFont() const;
+
+    // The process-wide resolver the backends use (default roots).
+    static AssetResolver& shared();
+
+  private:
+    std::optional<std::string> findUnderRoots(const std::string& relative) const;
+    std::vector<std::string> roots_;
+};
+
+// Decodes UTF-8 into code points; bad bytes become U+FFFD instead of stopping the decode.
+std::vector<char32_t> decodeUtf8(const std::string& s);
+
+} // namespace eng

@@ -1,0 +1,703 @@
+#include "engine/backends/sdl/SdlRenderer.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets/AssetResolver.hpp"
+#include "engine/backends/sdl/SdlText.hpp"
+#include "engine/core/Log.hpp"
+
+namespace eng {
+namespace {
+
+constexpr size_t kTextureBudget = 192u << 20; // bytes of cached textures before old ones go
+constexpr size_t kTextureKeep = 128u << 20;
+constexpr float kPi = 3.14159265358979f;
+
+std::uint32_t pack(Color c, float alpha) {
+    const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * c.a));
+    return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+           (static_cast<std::uint32_t>(c.b) << 8) | a;
+}
+
+SDL_Color unpack(std::uint32_t v) {
+    return SDL_Color{static_cast<Uint8>(v >> 24), static_cast<Uint8>(v >> 16), static_cast<Uint8>(v >> 8),
+                     static_cast<Uint8>(v)};
+}
+
+// Enough segments for a smooth curve of `pixels` radius, without wasting triangles on dots.
+int segmentsFor(float pixels, int lo, int hi) {
+    return std::clamp(static_cast<int>(std::ceil(pixels * 0.6f)), lo, hi);
+}
+
+void roundedRect(float x, float y, float w, float h, float r, int segs, std::vector<float>& out) {
+    out.clear();
+    r = std::clamp(r, 0.0f, std::min(w, h) / 2);
+    if (r <= 0) {
+        out = {x, y, x + w, y, x + w, y + h, x, y + h};
+        return;
+    }
+    const float cx[4] = {x + w - r, x + w - r, x + r, x + r};
+    const float cy[4] = {y + r, y + h - r, y + h - r, y + r};
+    const float start[4] = {-90, 0, 90, 180};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= segs; ++i) {
+            const float a =
+                (start[k] + 90.0f * static_cast<float>(i) / static_cast<float>(segs)) * kPi / 180.0f;
+            out.push_back(cx[k] + r * std::cos(a));
+            out.push_back(cy[k] + r * std::sin(a));
+        }
+}
+
+void ellipse(float cx, float cy, float r, int segs, std::vector<float>& out) {
+    out.clear();
+    for (int i = 0; i < segs; ++i) {
+        const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segs);
+        out.push_back(cx + r * std::cos(a));
+        out.push_back(cy + r * std::sin(a));
+    }
+}
+
+std::string hex(Color c) {
+    static const char* digits = "0123456789abcdef";
+    std::string h = "#";
+    for (std::uint8_t v : {c.r, c.g, c.b}) {
+        h += digits[v >> 4];
+        h += digits[v & 15];
+    }
+    return h;
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+// fill/stroke attributes for SVG markup; opacity from the colour's own alpha.
+std::string paint(const char* what, Color c) {
+    if (c.a == 0) return std::string(" ") + what + "=\"none\"";
+    return std::string(" ") + what + "=\"" + hex(c) + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
+}
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r, const AssetResolver& resolver, std::shared_ptr<SdlText> text)
+    : renderer_(r), resolver_(resolver), text_(std::move(text)) {}
+
+SdlRenderer::~SdlRenderer() {
+    dropCaches();
+}
+
+void SdlRenderer::dropCaches() {
+    for (auto& [k, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    masks_.clear();
+    for (auto* t : layerPool_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto* t : uploadPool_)
+        if (t) SDL_DestroyTexture(t);
+    layerPool_.clear();
+    uploadPool_.clear();
+    stats_ = {};
+}
+
+void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
+    ++frame_;
+    list_ = &list;
+    screen_ = screen;
+    toPixel_ = screen.contentToPixel();
+    stats_.drawCalls = 0;
+    if (layerW_ != screen.pixelWidth || layerH_ != screen.pixelHeight) {
+        for (auto* t : layerPool_)
+            if (t) SDL_DestroyTexture(t);
+        for (auto* t : uploadPool_)
+            if (t) SDL_DestroyTexture(t);
+        layerPool_.clear();
+        uploadPool_.clear();
+        layerW_ = screen.pixelWidth;
+        layerH_ = screen.pixelHeight;
+    }
+    layers_.clear();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = -1;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    for (const auto& c : list.commands) {
+        switch (c.op) {
+        case DrawOp::Image:
+            drawImage(c);
+            break;
+        case DrawOp::Text:
+            drawText(c);
+            break;
+        case DrawOp::Rect:
+            drawRect(c);
+            break;
+        case DrawOp::Circle:
+            drawCircle(c);
+            break;
+        case DrawOp::Line:
+            drawLine(c);
+            break;
+        case DrawOp::BeginMask:
+            beginMask(c);
+            break;
+        case DrawOp::EndMask:
+            endMask(c);
+            break;
+        }
+    }
+    while (!layers_.empty())
+        endMask(DrawCommand{});
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    list_ = nullptr;
+    evict();
+}
+
+void SdlRenderer::applyClip(int clip) {
+    if (clip == currentClip_) return;
+    currentClip_ = clip;
+    if (clip < 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect2& r = list_->clips[static_cast<size_t>(clip)];
+    const Vec2 a = toPixel_.apply({r.x, r.y}), b = toPixel_.apply({r.x + r.w, r.y + r.h});
+    SDL_Rect pr;
+    pr.x = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
+    pr.y = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
+    pr.w = std::max(1, static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f)) - pr.x);
+    pr.h = std::max(1, static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f)) - pr.y);
+    SDL_RenderSetClipRect(renderer_, &pr);
+}
+
+void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
+                               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    if (a == 0) return;
+    const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}),
+                       m.apply({box.x, box.y + box.h}), m.apply({box.x + box.w, box.y + box.h})};
+    const float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
+    SDL_Vertex vs[4];
+    for (int i = 0; i < 4; ++i) {
+        vs[i].position = {p[i].x, p[i].y};
+        vs[i].color = SDL_Color{r, g, b, a};
+        vs[i].tex_coord = {u[i], v[i]};
+    }
+    static const int idx[6] = {0, 1, 2, 2, 1, 3};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
+    ++stats_.drawCalls;
+}
+
+void SdlRenderer::fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba) {
+    const int n = static_cast<int>(xy.size() / 2);
+    if (n < 3 || (rgba & 0xFF) == 0) return;
+    const SDL_Color col = unpack(rgba);
+    std::vector<SDL_Vertex> vs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 p = m.apply({xy[2 * i], xy[2 * i + 1]});
+        vs[static_cast<size_t>(i)] = SDL_Vertex{{p.x, p.y}, col, {0, 0}};
+    }
+    std::vector<int> idx;
+    idx.reserve(static_cast<size_t>(n - 2) * 3);
+    for (int i = 1; i + 1 < n; ++i)
+        idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, nullptr, vs.data(), n, idx.data(), static_cast<int>(idx.size()));
+    ++stats_.drawCalls;
+}
+
+void SdlRenderer::fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
+                           std::uint32_t rgba) {
+    const int n = static_cast<int>(outer.size() / 2);
+    if (n < 3 || inner.size() != outer.size() || (rgba & 0xFF) == 0) return;
+    const SDL_Color col = unpack(rgba);
+    std::vector<SDL_Vertex> vs(static_cast<size_t>(2 * n));
+    for (int i = 0; i < n; ++i) {
+        const Vec2 o = m.apply({outer[2 * i], outer[2 * i + 1]}),
+                   in = m.apply({inner[2 * i], inner[2 * i + 1]});
+        vs[static_cast<size_t>(2 * i)] = SDL_Vertex{{o.x, o.y}, col, {0, 0}};
+        vs[static_cast<size_t>(2 * i + 1)] = SDL_Vertex{{in.x, in.y}, col, {0, 0}};
+    }
+    std::vector<int> idx;
+    idx.reserve(static_cast<size_t>(n) * 6);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        idx.insert(idx.end(), {2 * i, 2 * j, 2 * i + 1, 2 * i + 1, 2 * j, 2 * j + 1});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vs.data(), 2 * n, idx.data(), static_cast<int>(idx.size()));
+    ++stats_.drawCalls;
+}
+
+SDL_Surface* SdlRenderer::loadSurface(const std::string& path, int pw, int ph, bool& missing) {
+    missing = false;
+    auto res = resolver_.resolveImage(path);
+    SDL_Surface* s = nullptr;
+    if (res) {
+        if (res->vector) {
+            if (SDL_RWops* rw = SDL_RWFromFile(res->file.c_str(), "rb")) {
+                s = IMG_LoadSizedSVG_RW(rw, pw, ph); // does not close the stream
+                SDL_RWclose(rw);
+            }
+        } else {
+            s = IMG_Load(res->file.c_str());
+        }
+    }
+    if (!s) {
+        missing = true;
+        if (missing_.insert(path).second)
+            logWarn(res ? "cannot load image " + path + ": " + IMG_GetError() : "missing image " + path);
+    }
+    return s;
+}
+
+SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& path, int pw, int ph) {
+    if (missing_.count(path)) return nullptr;
+    std::string key = path;
+    key += '|';
+    key += std::to_string(pw);
+    key += 'x';
+    key += std::to_string(ph);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    bool missing = false;
+    SDL_Surface* s = loadSurface(path, pw, ph, missing);
+    if (!s) return nullptr;
+    Tex t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!t.texture) {
+        if (missing_.insert(path).second) logWarn("cannot make texture for " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    ++stats_.rasterised;
+    stats_.textures++;
+    stats_.textureBytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    return &textures_.emplace(key, t).first->second;
+}
+
+void SdlRenderer::drawPlaceholder(const Affine& m, const Rect2& box, float alpha) {
+    // Loud on purpose: magenta with a dark cross, so a missing file is seen at once.
+    std::vector<float> quad = {box.x,         box.y,         box.x + box.w, box.y,
+                               box.x + box.w, box.y + box.h, box.x,         box.y + box.h};
+    fillPolygon(m, quad, pack(Color::rgb(255, 0, 255), alpha));
+    const float t = std::max(1.0f, std::min(box.w, box.h) * 0.06f);
+    for (int k = 0; k < 2; ++k) {
+        const float x0 = box.x, y0 = k ? box.y + box.h : box.y, x1 = box.x + box.w,
+                    y1 = k ? box.y : box.y + box.h;
+        const float dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) continue;
+        const float nx = -dy / len * t / 2, ny = dx / len * t / 2;
+        fillPolygon(m, {x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny},
+                    pack(Color::rgb(40, 0, 40), alpha));
+    }
+}
+
+void SdlRenderer::drawImage(const DrawCommand& c) {
+    const auto& img = static_cast<const Image&>(*c.object);
+    const Rect2 box = ownBox(img);
+    if (box.w == 0 || box.h == 0) return;
+    applyClip(c.clip);
+    const Affine m = toPixel_ * c.world;
+    const int pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
+    const int ph = rasterSize(std::fabs(box.h), screen_.pixelScale, scaleY(c.world));
+    Tex* t = imageTexture(img.path, pw, ph);
+    if (!t) {
+        drawPlaceholder(m, box, c.alpha);
+        return;
+    }
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * img.tint.a));
+    texturedQuad(t->texture, m, box, img.tint.r, img.tint.g, img.tint.b, a);
+}
+
+void SdlRenderer::drawText(const DrawCommand& c) {
+    const auto& txt = static_cast<const Text&>(*c.object);
+    if (!text_ || txt.fontSize() <= 0) return;
+    applyClip(c.clip);
+    const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
+    const int px =
+        rasterSize(txt.fontSize(), screen_.pixelScale, std::max(scaleX(c.world), scaleY(c.world)), 512);
+    const float pointsPerPixel = txt.fontSize() / static_cast<float>(px);
+    const int boxPx = static_cast<int>(std::lround(l.width / pointsPerPixel));
+
+    std::string key = "\x1eT|";
+    key += l.fontFile;
+    key += '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
+           std::to_string(static_cast<int>(txt.align));
+    for (const auto& line : l.lines) {
+        key += '\n';
+        key += line;
+    }
+    Tex* t = nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        t = &it->second;
+        t->lastUsed = frame_;
+    } else {
+        SDL_Surface* s = text_->render(l, px, boxPx, txt.align);
+        if (!s) return;
+        Tex nt;
+        nt.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        nt.w = s->w;
+        nt.h = s->h;
+        nt.lastUsed = frame_;
+        SDL_FreeSurface(s);
+        if (!nt.texture) return;
+        SDL_SetTextureScaleMode(nt.texture, SDL_ScaleModeLinear);
+        stats_.textures++;
+        stats_.textureBytes += static_cast<size_t>(nt.w) * static_cast<size_t>(nt.h) * 4;
+        t = &textures_.emplace(key, nt).first->second;
+    }
+    const Rect2 own = ownBox(txt);
+    Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel,
+              static_cast<float>(t->h) * pointsPerPixel};
+    // A texture wider than the box (wider hinting at this size) stays centred on it.
+    if (txt.align == TextAlign::Center)
+        box.x -= (box.w - own.w) / 2;
+    else if (txt.align == TextAlign::Right)
+        box.x -= box.w - own.w;
+    const Affine m = toPixel_ * c.world;
+    auto draw = [&](Color col, float dx, float dy) {
+        const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * col.a));
+        texturedQuad(t->texture, m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, col.r, col.g, col.b, a);
+    };
+    if (txt.embossed) {
+        draw(txt.shadow, -1, -1);
+        draw(txt.highlight, 1, 1);
+    }
+    draw(txt.color, 0, 0);
+}
+
+SdlRenderer::Tex* SdlRenderer::shapeTexture(const std::string& key, const std::string& svg, int pw, int ph) {
+    const std::string k = key + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+    auto it = textures_.find(k);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!s) return nullptr;
+    Tex t;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    t.w = s->w;
+    t.h = s->h;
+    t.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!t.texture) return nullptr;
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    stats_.textures++;
+    stats_.textureBytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+    return &textures_.emplace(k, t).first->second;
+}
+
+bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const std::string& body,
+                                  const std::string& key) {
+    if (vb.w <= 0 || vb.h <= 0) return true;
+    const int pw = rasterSize(vb.w, screen_.pixelScale, scaleX(c.world), 1024);
+    const int ph = rasterSize(vb.h, screen_.pixelScale, scaleY(c.world), 1024);
+    // Very large shapes are cheaper and sharp enough as plain triangles.
+    if (static_cast<long>(pw) * ph > 1024L * 1024L) return false;
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pw) +
+                            "\" height=\"" + std::to_string(ph) + "\" viewBox=\"" + num(vb.x) + " " +
+                            num(vb.y) + " " + num(vb.w) + " " + num(vb.h) +
+                            "\" preserveAspectRatio=\"none\">" + body + "</svg>";
+    Tex* t = shapeTexture(key, svg, pw, ph);
+    if (!t) return false;
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
+    texturedQuad(t->texture, toPixel_ * c.world, vb, 255, 255, 255, a);
+    return true;
+}
+
+void SdlRenderer::drawRect(const DrawCommand& c) {
+    const auto& r = static_cast<const Rect&>(*c.object);
+    const Rect2 box = ownBox(r);
+    applyClip(c.clip);
+    const bool stroked = r.strokeWidth > 0 && r.stroke.a > 0;
+    if (r.cornerRadius > 0 && box.w > 0 && box.h > 0) {
+        const float h = stroked ? r.strokeWidth / 2 : 0;
+        const float rad = std::min(r.cornerRadius, std::min(box.w, box.h) / 2);
+        const std::string body =
+            "<rect x=\"" + num(box.x) + "\" y=\"" + num(box.y) + "\" width=\"" + num(box.w) + "\" height=\"" +
+            num(box.h) + "\" rx=\"" + num(rad) + "\"" + paint("fill", r.fill) +
+            (stroked ? paint("stroke", r.stroke) + " stroke-width=\"" + num(r.strokeWidth) + "\""
+                     : std::string()) +
+            "/>";
+        if (drawSmoothShape(c, Rect2{box.x - h - 1, box.y - h - 1, box.w + 2 * h + 2, box.h + 2 * h + 2},
+                            body, "\x1eR" + body))
+            return;
+    }
+    const Affine m = toPixel_ * c.world;
+    const float s = std::max(scaleX(m), scaleY(m));
+    const int segs = segmentsFor(r.cornerRadius * s, 2, 16);
+    std::vector<float> outer, inner;
+    roundedRect(box.x, box.y, box.w, box.h, r.cornerRadius, segs, outer);
+    fillPolygon(m, outer, pack(r.fill, c.alpha));
+    if (r.strokeWidth > 0 && r.stroke.a > 0) {
+        const float h = r.strokeWidth / 2;
+        roundedRect(box.x - h, box.y - h, box.w + 2 * h, box.h + 2 * h,
+                    r.cornerRadius > 0 ? r.cornerRadius + h : 0, segs, outer);
+        roundedRect(box.x + h, box.y + h, std::max(0.0f, box.w - 2 * h), std::max(0.0f, box.h - 2 * h),
+                    r.cornerRadius > 0 ? std::max(0.0f, r.cornerRadius - h) : 0, segs, inner);
+        if (inner.size() != outer.size()) {
+            // The inner edge collapsed to a plain box: draw the stroke as a solid shape.
+            fillPolygon(m, outer, pack(r.stroke, c.alpha));
+        } else {
+            fillRing(m, outer, inner, pack(r.stroke, c.alpha));
+        }
+    }
+}
+
+void SdlRenderer::drawCircle(const DrawCommand& c) {
+    const auto& ci = static_cast<const Circle&>(*c.object);
+    const Rect2 box = ownBox(ci);
+    applyClip(c.clip);
+    const Affine m = toPixel_ * c.world;
+    const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+    if (ci.radius > 0) {
+        const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+        const float ext = ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
+        // Drawn about its own centre so one raster serves every anchor.
+        const std::string body =
+            "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
+            (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
+                     : std::string()) +
+            "/>";
+        DrawCommand moved = c;
+        moved.world = c.world * Affine::translate(cx, cy);
+        if (drawSmoothShape(moved, Rect2{-ext, -ext, 2 * ext, 2 * ext}, body,
+                            std::string("\x1e") + "C" + body))
+            return;
+    }
+    const float s = std::max(scaleX(m), scaleY(m));
+    const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
+    std::vector<float> outer, inner;
+    ellipse(cx, cy, ci.radius, segs, outer);
+    fillPolygon(m, outer, pack(ci.fill, c.alpha));
+    if (ci.strokeWidth > 0 && ci.stroke.a > 0) {
+        const float h = ci.strokeWidth / 2;
+        ellipse(cx, cy, ci.radius + h, segs, outer);
+        ellipse(cx, cy, std::max(0.0f, ci.radius - h), segs, inner);
+        fillRing(m, outer, inner, pack(ci.stroke, c.alpha));
+    }
+}
+
+void SdlRenderer::drawLine(const DrawCommand& c) {
+    const auto& ln = static_cast<const Line&>(*c.object);
+    applyClip(c.clip);
+    const Affine m = toPixel_ * c.world;
+    const float h = std::max(ln.strokeWidth, 0.0f) / 2;
+    if (h <= 0) return;
+    const std::uint32_t col = pack(ln.color, c.alpha);
+    std::vector<float> joint;
+    for (size_t i = 0; i + 1 < ln.points.size(); ++i) {
+        const Vec2 p = ln.points[i], q = ln.points[i + 1];
+        const float dx = q.x - p.x, dy = q.y - p.y, len = std::sqrt(dx * dx + dy * dy);
+        if (len <= 0) continue;
+        const float nx = -dy / len * h, ny = dx / len * h;
+        fillPolygon(m, {p.x + nx, p.y + ny, q.x + nx, q.y + ny, q.x - nx, q.y - ny, p.x - nx, p.y - ny}, col);
+        if (i > 0 && h * std::max(scaleX(m), scaleY(m)) > 1.5f) {
+            // Round joints so thick polylines have no notches.
+            ellipse(p.x, p.y, h, 12, joint);
+            fillPolygon(m, joint, col);
+        }
+    }
+}
+
+const SdlRenderer::MaskRaster* SdlRenderer::maskRaster(const std::string& path, int pw, int ph) {
+    const std::string key = path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+    auto it = masks_.find(key);
+    if (it != masks_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    if (missing_.count(path)) return nullptr;
+    bool missing = false;
+    SDL_Surface* s = loadSurface(path, pw, ph, missing);
+    if (!s) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return nullptr;
+    MaskRaster m;
+    m.w = rgba->w;
+    m.h = rgba->h;
+    m.lastUsed = frame_;
+    m.coverage.resize(static_cast<size_t>(m.w) * static_cast<size_t>(m.h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < m.h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < m.w; ++x) {
+            const std::uint8_t* p = row + x * 4;
+            const unsigned lum = (p[0] * 299u + p[1] * 587u + p[2] * 114u) / 1000u;
+            m.coverage[static_cast<size_t>(y) * static_cast<size_t>(m.w) + static_cast<size_t>(x)] =
+                static_cast<std::uint8_t>(lum * p[3] / 255u);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    if (masks_.size() > 64) masks_.clear();
+    return &masks_.emplace(key, std::move(m)).first->second;
+}
+
+void SdlRenderer::beginMask(const DrawCommand& c) {
+    const size_t depth = layers_.size();
+    if (layerPool_.size() <= depth) layerPool_.resize(depth + 1, nullptr);
+    if (!layerPool_[depth]) {
+        layerPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                              layerW_, layerH_);
+        if (!layerPool_[depth]) logWarn(std::string("no offscreen layer for a mask: ") + SDL_GetError());
+    }
+    Layer l;
+    l.target = layerPool_[depth];
+    l.clip = c.clip;
+    layers_.push_back(l);
+    // Without a layer the subtree draws unmasked rather than vanishing.
+    if (!l.target) return;
+    SDL_SetRenderTarget(renderer_, l.target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = -1;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The matching EndMask needs the mask; keep the command.
+    maskCommands_.push_back(c);
+}
+
+void SdlRenderer::endMask(const DrawCommand&) {
+    if (layers_.empty()) return;
+    const Layer l = layers_.back();
+    layers_.pop_back();
+    const size_t depth = layers_.size();
+    SDL_Texture* previous = layers_.empty() ? nullptr : layers_.back().target;
+    if (!l.target) return;
+    const DrawCommand c = maskCommands_.back();
+    maskCommands_.pop_back();
+
+    const Mask& mk = *c.mask;
+    const Affine m = toPixel_ * c.maskWorld;
+    float mw = mk.width, mh = mk.height;
+    const MaskRaster* raster = nullptr;
+    if (mw > 0 && mh > 0) {
+        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
+                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
+    } else {
+        raster = maskRaster(mk.path, 0, 0);
+        if (raster) {
+            mw = static_cast<float>(raster->w);
+            mh = static_cast<float>(raster->h);
+        }
+    }
+
+    SDL_Rect area{0, 0, 0, 0};
+    std::vector<std::uint8_t> px;
+    if (raster && mw > 0 && mh > 0 && m.determinant() != 0) {
+        const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
+                           m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
+        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (const auto& p : q) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
+        const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
+        const int ix1 = std::min(layerW_, static_cast<int>(std::ceil(x1)));
+        const int iy1 = std::min(layerH_, static_cast<int>(std::ceil(y1)));
+        area = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    }
+    if (area.w > 0 && area.h > 0) {
+        px.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
+        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0)
+            px.clear();
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    currentClip_ = -1;
+    if (px.empty()) return;
+
+    // Mask pixel centres: pixel -> mask-local -> raster texel.
+    const Affine inv = m.inverse();
+    const float sx = static_cast<float>(raster->w) / mw, sy = static_cast<float>(raster->h) / mh;
+    auto coverage = [&](float lx, float ly) -> float {
+        const float u = (lx + mw / 2) * sx - 0.5f, v = (ly + mh / 2) * sy - 0.5f;
+        if (u < -0.5f || v < -0.5f || u > static_cast<float>(raster->w) - 0.5f ||
+            v > static_cast<float>(raster->h) - 0.5f)
+            return 0;
+        const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, raster->w - 1);
+        const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, raster->h - 1);
+        const int u1 = std::min(u0 + 1, raster->w - 1), v1 = std::min(v0 + 1, raster->h - 1);
+        const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
+        const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
+        auto at = [&](int x, int y) {
+            return static_cast<float>(
+                raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
+                                 static_cast<size_t>(x)]);
+        };
+        const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
+        const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
+        return (top * (1 - fv) + bottom * fv) / 255.0f;
+    };
+    for (int y = 0; y < area.h; ++y) {
+        for (int x = 0; x < area.w; ++x) {
+            std::uint8_t* p =
+                &px[(static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)) * 4];
+            const unsigned a = p[3];
+            if (a == 0) continue;
+            const Vec2 local =
+                inv.apply({static_cast<float>(area.x + x) + 0.5f, static_cast<float>(area.y + y) + 0.5f});
+            const float cov = coverage(local.x, local.y);
+            // The layer holds colour already weighted by coverage (blended onto transparent);
+            // straighten it so the final blend does not darken soft edges.
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>(std::min(255u, p[k] * 255u / a));
+            p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
+        }
+    }
+    if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
+    if (!uploadPool_[depth])
+        uploadPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                               SDL_TEXTUREACCESS_STREAMING, layerW_, layerH_);
+    SDL_Texture* up = uploadPool_[depth];
+    if (!up) return;
+    SDL_UpdateTexture(up, &area, px.data(), area.w * 4);
+    SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
+    applyClip(l.clip);
+    SDL_RenderCopy(renderer_, up, &area, &area);
+    ++stats_.drawCalls;
+}
+
+void SdlRenderer::evict() {
+    if (stats_.textureBytes <= kTextureBudget) return;
+    std::vector<std::pair<std::uint64_t, std::string>> old;
+    for (const auto& [k, t] : textures_)
+        if (t.lastUsed + 1 < frame_) old.emplace_back(t.lastUsed, k);
+    std::sort(old.begin(), old.end());
+    for (const auto& [used, k] : old) {
+        if (stats_.textureBytes <= kTextureKeep) break;
+        auto it = textures_.find(k);
+        stats_.textureBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+        stats_.textures--;
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+}
+
+} // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The desktop window: resizable, high-DPI, letterboxed. Mouse and fingers become touches, Escape and
+// the Android back key become "back", focus loss suspends and regaining it resumes, closing exits.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "engine/backends/Backend.hpp"
+#include "engine/render/DrawList.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace eng {
+
+class SdlSession;
+class SdlRenderer;
+class SdlText;
+
+class SdlWindowBackend : public Backend {
+  public:
+    SdlWindowBackend(Engine& engine, int windowWidth, int windowHeight);
+    ~SdlWindowBackend() override;
+    bool ok() const { return renderer_ != nullptr; }
+
+    void advance(double ms) override;
+    Capture capture() override;
+    int run() override;
+    bool isHeadless() const override { return false; }
+
+  private:
+    void frame();
+    void handle(const SDL_Event& e);
+    void syncScreen();
+    void finish();
+
+    Engine& engine_;
+    std::unique_ptr<SdlSession> session_;
+    std::shared_ptr<SdlText> text_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    DrawList list_;
+    std::uint64_t lastTick_ = 0;
+    bool mouseDown_ = false, suspended_ = false, closed_ = false, exitSent_ = false, vsync_ = false;
+    bool textInput_ = false;
+    std::map<std::int64_t, int> fingers_; // SDL finger id -> touch id
+    int nextTouchId_ = 1;
+};
+
+} // namespace eng

@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line (see the README): every flag checked, a bad one explained.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/LaunchOptions.hpp"
+
+namespace eng {
+
+struct CommandLineResult {
+    LaunchOptions options;
+    bool help = false; // --help: print usage, exit 0
+    std::string error; // non-empty: print it with the usage, exit 2
+};
+
+// args excludes the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+std::string commandLineUsage();
+
+// "WxH" with both positive.
+bool parseScreenSize(const std::string& s, int& w, int& h);
+// "YYYY-MM-DDTHH:MM[:SS]" as local time -> seconds since the epoch; nullopt if malformed or no
+// such moment (30 February, 25:00).
+std::optional<std::int64_t> parseLocalTime(const std::string& s);
+
+} // namespace eng

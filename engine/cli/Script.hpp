@@ -1,0 +1,30 @@
+#pragma once
+// Scripts that drive the game from the command line, one command a line, checked as a whole
+// before anything runs.
+#include <string>
+#include <vector>
+
+#include "engine/input/Events.hpp"
+
+namespace eng {
+
+enum class ScriptOp { Wait, Tap, Drag, KeyBack, Event, Shot, Quit };
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Wait;
+    int line = 0;
+    double ms = 0;                        // wait; drag duration
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap uses x1/y1
+    SystemEventType event = SystemEventType::Suspend;
+    std::string file; // shot
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error; // "line N: ..." for the first bad line; empty when the script is good
+    bool ok() const { return error.empty(); }
+};
+
+ScriptParse parseScript(const std::string& text);
+
+} // namespace eng

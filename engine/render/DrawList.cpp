@@ -1,0 +1,139 @@
+#include "engine/render/DrawList.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+namespace {
+
+Rect2 transformedBounds(const Affine& m, const Rect2& r) {
+    const Vec2 pts[4] = {m.apply({r.x, r.y}), m.apply({r.x + r.w, r.y}), m.apply({r.x, r.y + r.h}),
+                         m.apply({r.x + r.w, r.y + r.h})};
+    float x0 = pts[0].x, x1 = pts[0].x, y0 = pts[0].y, y1 = pts[0].y;
+    for (const auto& p : pts) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect2 intersect(const Rect2& a, const Rect2& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct Walker {
+    DrawList& out;
+
+    void visit(const DisplayObject& o, const Affine& parentWorld, float parentAlpha, int clip) {
+        if (o.removed() || !o.isVisible) return;
+        const float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
+        if (alpha <= 0) return;
+        const Affine world = parentWorld * localMatrix(o);
+        if (world.determinant() == 0 && o.kind() != Kind::Line) return;
+
+        if (o.mask) {
+            DrawCommand b;
+            b.op = DrawOp::BeginMask;
+            b.object = &o;
+            b.world = world;
+            b.alpha = alpha;
+            b.clip = clip;
+            b.mask = &*o.mask;
+            const Mask& m = *o.mask;
+            b.maskWorld = world * Affine::translate(m.x, m.y) * Affine::rotateDegrees(m.rotation) *
+                          Affine::scale(m.xScale, m.yScale);
+            out.commands.push_back(b);
+        }
+
+        switch (o.kind()) {
+        case Kind::Group:
+        case Kind::Container: {
+            int childClip = clip;
+            if (o.kind() == Kind::Container) {
+                // Clips are axis-aligned: a turned container clips to its bounding box.
+                Rect2 r = transformedBounds(world, ownBox(o));
+                if (clip >= 0) r = intersect(r, out.clips[static_cast<size_t>(clip)]);
+                childClip = static_cast<int>(out.clips.size());
+                out.clips.push_back(r);
+            }
+            const auto& g = static_cast<const Group&>(o);
+            for (const auto& child : g.children())
+                if (child) visit(*child, world, alpha, childClip);
+            break;
+        }
+        case Kind::Image:
+            primitive(DrawOp::Image, o, world, alpha, clip);
+            break;
+        case Kind::Text:
+            if (!static_cast<const Text&>(o).text().empty()) primitive(DrawOp::Text, o, world, alpha, clip);
+            break;
+        case Kind::Rect:
+            primitive(DrawOp::Rect, o, world, alpha, clip);
+            break;
+        case Kind::Circle:
+            primitive(DrawOp::Circle, o, world, alpha, clip);
+            break;
+        case Kind::Line:
+            if (static_cast<const Line&>(o).points.size() >= 2)
+                primitive(DrawOp::Line, o, world, alpha, clip);
+            break;
+        }
+
+        if (o.mask) {
+            DrawCommand e;
+            e.op = DrawOp::EndMask;
+            e.object = &o;
+            out.commands.push_back(e);
+        }
+    }
+
+    void primitive(DrawOp op, const DisplayObject& o, const Affine& world, float alpha, int clip) {
+        if (clip >= 0) {
+            const Rect2& c = out.clips[static_cast<size_t>(clip)];
+            if (c.w <= 0 || c.h <= 0) return;
+        }
+        DrawCommand c;
+        c.op = op;
+        c.object = &o;
+        c.world = world;
+        c.alpha = alpha;
+        c.clip = clip;
+        out.commands.push_back(c);
+    }
+};
+
+} // namespace
+
+Affine localMatrix(const DisplayObject& o) {
+    return Affine::translate(o.x, o.y) * Affine::rotateDegrees(o.rotation) *
+           Affine::scale(o.xScale, o.yScale);
+}
+
+Rect2 ownBox(const DisplayObject& o) {
+    const float w = o.width(), h = o.height();
+    return {-o.anchorX * w, -o.anchorY * h, w, h};
+}
+
+void buildDrawList(const DisplayObject& root, DrawList& out) {
+    out.clear();
+    Walker w{out};
+    w.visit(root, Affine{}, 1.0f, -1);
+    // A masked subtree that drew nothing needs no layer.
+    auto& cmds = out.commands;
+    size_t j = 0;
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        if (cmds[i].op == DrawOp::EndMask && j > 0 && cmds[j - 1].op == DrawOp::BeginMask &&
+            cmds[j - 1].object == cmds[i].object) {
+            --j;
+            continue;
+        }
+        cmds[j++] = cmds[i];
+    }
+    cmds.resize(j);
+}
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.hpp"
+
+namespace eng {
+
+ScreenMapping ScreenMapping::of(const Engine& e) {
+    ScreenMapping s;
+    s.originX = e.screenOriginX();
+    s.originY = e.screenOriginY();
+    s.pixelScale = e.pixelScale();
+    s.pixelWidth = e.pixelWidth();
+    s.pixelHeight = e.pixelHeight();
+    return s;
+}
+
+float scaleX(const Affine& m) {
+    return std::sqrt(m.a * m.a + m.b * m.b);
+}
+float scaleY(const Affine& m) {
+    return std::sqrt(m.c * m.c + m.d * m.d);
+}
+
+int rasterSize(float points, float pixelScale, float worldScale, int cap) {
+    if (!(points > 0) || !(pixelScale > 0) || !(worldScale > 0)) return 1;
+    float s = worldScale;
+    if (std::fabs(s - 1.0f) > 1e-3f) s = std::exp2(std::ceil(std::log2(s) * 4.0f - 1e-3f) / 4.0f);
+    const float px = points * pixelScale * s;
+    return std::clamp(static_cast<int>(std::lround(std::min(px, static_cast<float>(cap)))), 1, cap);
+}
+
+} // namespace eng

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetResolver.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Roots : ::testing::Test {
+    fs::path base = fs::temp_directory_path() / ("grubbly_assets_" + std::to_string(::getpid()));
+    fs::path build = base / "build", source = base / "source";
+    void SetUp() override {
+        fs::remove_all(base);
+        fs::create_directories(build);
+        fs::create_directories(source);
+    }
+    void TearDown() override { fs::remove_all(base); }
+    void touch(const fs::path& p) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << "x";
+    }
+    AssetResolver resolver() const { return AssetResolver({build.string(), source.string()}); }
+};
+
+} // namespace
+
+TEST_F(Roots, ImagesMapToTheirVectorMasterBuildTreeFirst) {
+    touch(source / "game/ui/pause.svg");
+    touch(source / "game/ui/back.svg");
+    touch(build / "game/ui/back.svg");
+    touch(source / "photos/face.jpg");
+    const auto r = resolver();
+
+    auto pause = r.resolveImage("media/game/ui/pause.png");
+    ASSERT_TRUE(pause);
+    EXPECT_TRUE(pause->vector);
+    EXPECT_EQ(pause->file, (source / "game/ui/pause.svg").string());
+    EXPECT_EQ(r.resolveImage("media/game/ui/back.jpg")->file, (build / "game/ui/back.svg").string());
+    // No master: a raster file of that very name.
+    auto face = r.resolveImage("media/photos/face.jpg");
+    ASSERT_TRUE(face);
+    EXPECT_FALSE(face->vector);
+
+    EXPECT_FALSE(r.resolveImage("media/game/ui/none.png"));
+    EXPECT_FALSE(r.resolveImage("media/../source/game/ui/pause.png")); // never climbs out of media
+    EXPECT_FALSE(r.resolveImage(""));
+    // A file the game wrote itself, outside media/.
+    touch(base / "caches/123.jpg");
+    EXPECT_TRUE(r.resolveImage((base / "caches/123.jpg").string()));
+}
+
+TEST_F(Roots, SoundsPreferOggThenWav) {
+    touch(build / "audio/bgm_1.ogg");
+    touch(source / "audio/bgm_1.wav");
+    touch(source / "audio/click.wav");
+    const auto r = resolver();
+    EXPECT_EQ(r.resolveSound("media/audio/bgm_1.mp3"), (build / "audio/bgm_1.ogg").string());
+    EXPECT_EQ(r.resolveSound("media/audio/click.mp3"), (source / "audio/click.wav").string());
+    EXPECT_FALSE(r.resolveSound("media/audio/none.mp3"));
+}
+
+TEST_F(Roots, FontsByLogicalNameWithASystemFallback) {
+    EXPECT_EQ(AssetResolver::fontFileName("Abadi MT Condensed Extra Bold"), "hobo.ttf");
+    EXPECT_EQ(AssetResolver::fontFileName("Impact"), "impact.ttf");
+    EXPECT_EQ(AssetResolver::fontFileName("Edo"), "edo.ttf");
+    EXPECT_EQ(AssetResolver::fontFileName(""), "regular.ttf");
+    EXPECT_EQ(AssetResolver::fontFileName("Helvetica"), "regular.ttf");
+
+    touch(source / "fonts/impact.ttf");
+    const auto r = resolver();
+    EXPECT_EQ(r.resolveFont("Impact"), (source / "fonts/impact.ttf").string());
+    // Not copied yet: some TTF of the system so text still draws.
+    const std::string fallback = r.resolveFont("Edo");
+    EXPECT_FALSE(fallback.empty());
+    EXPECT_TRUE(fs::exists(fallback));
+}
+
+TEST(Utf8, DecodesAndSurvivesBadBytes) {
+    EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x83\x90"), (std::vector<char32_t>{U'a', U'\u00e9', U'\u30d0'}));
+    EXPECT_EQ(decodeUtf8("\xFF"
+                         "b\xE3\x83"),
+              (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+}

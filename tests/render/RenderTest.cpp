@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "engine/Engine.hpp"
+#include "engine/backends/headless/HeadlessBackend.hpp"
+#include "engine/core/Log.hpp"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+int channel(std::uint32_t px, int i) {
+    return static_cast<int>((px >> (24 - 8 * i)) & 0xFF);
+}
+
+// Colour match within a tolerance for blending and edge rounding.
+::testing::AssertionResult near(std::uint32_t px, int r, int g, int b, int tol = 6) {
+    const int got[3] = {channel(px, 0), channel(px, 1), channel(px, 2)};
+    const int want[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(got[i] - want[i]) > tol)
+            return ::testing::AssertionFailure() << "got " << got[0] << "," << got[1] << "," << got[2]
+                                                 << " want " << r << "," << g << "," << b;
+    return ::testing::AssertionSuccess();
+}
+
+struct Headless : ::testing::Test {
+    Engine engine{LaunchOptions{}};
+    std::unique_ptr<HeadlessBackend> backend;
+    fs::path dir = fs::temp_directory_path() / ("grubbly_render_" + std::to_string(::getpid()));
+
+    void open(int pw, int ph, float cw = 480, float ch = 320) {
+        backend = std::make_unique<HeadlessBackend>(engine, pw, ph);
+        ASSERT_TRUE(backend->ok());
+        engine.configureScreen(cw, ch, pw, ph);
+    }
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override {
+        backend.reset();
+        fs::remove_all(dir);
+    }
+    std::string svg(const std::string& name, const std::string& body) {
+        const auto p = dir / name;
+        std::ofstream(p) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+                            "viewBox=\"0 0 100 100\">"
+                         << body << "</svg>";
+        return p.string();
+    }
+    Group& root() { return engine.stage(); }
+};
+
+} // namespace
+
+TEST_F(Headless, LetterboxCentresTheContentWithUniformScale) {
+    open(1136, 640); // 480x320 content at scale 2 leaves 88 px bars left and right
+    EXPECT_FLOAT_EQ(engine.pixelScale(), 2);
+    EXPECT_FLOAT_EQ(engine.actualContentWidth(), 568);
+    EXPECT_FLOAT_EQ(engine.screenOriginX(), -44);
+    EXPECT_FLOAT_EQ(engine.screenOriginY(), 0);
+    auto r = newRect(&root(), 240, 160, 480, 320);
+    r->fill = Color::rgb(255, 0, 0);
+    const Capture f = backend->capture();
+    ASSERT_EQ(f.width, 1136);
+    EXPECT_TRUE(near(f.at(86, 320), 0, 0, 0));
+    EXPECT_TRUE(near(f.at(90, 320), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(1136 - 90, 2), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(1136 - 86, 320), 0, 0, 0));
+    const Vec2 p = engine.pixelToContent(88, 640);
+    EXPECT_NEAR(p.x, 0, 1e-3);
+    EXPECT_NEAR(p.y, 320, 1e-3);
+}
+
+TEST_F(Headless, RotatedAndTransparentShapes) {
+    open(480, 320);
+    auto bg = newRect(&root(), 240, 160, 480, 320);
+    bg->fill = Color::rgb(255, 255, 255);
+    auto bar = newRect(&root(), 100, 100, 100, 20);
+    bar->fill = Color::rgb(0, 0, 255);
+    bar->rotation = 90; // now 20 wide, 100 tall
+    auto shade = newRect(&root(), 300, 100, 40, 40);
+    shade->fill = Color::rgb(0, 0, 0);
+    shade->alpha = 0.5f;
+    auto g = newGroup(&root()); // alpha multiplies down the tree
+    g->alpha = 0.5f;
+    auto inner = newRect(g.get(), 400, 100, 40, 40);
+    inner->fill = Color::rgb(0, 0, 0);
+    inner->alpha = 0.5f;
+
+    const Capture f = backend->capture();
+    EXPECT_TRUE(near(f.at(100, 60), 0, 0, 255));
+    EXPECT_TRUE(near(f.at(100, 140), 0, 0, 255));
+    EXPECT_TRUE(near(f.at(140, 100), 255, 255, 255));
+    EXPECT_TRUE(near(f.at(300, 100), 128, 128, 128));
+    EXPECT_TRUE(near(f.at(400, 100), 191, 191, 191));
+}
+
+TEST_F(Headless, VectorImageFollowsRotation) {
+    open(480, 320);
+    // Top-left quarter red, the rest green.
+    const std::string file =
+        svg("quarters.svg",
+            "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/><rect width=\"50\" height=\"50\" "
+            "fill=\"#ff0000\"/>");
+    auto img = newImage(&root(), file, 100, 100);
+    img->x = 100;
+    img->y = 100;
+    auto turned = newImage(&root(), file, 100, 100);
+    turned->x = 300;
+    turned->y = 100;
+    turned->rotation = 90; // clockwise: the red quarter moves to the top right
+    const Capture f = backend->capture();
+    EXPECT_TRUE(near(f.at(75, 75), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(125, 75), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(325, 75), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(275, 75), 0, 255, 0));
+}
+
+TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
+    open(480, 320);
+    auto bg = newRect(&root(), 240, 160, 480, 320);
+    bg->fill = Color::rgb(255, 255, 255);
+    // Left half white, right half black.
+    const std::string m =
+        svg("half.svg", "<rect width=\"100\" height=\"100\" fill=\"#000\"/><rect width=\"50\" "
+                        "height=\"100\" fill=\"#fff\"/>");
+    auto a = newRect(&root(), 100, 100, 200, 200);
+    a->fill = Color::rgb(255, 0, 0);
+    a->mask = Mask{m, 100, 100};
+    auto b = newRect(&root(), 350, 150, 200, 200);
+    b->fill = Color::rgb(0, 0, 255);
+    b->mask = Mask{m, 100, 100, 0, 0, 90}; // white half now at the top
+
+    const Capture f = backend->capture();
+    EXPECT_TRUE(near(f.at(75, 100), 255, 0, 0));      // under the white half
+    EXPECT_TRUE(near(f.at(125, 100), 255, 255, 255)); // under the black half
+    EXPECT_TRUE(near(f.at(30, 100), 255, 255, 255));  // outside the mask image
+    EXPECT_TRUE(near(f.at(350, 125), 0, 0, 255));
+    EXPECT_TRUE(near(f.at(350, 175), 255, 255, 255));
+}
+
+TEST_F(Headless, ContainerClipsItsChildren) {
+    open(480, 320);
+    auto box = newContainer(&root(), 100, 50);
+    box->x = 240;
+    box->y = 160;
+    auto big = newRect(box.get(), 0, 0, 300, 300);
+    big->fill = Color::rgb(0, 255, 0);
+    const Capture f = backend->capture();
+    EXPECT_TRUE(near(f.at(240, 160), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(240, 130), 0, 0, 0));
+    EXPECT_TRUE(near(f.at(180, 160), 0, 0, 0));
+}
+
+TEST_F(Headless, MissingImageDrawsAPlaceholderAndLogsOnce) {
+    open(480, 320);
+    std::vector<std::string> lines;
+    auto previous = setLogSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
+    auto img = newImage(&root(), "media/nowhere/ghost.png", 100, 100);
+    img->x = 240;
+    img->y = 160;
+    backend->capture();
+    const Capture f = backend->capture();
+    setLogSink(previous);
+    EXPECT_TRUE(near(f.at(240, 130), 255, 0, 255));
+    const auto mentions = std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("media/nowhere/ghost.png") != std::string::npos;
+    });
+    EXPECT_EQ(mentions, 1);
+}
+
+TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {
+    open(480, 320);
+    auto t = newText(&root(), "HELLO", 240, 160, "Impact", 40);
+    t->color = Color::rgb(255, 255, 0);
+    EXPECT_GT(t->width(), 60);
+    EXPECT_LT(t->width(), 200);
+    EXPECT_GT(t->height(), 35);
+    auto wrapped = newText(&root(), "one two three four five six", 240, 60, "", 16);
+    wrapped->setWrapWidth(80);
+    EXPECT_FLOAT_EQ(wrapped->width(), 80);
+    EXPECT_GT(wrapped->height(), 2.5f * 16);
+
+    const Capture f = backend->capture();
+    int yellow = 0;
+    for (int x = 0; x < 480; ++x)
+        for (int y = 140; y < 180; ++y)
+            if (near(f.at(x, y), 255, 255, 0, 20)) ++yellow;
+    EXPECT_GT(yellow, 200);
+}

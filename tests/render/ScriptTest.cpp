@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "engine/cli/Script.hpp"
+
+using namespace eng;
+
+TEST(Script, ParsesEveryCommandWithCommentsAndBlankLines) {
+    const auto r = parseScript("# warm up\n"
+                               "wait 1000\n"
+                               "\n"
+                               "tap 240 160   # the play button\n"
+                               "drag 10 20 30.5 40\n"
+                               "drag 0 0 100 0 500\r\n"
+                               "key back\n"
+                               "event suspend\n"
+                               "event resume\n"
+                               "shot out/menu.png\n"
+                               "quit\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 9u);
+    EXPECT_EQ(r.commands[0].op, ScriptOp::Wait);
+    EXPECT_EQ(r.commands[0].ms, 1000);
+    EXPECT_EQ(r.commands[1].op, ScriptOp::Tap);
+    EXPECT_EQ(r.commands[1].line, 4);
+    EXPECT_FLOAT_EQ(r.commands[1].x1, 240);
+    EXPECT_EQ(r.commands[2].ms, 300); // default drag time
+    EXPECT_FLOAT_EQ(r.commands[2].x2, 30.5f);
+    EXPECT_EQ(r.commands[3].ms, 500);
+    EXPECT_EQ(r.commands[4].op, ScriptOp::KeyBack);
+    EXPECT_EQ(r.commands[5].event, SystemEventType::Suspend);
+    EXPECT_EQ(r.commands[6].event, SystemEventType::Resume);
+    EXPECT_EQ(r.commands[7].file, "out/menu.png");
+    EXPECT_EQ(r.commands[8].op, ScriptOp::Quit);
+}
+
+TEST(Script, BadLineIsReportedWithItsNumberAndNothingRuns) {
+    struct Case {
+        const char* script;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"wait 10\njump 3\n", "line 2: unknown command 'jump'"},
+        {"wait\n", "line 1: wait"},
+        {"wait -5\n", "line 1: wait"},
+        {"wait 10ms\n", "line 1: wait"},
+        {"tap 1\n", "line 1: tap"},
+        {"tap 1 2 3\n", "line 1: tap"},
+        {"tap x 2\n", "line 1: tap"},
+        {"# c\n\ndrag 1 2 3\n", "line 3: drag"},
+        {"drag 1 2 3 4 5 6\n", "line 1: drag"},
+        {"key home\n", "line 1: key"},
+        {"event pause\n", "line 1: event"},
+        {"shot\n", "line 1: shot"},
+        {"shot picture.jpg\n", "line 1: shot"},
+        {"quit now\n", "line 1: quit"},
+        {"wait 1\nwait 2\nWAIT 3\n", "line 3: unknown command 'WAIT'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseScript(c.script);
+        EXPECT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << c.script << " -> " << r.error;
+        EXPECT_TRUE(r.commands.empty()) << c.script;
+    }
+}
