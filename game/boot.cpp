@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
+#include "game/scenes/enhance.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
@@ -96,6 +97,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene("game", [sp] { return std::make_unique<GameScene>(*sp); });
     scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
     registerSimpleScreens(s);
+    registerStoreScenes(s);
 
     // 17. The first scene.
     scenes.gotoScene("dailyRewards", {"fade", 400});

@@ -29,6 +29,15 @@ public:
     virtual std::optional<FriendInfo> getFriendData(const std::string& id) = 0;
     // The caches folder the photo files live in.
     virtual std::string cachesDir() const = 0;
+    // Signs in if needed and reads the player's own profile; answers once, at once when done
+    // before. Without a real session nothing can sign in.
+    virtual void fetchOwnInfo(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
+    // Fetches and stores the player's friends; answers once, at once when done before.
+    virtual void fetchAllFriendsJson(std::function<void(bool ok)> done) {
+        if (done) done(false);
+    }
 };
 
 // Nobody ever signed in.

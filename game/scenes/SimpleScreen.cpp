@@ -153,16 +153,6 @@ void registerSimpleScreens(SessionState& s) {
          [](SessionState& st, const eng::SceneParams& p) {
              st.db().insertDailySales(p.is_object() ? p.value("dailyEarning", 0LL) : 0LL);
          }});
-    registerScreen(s, "enhance",
-                   {"Store",
-                    [](SessionState& st, const eng::SceneParams&) {
-                        return std::vector<std::string>{"G$" + formatPrice(st.db().getTotalCash())};
-                    },
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}},
-                     B{"Coins", [](SessionState&, eng::Engine& e) { go(e, "inAppPurchase", "slideLeft", 300); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
-                    {"mainMenu", "inAppPurchase"},
-                    {}});
     registerScreen(s, "inAppPurchase",
                    {"Coins", {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},
