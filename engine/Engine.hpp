@@ -99,6 +99,10 @@ public:
     // listeners, audio, then the scene manager's safe point.
     void step(double ms);
 
+    // True while the engine is calling game code (a step, an injected event); scene changes asked
+    // for meanwhile wait for the frame's safe point.
+    bool inHandler() const { return handlerDepth_ > 0; }
+
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
@@ -119,6 +123,8 @@ private:
     int pixelW_ = 480, pixelH_ = 320;
     bool quit_ = false;
     bool textInputActive_ = false;
+    int handlerDepth_ = 0;
+    struct HandlerScope;
 };
 
 } // namespace eng

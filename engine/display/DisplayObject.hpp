@@ -225,6 +225,7 @@ private:
     std::string text_, font_;
     float size_ = 12, wrap_ = 0;
     mutable bool measured_ = false;
+    mutable unsigned measuredGeneration_ = 0; // metrics installed later measure again
     mutable float mw_ = 0, mh_ = 0;
 };
 
@@ -237,6 +238,9 @@ public:
 };
 void setTextMetrics(std::shared_ptr<TextMetrics> metrics);
 TextMetrics* textMetrics();
+// The estimate used without metrics: 0.55 x size per character, lines wrapped by words at the wrap
+// width (0 = no wrapping, only explicit newlines), 1.2 x size per line.
+Vec2 estimateTextSize(const std::string& text, float size, float wrapWidth);
 
 // Factories: make an object and, when a parent is given, insert it on top of the parent.
 std::shared_ptr<Group> newGroup(Group* parent = nullptr);

@@ -37,6 +37,7 @@ private:
     int iterations_ = 1; // 0 = forever
     int count_ = 0;
     unsigned long long order_ = 0;
+    unsigned long long bornInUpdate_ = 0, firedInUpdate_ = 0; // see TimerService::update
     bool paused_ = false, cancelled_ = false, done_ = false;
     TimerAction action_;
 };
@@ -58,6 +59,8 @@ private:
     const Clock& clock_;
     std::vector<TimerHandle> timers_;
     unsigned long long nextOrder_ = 0;
+    unsigned long long updateSerial_ = 0;
+    bool updating_ = false;
 };
 
 } // namespace eng

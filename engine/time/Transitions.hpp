@@ -50,6 +50,8 @@ private:
     TransitionSpec spec_;
     double startAt_ = 0, pausedAt_ = 0;
     bool started_ = false, paused_ = false, cancelled_ = false, done_ = false;
+    bool fromMode_ = false; // from(): the start values are given, the targets were read at creation
+    void finish();          // drops callbacks and setter once it can no longer run
 };
 
 using TransitionHandle = std::shared_ptr<Transition>;
@@ -74,8 +76,10 @@ public:
     size_t activeCount() const;
 
 private:
+    TransitionHandle add(TransitionHandle t);
     const Clock& clock_;
     std::vector<TransitionHandle> transitions_;
+    bool updating_ = false;
 };
 
 float getProp(const DisplayObject& o, Prop p);

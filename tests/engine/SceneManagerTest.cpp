@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+
+using namespace eng;
+
+namespace {
+
+LaunchOptions quiet() {
+    LaunchOptions o;
+    o.seed = 1;
+    o.headless = true;
+    return o;
+}
+
+using Log = std::vector<std::string>;
+
+// Records its lifecycle; optional hooks let a test act from inside a callback.
+class Probe : public Scene {
+  public:
+    explicit Probe(Log& log) : log_(log) {}
+    std::function<void(Probe&)> onShowDid, onOverlayEnded;
+    void create(const SceneParams& p) override {
+        note("create", p);
+        auto bg = newRect(&view(), 240, 160, 480, 320);
+        bg->addTouchListener([this](TouchEvent& e) {
+            if (e.phase == TouchPhase::Began) log_.push_back(name() + ":touched");
+            if (touchHandler) touchHandler();
+            return true;
+        });
+    }
+    void showWill(const SceneParams& p) override { note("showWill", p); }
+    void showDid(const SceneParams& p) override {
+        note("showDid", p);
+        if (onShowDid) onShowDid(*this);
+    }
+    void hideWill() override { log_.push_back(name() + ":hideWill"); }
+    void hideDid() override { log_.push_back(name() + ":hideDid"); }
+    void destroy() override { log_.push_back(name() + ":destroy"); }
+    void overlayBegan(const std::string& o) override { log_.push_back(name() + ":overlayBegan:" + o); }
+    void overlayEnded(const std::string& o) override {
+        log_.push_back(name() + ":overlayEnded:" + o);
+        if (onOverlayEnded) onOverlayEnded(*this);
+    }
+    std::function<void()> touchHandler;
+
+  private:
+    void note(const char* what, const SceneParams& p) {
+        std::string s = name() + ":" + what;
+        if (p.is_object() && p.contains("item")) s += "(" + p["item"].get<std::string>() + ")";
+        log_.push_back(s);
+    }
+    Log& log_;
+};
+
+struct Scenes : ::testing::Test {
+    Log log; // outlives the engine, whose scenes write to it as they are destroyed
+    Engine engine{quiet()};
+    SceneManager& sm() { return engine.scenes(); }
+    void SetUp() override {
+        for (const char* n : {"a", "b", "c", "pause"})
+            sm().registerScene(n, [this] { return std::make_unique<Probe>(log); });
+    }
+    Probe* probe(const std::string& n) { return static_cast<Probe*>(sm().cached(n)); }
+    void run(double ms) {
+        for (double t = 0; t < ms; t += 16)
+            engine.step(std::min(16.0, ms - t));
+    }
+    SceneOptions fx(const std::string& effect, double time) {
+        SceneOptions o;
+        o.effect = effect;
+        o.time = time;
+        return o;
+    }
+};
+
+} // namespace
+
+TEST_F(Scenes, LifecycleCacheParamsAndDiscard) {
+    SceneOptions withItem;
+    withItem.effect = "";
+    withItem.params = {{"item", "coin"}};
+    sm().gotoScene("a", withItem);
+    EXPECT_EQ(sm().currentName(), "a");
+    sm().gotoScene("b");
+    sm().gotoScene("a");
+    EXPECT_EQ(sm().previousName(), "b");
+    EXPECT_EQ(log, (Log{"a:create(coin)", "a:showWill(coin)", "a:showDid(coin)",          //
+                        "b:create", "a:hideWill", "b:showWill", "a:hideDid", "b:showDid", //
+                        "b:hideWill", "a:showWill", "b:hideDid", "a:showDid"}));
+    // Only the scene on screen is in the tree.
+    ASSERT_EQ(engine.sceneLayer().numChildren(), 1);
+    EXPECT_EQ(engine.sceneLayer().child(0).get(), &probe("a")->view());
+
+    log.clear();
+    std::weak_ptr<Group> oldView = probe("b")->viewPtr();
+    sm().removeScene("a"); // on screen: stays
+    sm().removeScene("b");
+    EXPECT_EQ(log, (Log{"b:destroy"}));
+    EXPECT_EQ(sm().cached("b"), nullptr);
+    sm().gotoScene("b");
+    EXPECT_EQ(log.back(), "b:showDid");
+    EXPECT_EQ(log[1], "b:create"); // built afresh
+    EXPECT_TRUE(oldView.expired());
+
+    sm().gotoScene("nowhere"); // unknown names change nothing
+    EXPECT_EQ(sm().currentName(), "b");
+}
+
+TEST_F(Scenes, ChangeAskedInsideATouchHandlerWaitsForTheSafePoint) {
+    sm().gotoScene("a");
+    bool stillA = false;
+    probe("a")->touchHandler = [&] {
+        sm().gotoScene("b");
+        sm().removeScene("a"); // discarding the scene whose handler is running
+        stillA = sm().currentName() == "a";
+    };
+    engine.injectTouch(TouchPhase::Began, 10, 10);
+    EXPECT_TRUE(stillA);
+    EXPECT_EQ(sm().currentName(), "a");
+    EXPECT_NE(sm().cached("a"), nullptr);
+    engine.injectTouch(TouchPhase::Ended, 10, 10); // the old scene still finishes its touch
+    engine.step(16);
+    EXPECT_EQ(sm().currentName(), "b");
+    EXPECT_EQ(sm().cached("a"), nullptr);
+    EXPECT_EQ(log.back(), "a:destroy");
+
+    // A scene that moves on from its own showDid (a reward already given today).
+    probe("b")->onShowDid = [this](Probe&) { sm().gotoScene("c"); };
+    sm().gotoScene("a");
+    sm().gotoScene("b");
+    EXPECT_EQ(sm().currentName(), "c");
+}
+
+TEST_F(Scenes, OverlaysModalOrNotAndTheirNotices) {
+    sm().gotoScene("a");
+    SceneOptions modal = fx("", 0);
+    modal.isModal = true;
+    modal.params = {{"item", "x"}};
+    sm().showOverlay("pause", modal);
+    EXPECT_EQ(sm().overlayName(), "pause");
+    EXPECT_EQ(Log(log.end() - 3, log.end()),
+              (Log{"pause:showWill(x)", "a:overlayBegan:pause", "pause:showDid(x)"}));
+    // The overlay's own background only covers part of the screen, yet the scene below gets nothing.
+    sm().overlay()->view().child(0)->xScale = 0.25f;
+    engine.injectTouch(TouchPhase::Began, 5, 5);
+    engine.injectTouch(TouchPhase::Ended, 5, 5);
+    engine.injectTouch(TouchPhase::Began, 240, 160);
+    EXPECT_EQ(log.back(), "pause:touched");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:touched"), 0);
+
+    // It closes itself from its own handler; the scene below is told its name.
+    static_cast<Probe*>(sm().overlay())->touchHandler = [this] { sm().hideOverlay(); };
+    probe("a")->onOverlayEnded = [this](Probe&) { EXPECT_EQ(sm().overlay(), nullptr); };
+    log.clear();
+    engine.injectTouch(TouchPhase::Began, 240, 160);
+    EXPECT_EQ(sm().overlayName(), "pause");
+    engine.step(16);
+    EXPECT_EQ(log, (Log{"pause:touched", "pause:hideWill", "pause:hideDid", "pause:destroy",
+                        "a:overlayEnded:pause"}));
+    EXPECT_EQ(engine.overlayLayer().numChildren(), 0);
+
+    // A non-modal overlay lets touches that miss it through; a new showing builds it afresh.
+    log.clear();
+    sm().showOverlay("pause", fx("", 0));
+    EXPECT_EQ(log.front(), "pause:create");
+    sm().overlay()->view().child(0)->xScale = 0.25f;
+    engine.injectTouch(TouchPhase::Began, 5, 5);
+    EXPECT_EQ(log.back(), "a:touched");
+
+    // Leaving the scene takes the overlay with it.
+    sm().gotoScene("b");
+    EXPECT_EQ(sm().overlay(), nullptr);
+    EXPECT_EQ(engine.overlayLayer().numChildren(), 0);
+}
+
+TEST_F(Scenes, FadeHalvesTheTimeAndHoldsTouches) {
+    sm().gotoScene("a");
+    sm().gotoScene("b", fx("fade", 400));
+    Group& a = probe("a")->view();
+    Group& b = probe("b")->view();
+    EXPECT_TRUE(sm().isTransitioning());
+    engine.step(100);
+    EXPECT_FLOAT_EQ(a.alpha, 0.5f);
+    EXPECT_FLOAT_EQ(b.alpha, 0);
+    engine.injectTouch(TouchPhase::Began, 240, 160);
+    engine.step(200);
+    EXPECT_FLOAT_EQ(a.alpha, 0);
+    EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+    engine.injectTouch(TouchPhase::Ended, 240, 160);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:showDid"), 0);
+    engine.step(100);
+    EXPECT_FALSE(sm().isTransitioning());
+    EXPECT_FLOAT_EQ(b.alpha, 1);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_FLOAT_EQ(a.alpha, 1); // ready for its next showing
+    EXPECT_EQ(log.back(), "b:showDid");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:touched"), 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:touched"), 0);
+    engine.injectTouch(TouchPhase::Began, 240, 160);
+    EXPECT_EQ(log.back(), "b:touched");
+
+    // Requests made while an effect runs wait for it to finish.
+    sm().gotoScene("c", fx("crossFade", 200));
+    sm().gotoScene("a");
+    engine.step(100);
+    EXPECT_EQ(sm().currentName(), "c");
+    engine.step(100);
+    EXPECT_EQ(sm().currentName(), "a");
+}
+
+TEST_F(Scenes, EveryEffectMovesTheRightViewsAndEndsClean) {
+    engine.configureScreen(480, 320, 960, 640);
+    struct Case {
+        const char* effect;
+        // At the midpoint of a 400 ms change: old view x, y, scale; new view x, y, scale, alpha.
+        float oldX, oldY, oldScale, newX, newY, newScale, newAlpha;
+    };
+    const float W = 480, H = 320;
+    const float q = 0.25f; // OutQuad leaves a quarter of the way to go at the midpoint
+    const Case cases[] = {
+        {"crossFade", 0, 0, 1, 0, 0, 1, 0.5f},
+        {"fromRight", 0, 0, 1, W * q, 0, 1, 1},
+        {"fromLeft", 0, 0, 1, -W * q, 0, 1, 1},
+        {"fromTop", 0, 0, 1, 0, -H * q, 1, 1},
+        {"fromBottom", 0, 0, 1, 0, H * q, 1, 1},
+        {"slideLeft", -W * (1 - q), 0, 1, W * q, 0, 1, 1},
+        {"slideRight", W * (1 - q), 0, 1, -W * q, 0, 1, 1},
+        {"slideUp", 0, -H * (1 - q), 1, 0, H * q, 1, 1},
+        {"slideDown", 0, H * (1 - q), 1, 0, -H * q, 1, 1},
+        {"zoomOutIn", 240, 160, 0, 240, 160, 0, 1},
+    };
+    for (const Case& c : cases) {
+        sm().gotoScene("a");
+        sm().gotoScene("b", fx(c.effect, 400));
+        engine.step(200);
+        Group& a = probe("a")->view();
+        Group& b = probe("b")->view();
+        EXPECT_NEAR(a.x, c.oldX, 0.01) << c.effect;
+        EXPECT_NEAR(a.y, c.oldY, 0.01) << c.effect;
+        EXPECT_NEAR(a.xScale, c.oldScale, 0.01) << c.effect;
+        EXPECT_NEAR(b.x, c.newX, 0.01) << c.effect;
+        EXPECT_NEAR(b.y, c.newY, 0.01) << c.effect;
+        EXPECT_NEAR(b.xScale, c.newScale, 0.01) << c.effect;
+        EXPECT_NEAR(b.alpha, c.newAlpha, 0.01) << c.effect;
+        engine.step(200);
+        EXPECT_FALSE(sm().isTransitioning()) << c.effect;
+        EXPECT_FLOAT_EQ(b.x, 0);
+        EXPECT_FLOAT_EQ(b.y, 0);
+        EXPECT_FLOAT_EQ(b.xScale, 1);
+        EXPECT_EQ(a.parent(), nullptr) << c.effect;
+    }
+
+    // Overlays come in and leave by the same names.
+    sm().showOverlay("pause", fx("fromTop", 300));
+    Group& ov = sm().overlay()->view();
+    EXPECT_FLOAT_EQ(ov.y, -H);
+    engine.step(300);
+    EXPECT_FLOAT_EQ(ov.y, 0);
+    EXPECT_EQ(log.back(), "pause:showDid");
+    sm().hideOverlay("fade", 200);
+    engine.step(100);
+    EXPECT_NEAR(ov.alpha, 0.5f, 0.01);
+    EXPECT_EQ(sm().overlayName(), "pause");
+    engine.step(100);
+    EXPECT_EQ(sm().overlay(), nullptr);
+    EXPECT_EQ(log.back(), "b:overlayEnded:pause");
+}
+
+TEST_F(Scenes, ScenesAreDestroyedWithTheEngine) {
+    {
+        Engine e(quiet());
+        e.scenes().registerScene("a", [this] { return std::make_unique<Probe>(log); });
+        e.scenes().registerScene("o", [this] { return std::make_unique<Probe>(log); });
+        e.scenes().gotoScene("a");
+        e.scenes().showOverlay("o");
+    }
+    EXPECT_EQ(log.back(), "a:destroy");
+    EXPECT_NE(std::find(log.begin(), log.end(), "o:destroy"), log.end());
+}
