@@ -95,6 +95,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // Scenes.
     auto& scenes = engine.scenes();
     scenes.registerScene("game", [sp] { return std::make_unique<GameScene>(*sp); });
+    GameScene::installResumeListener(s);
     scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
     registerSimpleScreens(s);
     registerStoreScenes(s);

@@ -96,6 +96,7 @@ void showTutorial(TutorialHost& host, int number, dbManager& db) {
     };
     group->insert(mask);
     host.tutMask = mask;
+    host.shown = number;
     tutorialPrompts::loadTutLayout(*prompt, host, mask, next, host.resumeGame, db);
 }
 

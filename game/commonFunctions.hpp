@@ -27,6 +27,7 @@ struct TutorialHost {
     bool tall = false;
     std::shared_ptr<eng::Group> tutMask; // the prompt on screen
     int currentTut = 0;
+    int shown = 0; // the number of the prompt on screen
 };
 
 namespace commonFunctions {

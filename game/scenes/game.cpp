@@ -19,7 +19,6 @@ namespace {
 
 bool gDayEnded = false;
 GameScene* gLive = nullptr;
-bool gResumeListener = false;
 
 struct DragInfo {
     float restX = 0, restY = 0;
@@ -49,8 +48,6 @@ bool GameScene::dayEnded() { return gDayEnded; }
 GameScene* GameScene::live() { return gLive; }
 
 void GameScene::installResumeListener(SessionState& state) {
-    if (gResumeListener) return;
-    gResumeListener = true;
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
         if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
@@ -110,7 +107,6 @@ void GameScene::create(const eng::SceneParams&) {
     auto& db = state_.db();
     auto& v = view();
     gLive = this;
-    installResumeListener(state_);
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
     const float W = e.contentWidth(), H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
@@ -532,6 +528,7 @@ void GameScene::beforeLeave(IFriend& f) {
     if (f.satisfactionLevel > 0) {
         auto thanks = eng::newText(&v, "THANKS", x, 100, hoboFont, 16);
         thanks->embossed = true;
+        thanks->color = eng::Color::rgb(214, 64, 40);
         thanks->rotation = -15;
         std::weak_ptr<eng::Text> weak = thanks;
         registry->transition(thanks, {{eng::Prop::Alpha, 0}}, {500, 1000, eng::Easing::Linear, false, [weak] {
@@ -543,9 +540,11 @@ void GameScene::beforeLeave(IFriend& f) {
     money->y = 160;
     auto paid = eng::newText(money.get(), "+ G$" + formatPrice(price), 0, 0, hoboFont, 20);
     paid->embossed = true;
+    paid->color = eng::Color::rgb(30, 140, 40);
     if (tip != 0) {
         auto tips = eng::newText(money.get(), "tips G$" + formatPrice(tip), 0, 22, hoboFont, 20);
         tips->embossed = true;
+        tips->color = eng::Color::rgb(30, 140, 40);
     }
     floatText(money, 100, 1300, 500);
     dailyEarning += price + tip;

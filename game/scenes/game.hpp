@@ -38,7 +38,7 @@ public:
 
     // The day-ended mark lives with the module, not with one built scene.
     static bool dayEnded();
-    // The app-resume rule; the listener is installed once, the first time the scene is made.
+    // The app-resume rule: installed once at start-up, it listens for the rest of the run.
     static void installResumeListener(SessionState& state);
     static GameScene* live();
 

@@ -79,6 +79,19 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             if (it == textures_.end() || !it->second) continue;
             t = it->second;
         }
+        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+            const SDL_FRect dst{p[0].x, p[0].y, p[1].x - p[0].x, p[2].y - p[0].y};
+            if (t) {
+                SDL_SetTextureAlphaMod(t, col.a);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+            }
+            continue;
+        }
         SDL_Vertex v[4];
         const float u[4] = {0, 1, 0, 1}, w[4] = {0, 0, 1, 1};
         for (int i = 0; i < 4; ++i)

@@ -183,6 +183,17 @@ void SdlRenderer::applyClip(int clip) {
 void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
                                std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (a == 0) return;
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // Upright: a plain scaled copy, which every renderer does fastest.
+        const Vec2 tl = m.apply({box.x, box.y});
+        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+        ++stats_.drawCalls;
+        return;
+    }
     const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}),
                        m.apply({box.x, box.y + box.h}), m.apply({box.x + box.w, box.y + box.h})};
     const float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
@@ -444,6 +455,26 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
             return;
     }
     const Affine m = toPixel_ * c.world;
+    if (r.cornerRadius <= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        // Upright plain box (backdrops, bars): a rect fill is far cheaper than triangles.
+        const Vec2 tl = m.apply({box.x, box.y});
+        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
+        const SDL_Color f = unpack(pack(r.fill, c.alpha));
+        if (f.a > 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            ++stats_.drawCalls;
+        }
+        if (!stroked) return;
+        std::vector<float> outer, inner;
+        const float h = r.strokeWidth / 2;
+        roundedRect(box.x - h, box.y - h, box.w + 2 * h, box.h + 2 * h, 0, 1, outer);
+        roundedRect(box.x + h, box.y + h, std::max(0.0f, box.w - 2 * h), std::max(0.0f, box.h - 2 * h), 0, 1,
+                    inner);
+        fillRing(m, outer, inner, pack(r.stroke, c.alpha));
+        return;
+    }
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor(r.cornerRadius * s, 2, 16);
     std::vector<float> outer, inner;

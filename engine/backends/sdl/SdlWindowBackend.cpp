@@ -77,6 +77,7 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
     syncScreen();
+    SDL_StopTextInput(); // SDL starts with it on; a text field turns it on when it has focus
     lastTick_ = SDL_GetPerformanceCounter();
 }
 
