@@ -66,15 +66,24 @@ Entries getItemsByTypeSortByPrice(const dbManager& db, const std::string& type, 
     return list;
 }
 
-Entries getAllIngredients(const dbManager& db) { return join(catalog::table("ingredient"), db.getAllIngredients()); }
-Entries getAllPatties(const dbManager& db) { return join(catalog::table("patty"), db.getAllPatties()); }
-Entries getAllCondiments(const dbManager& db) { return join(catalog::table("condiment"), db.getAllCondiments()); }
+Entries getAllIngredients(const dbManager& db) {
+    return join(catalog::table("ingredient"), db.getAllIngredients());
+}
+Entries getAllPatties(const dbManager& db) {
+    return join(catalog::table("patty"), db.getAllPatties());
+}
+Entries getAllCondiments(const dbManager& db) {
+    return join(catalog::table("condiment"), db.getAllCondiments());
+}
 
-Entries getInUseItems(const dbManager& db) { return markInUse(db.getInUseItems()); }
+Entries getInUseItems(const dbManager& db) {
+    return markInUse(db.getInUseItems());
+}
 
 Entries getAllSides(const dbManager& db) {
     std::vector<ItemRow> rows;
-    for (const auto& s : db.getAllSides()) rows.push_back({s.itemId, s.type, true});
+    for (const auto& s : db.getAllSides())
+        rows.push_back({s.itemId, s.type, true});
     return markInUse(rows);
 }
 
@@ -82,7 +91,8 @@ void clearOwnershipFlags() {
     for (const auto& type : catalog::types()) {
         if (type == "cheftable") continue; // not sold in the store
         const CatalogTable* t = catalog::table(type);
-        for (const auto& e : t->list) e->unlocked = e->inUse = false;
+        for (const auto& e : t->list)
+            e->unlocked = e->inUse = false;
     }
 }
 

@@ -39,7 +39,8 @@ class Stmt {
     // Runs to completion; 0 (SQLITE_OK) on success, else the SQLite result code.
     int run() {
         int r = step();
-        while (r == SQLITE_ROW) r = step();
+        while (r == SQLITE_ROW)
+            r = step();
         return r == SQLITE_DONE ? SQLITE_OK : r;
     }
     bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
@@ -83,14 +84,22 @@ const char* const kCouponTable = "CREATE TABLE couponTable (id)";
 
 const std::vector<std::pair<std::string, std::string>>& dbManager::startingItems() {
     static const std::vector<std::pair<std::string, std::string>> items = {
-        {"soda_1", "soda"},           {"fries_1", "fries"},
-        {"plate_1", "plate"},         {"cutlery_1", "cutlery"},
-        {"condiment_1", "condiment"}, {"condiment_2", "condiment"},
-        {"mug_1", "mug"},             {"mat_1", "mat"},
-        {"salt_1", "salt"},           {"pepper_1", "pepper"},
-        {"tissue_1", "tissue"},       {"background_1", "background"},
-        {"ingredient_4", "ingredient"}, {"ingredient_10", "ingredient"},
-        {"patty_1", "patty"},         {"cheftable_1", "cheftable"},
+        {"soda_1", "soda"},
+        {"fries_1", "fries"},
+        {"plate_1", "plate"},
+        {"cutlery_1", "cutlery"},
+        {"condiment_1", "condiment"},
+        {"condiment_2", "condiment"},
+        {"mug_1", "mug"},
+        {"mat_1", "mat"},
+        {"salt_1", "salt"},
+        {"pepper_1", "pepper"},
+        {"tissue_1", "tissue"},
+        {"background_1", "background"},
+        {"ingredient_4", "ingredient"},
+        {"ingredient_10", "ingredient"},
+        {"patty_1", "patty"},
+        {"cheftable_1", "cheftable"},
         {"customertable_1", "customertable"},
     };
     return items;
@@ -152,7 +161,8 @@ void dbManager::setClock(Clock clock) {
 bool dbManager::openFile() {
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
         return false;
@@ -270,7 +280,8 @@ void dbManager::loadSettings(bool& decoded) {
             decoded = false;
             return;
         }
-        for (auto& [k, v] : j.items()) settings_[k] = v;
+        for (auto& [k, v] : j.items())
+            settings_[k] = v;
     }
     if (rc != SQLITE_DONE && db_) decoded = false;
     if (!any && db_) eng::logWarn("save: the settings row is missing; starting from an empty record");
@@ -287,8 +298,10 @@ void dbManager::migrate() {
     // first step not recorded.
     if (version == 0) {
         exec("BEGIN IMMEDIATE");
-        eng::logInfo("add column firstName: " + std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN firstName")));
-        eng::logInfo("add column lastName: " + std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN lastName")));
+        eng::logInfo("add column firstName: " +
+                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN firstName")));
+        eng::logInfo("add column lastName: " +
+                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN lastName")));
         exec("PRAGMA user_version = 1");
         exec("COMMIT");
         version = 1;
@@ -326,7 +339,9 @@ bool dbManager::flagIs(const char* key, bool value) const {
     return it != settings_.end() && it->is_boolean() && it->get<bool>() == value;
 }
 
-long long dbManager::getTotalCash() const { return numberOr("totalCash", 0); }
+long long dbManager::getTotalCash() const {
+    return numberOr("totalCash", 0);
+}
 
 void dbManager::saveTotalCash(long long amount) {
     settings_["totalCash"] = amount;
@@ -343,7 +358,9 @@ void dbManager::addTotalEarning(long long amount) {
     saveSettings();
 }
 
-long long dbManager::getTotalEarning() const { return numberOr("totalEarning", 0); }
+long long dbManager::getTotalEarning() const {
+    return numberOr("totalEarning", 0);
+}
 
 std::optional<DateRecord> dbManager::getLastRun() const {
     auto it = settings_.find("lastRun");
@@ -365,7 +382,9 @@ void dbManager::setLastRun(const DateRecord& date) {
     saveSettings();
 }
 
-long long dbManager::getRewardDay() const { return numberOr("rewardDay", 0); }
+long long dbManager::getRewardDay() const {
+    return numberOr("rewardDay", 0);
+}
 
 void dbManager::setRewardDay(long long day) {
     settings_["rewardDay"] = day;
@@ -392,7 +411,9 @@ void dbManager::insertOwnInfo(const std::optional<std::string>& id, const std::o
     saveSettings();
 }
 
-bool dbManager::isFacebookLogin() const { return flagIs("facebookLogin", true); }
+bool dbManager::isFacebookLogin() const {
+    return flagIs("facebookLogin", true);
+}
 
 std::time_t dbManager::todayStamp() const {
     std::time_t now = clock_();
@@ -418,8 +439,12 @@ void dbManager::setPost(std::string_view platform) {
     saveSettings();
 }
 
-bool dbManager::isFacebookLiked() const { return flagIs("isFacebookLiked", true); }
-bool dbManager::isTwitterLiked() const { return flagIs("isTwitterLiked", true); }
+bool dbManager::isFacebookLiked() const {
+    return flagIs("isFacebookLiked", true);
+}
+bool dbManager::isTwitterLiked() const {
+    return flagIs("isTwitterLiked", true);
+}
 
 void dbManager::setFacebookLiked() {
     settings_["isFacebookLiked"] = true;
@@ -464,19 +489,27 @@ void dbManager::setEnterCount(long long count) {
     saveSettings();
 }
 
-bool dbManager::isAdRemoved() const { return flagIs("isAdRemoved", true); }
+bool dbManager::isAdRemoved() const {
+    return flagIs("isAdRemoved", true);
+}
 
 void dbManager::setAdRemoved() {
     settings_["isAdRemoved"] = true;
     saveSettings();
 }
 
-bool dbManager::isSoundOn() const { return !flagIs("isSoundOn", false); }
-bool dbManager::isMusicOn() const { return !flagIs("isMusicOn", false); }
+bool dbManager::isSoundOn() const {
+    return !flagIs("isSoundOn", false);
+}
+bool dbManager::isMusicOn() const {
+    return !flagIs("isMusicOn", false);
+}
 
 void dbManager::setSound(std::string_view value) {
-    if (value == "on") settings_["isSoundOn"] = true;
-    else if (value == "off") settings_["isSoundOn"] = false;
+    if (value == "on")
+        settings_["isSoundOn"] = true;
+    else if (value == "off")
+        settings_["isSoundOn"] = false;
     saveSettings();
 }
 
@@ -496,7 +529,9 @@ void dbManager::setUserLanguage(const std::string& language) {
     saveSettings();
 }
 
-bool dbManager::isGameStarted() const { return flagIs("isGameStarted", true); }
+bool dbManager::isGameStarted() const {
+    return flagIs("isGameStarted", true);
+}
 
 void dbManager::setGameStarted(bool started) {
     settings_["isGameStarted"] = started;
@@ -524,12 +559,14 @@ void dbManager::resetGame() {
     saveSettings();
 
     std::string sql = "DELETE FROM itemTable WHERE itemId NOT IN (";
-    for (size_t i = 0; i < startingItems().size(); ++i) sql += i ? ", ?" : "?";
+    for (size_t i = 0; i < startingItems().size(); ++i)
+        sql += i ? ", ?" : "?";
     sql += ")";
     {
         Stmt del(db_, sql.c_str());
         int i = 1;
-        for (const auto& item : startingItems()) del.bind(i++, item.first);
+        for (const auto& item : startingItems())
+            del.bind(i++, item.first);
         del.run();
     }
     {
@@ -566,23 +603,35 @@ void dbManager::setUseItem(const std::string& itemId, bool inUse) {
 std::vector<ItemRow> dbManager::queryItems(const char* sql, const std::vector<std::string>& args) const {
     std::vector<ItemRow> rows;
     Stmt s(db_, sql);
-    for (size_t i = 0; i < args.size(); ++i) s.bind(static_cast<int>(i + 1), args[i]);
-    while (s.step() == SQLITE_ROW) rows.push_back({s.textOr(0), s.textOr(1), s.integer(2) == 1});
+    for (size_t i = 0; i < args.size(); ++i)
+        s.bind(static_cast<int>(i + 1), args[i]);
+    while (s.step() == SQLITE_ROW)
+        rows.push_back({s.textOr(0), s.textOr(1), s.integer(2) == 1});
     return rows;
 }
 
 std::vector<ItemRow> dbManager::getItemsByType(const std::string& type, bool inUseOnly) const {
     if (inUseOnly)
-        return queryItems("SELECT itemId, type, inUse FROM itemTable WHERE type = ? AND inUse = 1 ORDER BY itemId",
-                          {type});
+        return queryItems(
+            "SELECT itemId, type, inUse FROM itemTable WHERE type = ? AND inUse = 1 ORDER BY itemId", {type});
     return queryItems("SELECT itemId, type, inUse FROM itemTable WHERE type = ? ORDER BY itemId", {type});
 }
 
-std::vector<ItemRow> dbManager::getAllIngredients() const { return getItemsByType("ingredient"); }
-std::vector<ItemRow> dbManager::getAllPatties() const { return getItemsByType("patty"); }
-std::vector<ItemRow> dbManager::getAllCondiments() const { return getItemsByType("condiment"); }
-std::vector<ItemRow> dbManager::getInUseIngredients() const { return getItemsByType("ingredient", true); }
-std::vector<ItemRow> dbManager::getInUsePatties() const { return getItemsByType("patty", true); }
+std::vector<ItemRow> dbManager::getAllIngredients() const {
+    return getItemsByType("ingredient");
+}
+std::vector<ItemRow> dbManager::getAllPatties() const {
+    return getItemsByType("patty");
+}
+std::vector<ItemRow> dbManager::getAllCondiments() const {
+    return getItemsByType("condiment");
+}
+std::vector<ItemRow> dbManager::getInUseIngredients() const {
+    return getItemsByType("ingredient", true);
+}
+std::vector<ItemRow> dbManager::getInUsePatties() const {
+    return getItemsByType("patty", true);
+}
 
 std::vector<ItemRow> dbManager::getInUseItems() const {
     return queryItems("SELECT itemId, type, inUse FROM itemTable WHERE inUse = 1 ORDER BY rowid", {});
@@ -598,7 +647,8 @@ std::vector<StoredItemRow> dbManager::getAllSides() const {
         Stmt s(db_, "SELECT itemId, type, inUse, upgradeDT FROM itemTable WHERE type = ? AND inUse = 1 "
                     "ORDER BY itemId");
         s.bind(1, std::string_view(type));
-        while (s.step() == SQLITE_ROW) rows.push_back({s.textOr(0), s.textOr(1), s.integer(2), s.text(3)});
+        while (s.step() == SQLITE_ROW)
+            rows.push_back({s.textOr(0), s.textOr(1), s.integer(2), s.text(3)});
     }
     return rows;
 }
@@ -613,7 +663,8 @@ long long dbManager::getPurchasedOperationTime() const {
 void dbManager::insertFriends(const std::vector<FriendRecord>& friends) {
     // One commit for the whole import instead of one fsync per friend.
     exec("BEGIN IMMEDIATE");
-    for (const auto& f : friends) insertFriendRow(f.id, f.name, f.birthday, f.firstName, f.lastName);
+    for (const auto& f : friends)
+        insertFriendRow(f.id, f.name, f.birthday, f.firstName, f.lastName);
     settings_["facebookLogin"] = true;
     saveSettings();
     exec("COMMIT");
@@ -680,7 +731,8 @@ std::vector<DaySales> dbManager::getTopDaysSales(long long count) const {
     if (count <= 0) return rows;
     Stmt s(db_, "SELECT day, sales FROM dailySalesTable ORDER BY day DESC LIMIT ?");
     s.bind(1, count);
-    while (s.step() == SQLITE_ROW) rows.push_back({s.integer(0), s.integer(1)});
+    while (s.step() == SQLITE_ROW)
+        rows.push_back({s.integer(0), s.integer(1)});
     return rows;
 }
 

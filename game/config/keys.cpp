@@ -38,11 +38,24 @@ template <class T> T pick(const std::map<std::string, T>& m, const std::string& 
 
 } // namespace
 
-std::string Keys::flurry() const { return pick(FLURRY, platform); }
-AdmobIds Keys::admob() const { return pick(ADMOB, platform); }
-ChartboostIds Keys::chartboost() const { return pick(CHARTBOOST, platform); }
-std::string Keys::uniqueAppId() const { return pick(UNIQUEAPPID, platform); }
-std::string Keys::pushwoosh() const { return pick(PUSHWOOSH, platform); }
+std::string Keys::flurry() const {
+    return pick(FLURRY, platform);
+}
+AdmobIds Keys::admob() const {
+    return pick(ADMOB, platform);
+}
+ChartboostIds Keys::chartboost() const {
+    return pick(CHARTBOOST, platform);
+}
+std::string Keys::uniqueAppId() const {
+    return pick(UNIQUEAPPID, platform);
+}
+std::string Keys::pushwoosh() const {
+    return pick(PUSHWOOSH, platform);
+}
+std::string Keys::revmob() const {
+    return pick(REVMOB, platform);
+}
 
 std::string platformName(std::string_view reported, bool kindle, bool samsung) {
     if (kindle) return "Kindle";
@@ -51,7 +64,9 @@ std::string platformName(std::string_view reported, bool kindle, bool samsung) {
     return std::string(reported);
 }
 
-long long initialMoneyFor(bool kindle) { return kindle ? 500000 : 4000; }
+long long initialMoneyFor(bool kindle) {
+    return kindle ? 500000 : 4000;
+}
 
 Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle, bool samsung) {
     Keys k;
@@ -60,13 +75,16 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
     const json& fb = obj(root, "FACEBOOK");
     k.FACEBOOK = {str(fb, "APPID"), str(fb, "LIKE"), str(fb, "PAGE")};
     const json& tw = obj(root, "TWITTER");
-    k.TWITTER = {str(tw, "CONSUMER_KEY"), str(tw, "CONSUMER_SECRET"), str(tw, "FOLLOW_NORMAL"), str(tw, "FOLLOW")};
+    k.TWITTER = {str(tw, "CONSUMER_KEY"), str(tw, "CONSUMER_SECRET"), str(tw, "FOLLOW_NORMAL"),
+                 str(tw, "FOLLOW")};
     for (auto& [p, v] : obj(root, "ADMOB").items())
         k.ADMOB[p] = {str(v, "PUBLISHERID"), str(v, "PUBLISHERID_BANNER"), str(v, "PUBLISHERID_BANNER_JAPAN"),
                       str(v, "PUBLISHERID_INTERSTITIAL_JAPAN")};
-    for (auto& [p, v] : obj(root, "CHARTBOOST").items()) k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
+    for (auto& [p, v] : obj(root, "CHARTBOOST").items())
+        k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
     k.UNIQUEAPPID = perPlatformText(obj(root, "UNIQUEAPPID"));
     k.PUSHWOOSH = perPlatformText(obj(root, "PUSHWOOSH"));
+    k.REVMOB = perPlatformText(obj(root, "REVMOB"));
     if (root.is_object()) {
         k.APPLK = str(root, "APPLK");
         k.PACKAGEID = str(root, "PACKAGEID");

@@ -48,6 +48,7 @@ struct Keys {
     std::map<std::string, ChartboostIds> CHARTBOOST;
     std::map<std::string, std::string> UNIQUEAPPID;
     std::map<std::string, std::string> PUSHWOOSH;
+    std::map<std::string, std::string> REVMOB; // the second full-screen ad service's app id
     std::string APPLK;
     std::string PACKAGEID; // forms the coin packs' product identifiers
     std::string VERSION = "v1.1.1";
@@ -61,6 +62,7 @@ struct Keys {
     ChartboostIds chartboost() const;
     std::string uniqueAppId() const;
     std::string pushwoosh() const;
+    std::string revmob() const;
 };
 
 // "Kindle" / "Samsung" by the build switches, the desktop simulator ("Mac OS X", "Win") counts

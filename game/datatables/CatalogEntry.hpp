@@ -8,9 +8,9 @@ namespace grubbly {
 
 struct CatalogEntry {
     std::string itemId;
-    std::string name;                        // display text (translated except ingredients/patties)
-    std::optional<std::string> nameKey;      // translation key of `name`, where it has one
-    std::optional<std::string> desc;         // translated description
+    std::string name;                   // display text (translated except ingredients/patties)
+    std::optional<std::string> nameKey; // translation key of `name`, where it has one
+    std::optional<std::string> desc;    // translated description
     std::optional<std::string> descKey;
     std::optional<std::string> imgName;      // piece name of ingredients, patties, condiments, sides
     std::optional<std::string> img;          // store image

@@ -18,26 +18,36 @@ struct PieceRow {
 };
 
 const PieceRow kIngredients[] = {
-    {"Bacon", "bacon", 12, 12000},          {"Bellpepper", "bellpepper", 18, 28000},
-    {"Bologna", "bologna", 14, 15000},      {"Cheese", "cheese", 3, 0},
-    {"Jalapeno", "jalapeno", 20, 35000},    {"Onions", "onions", 10, 8000},
-    {"Pastrami", "pastrami", 25, 50000},    {"Pickle", "pickle", 6, 3500},
-    {"Pineapple", "pineapple", 22, 42000},  {"Salad", "salad", 2, 100},
-    {"Mushroom", "mushroom", 7, 5000},      {"Sunnyside Egg", "sunnyside", 15, 20000},
-    {"Tomato", "tomato", 4, 0},             {"Apple", "apple", 26, 65000},
-    {"Avocado", "avocado", 10, 10000},      {"Chilli", "chilli", 10, 100000},
-    {"Coleslaw", "coleslaw", 25, 50000},    {"Cucumber", "cucumber", 28, 75000},
-    {"Eggplant", "eggplant", 22, 125000},   {"Guacamole", "guacamole", 29, 150000},
-    {"Nachos", "nachos", 16, 25000},        {"Onion Ring", "onionring", 22, 40000},
-    {"Picodegallo", "picodegallo", 29, 150000}, {"Ribs", "rib", 35, 250000},
+    {"Bacon", "bacon", 12, 12000},
+    {"Bellpepper", "bellpepper", 18, 28000},
+    {"Bologna", "bologna", 14, 15000},
+    {"Cheese", "cheese", 3, 0},
+    {"Jalapeno", "jalapeno", 20, 35000},
+    {"Onions", "onions", 10, 8000},
+    {"Pastrami", "pastrami", 25, 50000},
+    {"Pickle", "pickle", 6, 3500},
+    {"Pineapple", "pineapple", 22, 42000},
+    {"Salad", "salad", 2, 100},
+    {"Mushroom", "mushroom", 7, 5000},
+    {"Sunnyside Egg", "sunnyside", 15, 20000},
+    {"Tomato", "tomato", 4, 0},
+    {"Apple", "apple", 26, 65000},
+    {"Avocado", "avocado", 10, 10000},
+    {"Chilli", "chilli", 10, 100000},
+    {"Coleslaw", "coleslaw", 25, 50000},
+    {"Cucumber", "cucumber", 28, 75000},
+    {"Eggplant", "eggplant", 22, 125000},
+    {"Guacamole", "guacamole", 29, 150000},
+    {"Nachos", "nachos", 16, 25000},
+    {"Onion Ring", "onionring", 22, 40000},
+    {"Picodegallo", "picodegallo", 29, 150000},
+    {"Ribs", "rib", 35, 250000},
     {"Tortilla Strips", "tortillastrips", 19, 75000},
 };
 
 const PieceRow kPatties[] = {
-    {"Patty", "patty", 5, 0},
-    {"Chicken", "chicken", 7, 75000},
-    {"Fish", "fish", 10, 6500},
-    {"Crispy Chicken", "crispychicken", 10, 25000},
+    {"Patty", "patty", 5, 0},        {"Chicken", "chicken", 7, 75000},
+    {"Fish", "fish", 10, 6500},      {"Crispy Chicken", "crispychicken", 10, 25000},
     {"Veggie", "veggie", 10, 15000},
 };
 
@@ -69,12 +79,12 @@ struct TableShape {
     std::optional<double> matY;
 };
 const std::map<std::string, TableShape> kShapes = {
-    {"ingredient", {129, 68, {}}},  {"patty", {78, 59, {}}},        {"condiment", {35, 62, {}}},
-    {"soda", {35.4, 75, 10}},       {"fries", {37.2, 57.6, 65}},    {"sundae", {43.4, 75.95, 120}},
-    {"plate", {180, 95, {}}},       {"cutlery", {34, 47, {}}},      {"mug", {70, 69, {}}},
-    {"mat", {260, 92, {}}},         {"tissue", {34, 47, {}}},       {"salt", {43, 94, {}}},
-    {"pepper", {43, 94, {}}},       {"background", {95, 78.85, {}}}, {"customertable", {85, 85, {}}},
-    {"cheftable", {90, 74.7, {}}},  {"operationtime", {100, 85, {}}},
+    {"ingredient", {129, 68, {}}}, {"patty", {78, 59, {}}},          {"condiment", {35, 62, {}}},
+    {"soda", {35.4, 75, 10}},      {"fries", {37.2, 57.6, 65}},      {"sundae", {43.4, 75.95, 120}},
+    {"plate", {180, 95, {}}},      {"cutlery", {34, 47, {}}},        {"mug", {70, 69, {}}},
+    {"mat", {260, 92, {}}},        {"tissue", {34, 47, {}}},         {"salt", {43, 94, {}}},
+    {"pepper", {43, 94, {}}},      {"background", {95, 78.85, {}}},  {"customertable", {85, 85, {}}},
+    {"cheftable", {90, 74.7, {}}}, {"operationtime", {100, 85, {}}},
 };
 
 Entry makeEntry(const std::string& type, int n) {
@@ -211,9 +221,9 @@ std::unique_ptr<CatalogTable> load(const std::string& type) {
 
 const std::vector<std::string>& types() {
     static const std::vector<std::string> all = {
-        "ingredient", "patty", "condiment", "soda",   "fries",      "sundae",        "plate",     "cutlery",
-        "mug",        "mat",   "tissue",    "salt",   "pepper",     "background",    "customertable",
-        "cheftable",  "operationtime"};
+        "ingredient", "patty",      "condiment",     "soda",      "fries",        "sundae",
+        "plate",      "cutlery",    "mug",           "mat",       "tissue",       "salt",
+        "pepper",     "background", "customertable", "cheftable", "operationtime"};
     return all;
 }
 

@@ -12,11 +12,11 @@ namespace grubbly {
 
 struct CatalogTable {
     std::string type;
-    std::string name;               // store page title (translated)
+    std::string name; // store page title (translated)
     std::string nameKey;
-    double width = 0;               // item image size on cards, dialogs and rewards
+    double width = 0; // item image size on cards, dialogs and rewards
     double height = 0;
-    std::optional<double> matY;     // sides only: place in the desk's side column
+    std::optional<double> matY;                      // sides only: place in the desk's side column
     std::vector<std::shared_ptr<CatalogEntry>> list; // in identifier order
 };
 

@@ -30,8 +30,8 @@ const std::vector<ItemTypeTab>& itemtypes() {
         };
         std::vector<ItemTypeTab> out;
         for (const auto& r : rows)
-            out.push_back({r.id, std::string("media/store/ui/icons/") + r.icon + ".png", r.w, r.h, i18n(r.key), r.key,
-                           ""});
+            out.push_back({r.id, std::string("media/store/ui/icons/") + r.icon + ".png", r.w, r.h,
+                           i18n(r.key), r.key, ""});
         return out;
     }();
     return tabs;

@@ -6,13 +6,13 @@
 namespace grubbly {
 
 struct ItemTypeTab {
-    std::string id;      // the item type shown on the tab
-    std::string up;      // tab icon
+    std::string id; // the item type shown on the tab
+    std::string up; // tab icon
     double width = 0;
     double height = 0;
-    std::string name;    // translated label
+    std::string name; // translated label
     std::string nameKey;
-    std::string desc;    // always empty
+    std::string desc; // always empty
 };
 
 // Loaded (and translated) on first use.

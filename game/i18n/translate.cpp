@@ -31,7 +31,8 @@ const Translations& translations() {
             TextsByLanguage texts{{"en", rows[i].en}};
             if (rows[i].ja) texts["ja"] = rows[i].ja;
             if (i < 40)
-                for (const char* code : pending) texts[code] = "";
+                for (const char* code : pending)
+                    texts[code] = "";
             if (t.entries.emplace(rows[i].key, std::move(texts)).second) t.order.emplace_back(rows[i].key);
         }
         return t;
@@ -50,7 +51,9 @@ std::string lookupText(const Translations& table, std::string_view language, std
     return it->second;
 }
 
-std::string i18n(std::string_view key) { return lookupText(translations(), currentLanguage(), key); }
+std::string i18n(std::string_view key) {
+    return lookupText(translations(), currentLanguage(), key);
+}
 
 std::string fillPlaceholder(std::string_view text, std::string_view value) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
@@ -64,15 +67,21 @@ std::string fillPlaceholder(std::string_view text, std::string_view value) {
     return std::string(text);
 }
 
-std::string i18nFormat(std::string_view key, std::string_view value) { return fillPlaceholder(i18n(key), value); }
+std::string i18nFormat(std::string_view key, std::string_view value) {
+    return fillPlaceholder(i18n(key), value);
+}
 
 std::string i18nFormat(std::string_view key, long long value) {
     return fillPlaceholder(i18n(key), std::to_string(value));
 }
 
-const std::string& language() { return currentLanguage(); }
+const std::string& language() {
+    return currentLanguage();
+}
 
-void setLanguage(std::string code) { currentLanguage() = std::move(code); }
+void setLanguage(std::string code) {
+    currentLanguage() = std::move(code);
+}
 
 std::string chooseLanguage(const std::optional<std::string>& stored, const DeviceLanguage& device,
                            bool japanVersion) {

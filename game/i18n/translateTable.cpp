@@ -273,8 +273,10 @@ const TranslationRow kRows[] = {
     {"soundoff", "Sound: Off", "効果音：オフ"},
     {"musicon", "Music: On", "音楽：オン"},
     {"musicoff", "Music: Off", "音楽：オフ"},
-    {"confirmreset", "Start a new game? All your progress will be lost.", "最初から始めますか？これまでの進行はすべて消えます。"},
-    {"confirmlogout", "Log out of Facebook? Your friends will stop visiting.", "Facebookからログアウトしますか？友だちはお店に来なくなります。"},
+    {"confirmreset", "Start a new game? All your progress will be lost.",
+     "最初から始めますか？これまでの進行はすべて消えます。"},
+    {"confirmlogout", "Log out of Facebook? Your friends will stop visiting.",
+     "Facebookからログアウトしますか？友だちはお店に来なくなります。"},
     {"reward2k", "Thanks! You got G$2,000!", "ありがとう！G$2,000もらいました！"},
 
     // The day
@@ -316,8 +318,10 @@ const TranslationRow kRows[] = {
     // Store and purchase dialog
     {"need1patty", "Keep at least one patty in use.", "パティは最低1つ使ってね。"},
     {"need2condiments", "Keep at least two sauces in use.", "ソースは最低2つ使ってね。"},
-    {"removeingredient", "Only %d pieces fit on the desk. Take one out first.", "置ける具材は%d個まで。先にどれかを外してね。"},
-    {"removecondiment", "Only %d sauces fit on the desk. Take one out first.", "置けるソースは%d個まで。先にどれかを外してね。"},
+    {"removeingredient", "Only %d pieces fit on the desk. Take one out first.",
+     "置ける具材は%d個まで。先にどれかを外してね。"},
+    {"removecondiment", "Only %d sauces fit on the desk. Take one out first.",
+     "置けるソースは%d個まで。先にどれかを外してね。"},
     {"login", "Login", "ログイン"},
     {"unlockwith", "Unlock with", "解除方法"},
     {"loginfacebook", "Facebook login", "Facebookログイン"},
@@ -335,7 +339,8 @@ const TranslationRow kRows[] = {
     // Coin shop
     {"inapploading", "Contacting the store...", "ストアに接続中..."},
     {"transactioncancelled", "Purchase cancelled.", "購入をキャンセルしました。"},
-    {"transactionfailed", "Purchase failed. Please try again.", "購入に失敗しました。もう一度お試しください。"},
+    {"transactionfailed", "Purchase failed. Please try again.",
+     "購入に失敗しました。もう一度お試しください。"},
     {"A bundle of Dollars", "A bundle of Dollars", "ドルの札束"},
     {"OFF", "OFF", "OFF"},
 
@@ -363,7 +368,8 @@ const TranslationRow kRows[] = {
     {"loveit", "Love it!", "大好き！"},
     {"dontknow", "Later", "あとで"},
     {"no", "No, thanks", "遠慮します"},
-    {"serveburger", "Your customers are hungry! Come and serve some burgers.", "お客さんがお腹をすかせて待っているよ！バーガーを作りに来てね。"},
+    {"serveburger", "Your customers are hungry! Come and serve some burgers.",
+     "お客さんがお腹をすかせて待っているよ！バーガーを作りに来てね。"},
 
     // Tutorial book
     {"makeburger", "Making Burgers", "バーガーを作る"},

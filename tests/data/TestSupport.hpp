@@ -54,8 +54,11 @@ struct RawDb {
             std::string row;
             for (int c = 0; c < sqlite3_column_count(s); ++c) {
                 if (c) row += '|';
-                if (sqlite3_column_type(s, c) == SQLITE_NULL) row += "<null>";
-                else row.append(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+                if (sqlite3_column_type(s, c) == SQLITE_NULL)
+                    row += "<null>";
+                else
+                    row.append(reinterpret_cast<const char*>(sqlite3_column_text(s, c)),
+                               sqlite3_column_bytes(s, c));
             }
             out.push_back(row);
         }

@@ -15,11 +15,14 @@ using testsupport::TempDir;
 
 namespace {
 
-std::shared_ptr<CatalogEntry> entry(const std::string& id) { return catalog::find(catalog::typeOf(id), id); }
+std::shared_ptr<CatalogEntry> entry(const std::string& id) {
+    return catalog::find(catalog::typeOf(id), id);
+}
 
 std::vector<std::string> ids(const dataMapper::Entries& list) {
     std::vector<std::string> out;
-    for (const auto& e : list) out.push_back(e->itemId);
+    for (const auto& e : list)
+        out.push_back(e->itemId);
     return out;
 }
 
@@ -65,11 +68,13 @@ TEST(Catalogue, IrregularRows) {
     EXPECT_EQ(tomato->unlockMethod, "login");
     int withMethod = 0;
     for (const auto& type : catalog::types())
-        for (const auto& e : catalog::table(type)->list) withMethod += e->unlockMethod.has_value();
+        for (const auto& e : catalog::table(type)->list)
+            withMethod += e->unlockMethod.has_value();
     EXPECT_EQ(withMethod, 1);
 
     std::vector<int> effects;
-    for (const auto& e : catalog::table("customertable")->list) effects.push_back(*e->effect);
+    for (const auto& e : catalog::table("customertable")->list)
+        effects.push_back(*e->effect);
     EXPECT_EQ(effects, (std::vector<int>{0, 1, 2, 4, 5, 6}));
     EXPECT_EQ(entry("fries_6")->unlockPrice, 100000);
     EXPECT_EQ(entry("soda_6")->unlockPrice, 10000);
@@ -94,8 +99,18 @@ TEST(Catalogue, ImagesKeysAndNames) {
         {"soda_2", "media/store/soda2.png", {}, "soda2", "soda2_name", 5},
         {"mug_3", "media/store/mug3.png", {}, {}, "mug3_name", 0},
         {"background_4", "media/store/bg4.png", "media/game/backgrounds/bg4.png", {}, "background4_name", 0},
-        {"customertable_2", "media/store/table2.png", "media/game/cheftables/table2.png", {}, "table2_name", 0},
-        {"cheftable_1", "media/store/cheftable1.png", "media/game/cheftables/cheftable1.png", {}, "cheftable1_name", 0},
+        {"customertable_2",
+         "media/store/table2.png",
+         "media/game/cheftables/table2.png",
+         {},
+         "table2_name",
+         0},
+        {"cheftable_1",
+         "media/store/cheftable1.png",
+         "media/game/cheftables/cheftable1.png",
+         {},
+         "cheftable1_name",
+         0},
         {"operationtime_5", "media/store/operationtime1.png", {}, {}, "operationtime_name", -2},
         {"patty_4", {}, {}, "crispychicken", {}, {}},
     };
@@ -132,7 +147,8 @@ TEST(Catalogue, StoreTabsAndCoinPacks) {
     auto packs = coinPacks("com.example.game");
     ASSERT_EQ(packs.size(), 6u);
     std::vector<std::optional<int>> badges;
-    for (const auto& p : packs) badges.push_back(p.badge);
+    for (const auto& p : packs)
+        badges.push_back(p.badge);
     EXPECT_EQ(badges, (std::vector<std::optional<int>>{75, 68, 50, 50, 34, std::nullopt}));
     EXPECT_EQ(packs.front().itemId, "coin_6");
     EXPECT_EQ(packs.front().picture, "media/iap/item_coin6.png");
@@ -162,8 +178,10 @@ TEST(Lookup, JoinOfAFreshSave) {
     // Free ones first, ingredients before patties among equal prices, then by price.
     const auto pageIds = ids(page);
     EXPECT_EQ(std::vector<std::string>(pageIds.begin(), pageIds.begin() + 5),
-              (std::vector<std::string>{"ingredient_4", "ingredient_13", "patty_1", "ingredient_10", "ingredient_8"}));
-    for (size_t i = 1; i < page.size(); ++i) EXPECT_LE(page[i - 1]->unlockPrice, page[i]->unlockPrice);
+              (std::vector<std::string>{"ingredient_4", "ingredient_13", "patty_1", "ingredient_10",
+                                        "ingredient_8"}));
+    for (size_t i = 1; i < page.size(); ++i)
+        EXPECT_LE(page[i - 1]->unlockPrice, page[i]->unlockPrice);
     EXPECT_TRUE(page[2]->unlocked && page[2]->type == "patty");
     EXPECT_EQ(dataMapper::getItemsByTypeSortByPrice(db, "mug", false).size(), 6u);
 }

@@ -19,11 +19,12 @@ TEST(Keys, PlatformNameRule) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Android", false, false, "Android"},   {"iPhone OS", false, false, "iPhone OS"},
+        {"Android", false, false, "Android"},    {"iPhone OS", false, false, "iPhone OS"},
         {"Mac OS X", false, false, "iPhone OS"}, {"Win", false, false, "iPhone OS"},
-        {"Android", true, true, "Kindle"},      {"Mac OS X", false, true, "Samsung"},
+        {"Android", true, true, "Kindle"},       {"Mac OS X", false, true, "Samsung"},
     };
-    for (const auto& c : cases) EXPECT_EQ(platformName(c.reported, c.kindle, c.samsung), c.expected) << c.reported;
+    for (const auto& c : cases)
+        EXPECT_EQ(platformName(c.reported, c.kindle, c.samsung), c.expected) << c.reported;
     EXPECT_EQ(platformName("Android"), "Android"); // shipped switches
     EXPECT_EQ(initialMoneyFor(false), 4000);
     EXPECT_EQ(initialMoneyFor(true), 500000);
@@ -38,6 +39,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
         "TWITTER": {"CONSUMER_KEY": "ck-secret-value", "CONSUMER_SECRET": "cs-very-secret-value"},
         "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"}},
         "UNIQUEAPPID": {"Android": "com.example.burgers", "iPhone OS": "123456789"},
+        "REVMOB": {"iPhone OS": "0123456789abcdef01234567"},
         "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers"})";
     LogCapture log;
     Keys k = loadKeys("Mac OS X", dir.path);
@@ -46,6 +48,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.admob().PUBLISHERID_BANNER, "banner-ios");
     EXPECT_EQ(k.chartboost().APPID, ""); // not configured: empty
     EXPECT_EQ(k.uniqueAppId(), "123456789");
+    EXPECT_EQ(k.revmob(), "0123456789abcdef01234567");
     EXPECT_EQ(k.UNIQUEAPPID.at("Android"), "com.example.burgers");
     EXPECT_EQ(k.FACEBOOK.APPID, "123456789012345");
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
@@ -71,7 +74,8 @@ TEST(Keys, BrokenOrShippedFilesLeaveServicesUnconfigured) {
     ASSERT_TRUE(j.is_object());
     std::function<void(const nlohmann::json&)> allEmpty = [&](const nlohmann::json& v) {
         if (v.is_object())
-            for (auto& [key, child] : v.items()) allEmpty(child);
+            for (auto& [key, child] : v.items())
+                allEmpty(child);
         else
             EXPECT_EQ(v, "");
     };
@@ -106,9 +110,15 @@ TEST(Settings, DeviceMarks) {
 
 TEST(Format, PriceGrouping) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0"},           {999, "999"},         {1000, "1,000"},        {20000, "20,000"},
-        {1600000, "1,600,000"}, {-1500, "-1,500"}, {-999, "-999"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {20000, "20,000"},
+        {1600000, "1,600,000"},
+        {-1500, "-1,500"},
+        {-999, "-999"},
         {std::numeric_limits<long long>::min(), "-9,223,372,036,854,775,808"},
     };
-    for (const auto& [v, text] : cases) EXPECT_EQ(formatPrice(v), text) << v;
+    for (const auto& [v, text] : cases)
+        EXPECT_EQ(formatPrice(v), text) << v;
 }

@@ -35,8 +35,8 @@ namespace {
 TEST(SaveDurability, RandomKillsNeverCorruptOrLoseAcknowledgedWrites) {
     TempDir dir;
     std::mt19937 rng(12345);
-    long long cash = -1;  // what the file held after the previous round
-    long long next = 1;   // first value the next writer writes
+    long long cash = -1; // what the file held after the previous round
+    long long next = 1;  // first value the next writer writes
     long long ackedDays = 0;
     long long acks = 0;
     constexpr int kills = 40;
@@ -50,7 +50,8 @@ TEST(SaveDurability, RandomKillsNeverCorruptOrLoseAcknowledgedWrites) {
             writer(dir.path, next, fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 40000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(500, 40000)(rng)));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);

@@ -55,10 +55,10 @@ TEST(Localisation, LanguageRules) {
         {std::nullopt, "Android", "in_ID", "id", false, "id"},
         {std::nullopt, "Mac OS X", "ja_JP", "en", false, "ja"},
         {std::nullopt, "Win", "ja_JP", "en", false, "ja_JP"},
-        {"ko", "Android", "ja_JP", "ja", false, "ko"},           // the stored choice wins on Android
-        {"ja_JP", "Android", "en_US", "en", false, "ja"},        // and is translated like a locale
+        {"ko", "Android", "ja_JP", "ja", false, "ko"},             // the stored choice wins on Android
+        {"ja_JP", "Android", "en_US", "en", false, "ja"},          // and is translated like a locale
         {"fr", "iPhone OS", "fr_FR", "zh-Hans", false, "zh-Hans"}, // iOS follows the interface language
-        {std::nullopt, "iPhone OS", "en_US", "en", true, "ja"},   // Japanese edition
+        {std::nullopt, "iPhone OS", "en_US", "en", true, "ja"},    // Japanese edition
     };
     for (const auto& c : cases)
         EXPECT_EQ(chooseLanguage(c.stored, {c.platform, c.locale, c.ui}, c.japan), c.expected)
@@ -83,8 +83,8 @@ TEST(Localisation, ConvertLanguageReadsTheStoredChoice) {
 
 TEST(Localisation, TableIsCompleteInEnglishAndJapanese) {
     const Translations& t = translations();
-    const std::vector<std::string> first = {"bacon", "bellpepper", "bologna", "cheese",
-                                            "jalapeno", "onions", "pastrami", "pickle"};
+    const std::vector<std::string> first = {"bacon",    "bellpepper", "bologna",  "cheese",
+                                            "jalapeno", "onions",     "pastrami", "pickle"};
     ASSERT_GE(t.order.size(), first.size());
     EXPECT_EQ(std::vector<std::string>(t.order.begin(), t.order.begin() + 8), first);
     EXPECT_EQ(t.entries.at("bellpepper").at("en"), "Bell Pepper");
@@ -118,25 +118,102 @@ TEST(Localisation, EveryKeyTheGameAsksForHasAnEntry) {
             if (e->imgName && (type == "ingredient" || type == "patty")) keys.insert(*e->imgName);
         }
     }
-    for (const auto& tab : itemtypes()) keys.insert(tab.nameKey);
+    for (const auto& tab : itemtypes())
+        keys.insert(tab.nameKey);
     // Screen texts.
-    for (const char* k :
-         {"newgame", "continue", "store", "tutorials", "settings", "connecttofacebook", "logout", "reset", "soundon",
-          "soundoff", "musicon", "musicoff", "confirmreset", "confirmlogout", "reward2k", "day", "time", "gamepaused",
-          "home", "resume", "buycoin", "getfree", "tapbottbun", "tappatty", "tapcheese", "tapsalad", "taptopbun",
-          "tapketchup", "dragburger", "dragsoda", "tapstore", "buypickle", "notenoughcoin", "posttogetreward",
-          "The number indicates total ingredients in the order - minus the buns", "todayachieve", "customerrating",
-          "sales", "operationtime", "burgersordered", "burgerwasted", "customersserved", "customerslost",
-          "switchtomonthly", "switchtoweekly", "need1patty", "need2condiments", "removeingredient",
-          "removecondiment", "login", "unlockwith", "loginfacebook", "freecoins", "dailybonusreward", "todayyouget",
-          "comebacktomorrow", "taptocontinue", "today", "tomorrow", "claimed", "inapploading",
-          "transactioncancelled", "transactionfailed", "A bundle of Dollars", "OFF", "logintofacebook",
-          "callingallfriends", "success", "loginfailed", "loading", "posttofacebook", "tweettotwitter",
-          "posteveryday", "tweeteveryday", "grubbly", "fbcaption", "fbienjoyplaying", "ienjoyplaying",
-          "managemessage", "lovegrubbly", "loveit", "dontknow", "no", "serveburger", "makeburger",
-          "howtomakeburger", "shopping", "howtoshop", "getcoins", "howtogetfastcoins"})
+    for (const char* k : {"newgame",
+                          "continue",
+                          "store",
+                          "tutorials",
+                          "settings",
+                          "connecttofacebook",
+                          "logout",
+                          "reset",
+                          "soundon",
+                          "soundoff",
+                          "musicon",
+                          "musicoff",
+                          "confirmreset",
+                          "confirmlogout",
+                          "reward2k",
+                          "day",
+                          "time",
+                          "gamepaused",
+                          "home",
+                          "resume",
+                          "buycoin",
+                          "getfree",
+                          "tapbottbun",
+                          "tappatty",
+                          "tapcheese",
+                          "tapsalad",
+                          "taptopbun",
+                          "tapketchup",
+                          "dragburger",
+                          "dragsoda",
+                          "tapstore",
+                          "buypickle",
+                          "notenoughcoin",
+                          "posttogetreward",
+                          "The number indicates total ingredients in the order - minus the buns",
+                          "todayachieve",
+                          "customerrating",
+                          "sales",
+                          "operationtime",
+                          "burgersordered",
+                          "burgerwasted",
+                          "customersserved",
+                          "customerslost",
+                          "switchtomonthly",
+                          "switchtoweekly",
+                          "need1patty",
+                          "need2condiments",
+                          "removeingredient",
+                          "removecondiment",
+                          "login",
+                          "unlockwith",
+                          "loginfacebook",
+                          "freecoins",
+                          "dailybonusreward",
+                          "todayyouget",
+                          "comebacktomorrow",
+                          "taptocontinue",
+                          "today",
+                          "tomorrow",
+                          "claimed",
+                          "inapploading",
+                          "transactioncancelled",
+                          "transactionfailed",
+                          "A bundle of Dollars",
+                          "OFF",
+                          "logintofacebook",
+                          "callingallfriends",
+                          "success",
+                          "loginfailed",
+                          "loading",
+                          "posttofacebook",
+                          "tweettotwitter",
+                          "posteveryday",
+                          "tweeteveryday",
+                          "grubbly",
+                          "fbcaption",
+                          "fbienjoyplaying",
+                          "ienjoyplaying",
+                          "managemessage",
+                          "lovegrubbly",
+                          "loveit",
+                          "dontknow",
+                          "no",
+                          "serveburger",
+                          "makeburger",
+                          "howtomakeburger",
+                          "shopping",
+                          "howtoshop",
+                          "getcoins",
+                          "howtogetfastcoins"})
         keys.insert(k);
-    for (const auto& k : keys) EXPECT_TRUE(t.entries.count(k)) << "missing key " << k;
+    for (const auto& k : keys)
+        EXPECT_TRUE(t.entries.count(k)) << "missing key " << k;
 }
 
 TEST(Localisation, PlaceholderIsFilledOnceAndValuesAreNotFormats) {
@@ -147,5 +224,6 @@ TEST(Localisation, PlaceholderIsFilledOnceAndValuesAreNotFormats) {
     LanguageGuard guard;
     setLanguage("en");
     EXPECT_EQ(i18nFormat("removeingredient", 9).find("9"), 5u);
-    EXPECT_EQ(i18nFormat("fbienjoyplaying", std::string("https://l.test/a%20b")).find("%s"), std::string::npos);
+    EXPECT_EQ(i18nFormat("fbienjoyplaying", std::string("https://l.test/a%20b")).find("%s"),
+              std::string::npos);
 }

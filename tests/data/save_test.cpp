@@ -26,7 +26,8 @@ std::time_t localTime(int y, int mo, int d, int h, int mi) {
 
 std::vector<std::string> ids(const std::vector<grubbly::ItemRow>& rows) {
     std::vector<std::string> out;
-    for (const auto& r : rows) out.push_back(r.itemId);
+    for (const auto& r : rows)
+        out.push_back(r.itemId);
     return out;
 }
 
@@ -42,7 +43,8 @@ void writeVersion0File(const std::filesystem::path& p, int days) {
     raw.exec("INSERT INTO itemTable VALUES ('patty_1', 'patty', 1, NULL)");
     raw.exec("CREATE TABLE couponTable (id)");
     raw.exec("INSERT INTO friendsTable (id, name, birthday) VALUES ('7', 'Old Friend', 'NULL')");
-    for (int i = 0; i < days; ++i) raw.exec("INSERT INTO dailySalesTable (sales) VALUES (100)");
+    for (int i = 0; i < days; ++i)
+        raw.exec("INSERT INTO dailySalesTable (sales) VALUES (100)");
 }
 
 } // namespace
@@ -64,8 +66,8 @@ TEST(Save, FreshInstallHasExactSchemaSeedAndVersion) {
     EXPECT_EQ(raw.one("SELECT COUNT(*) FROM settingsTable"), "1");
     // Column order, declared types and keys as the file format has them.
     EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('friendsTable')"),
-              (std::vector<std::string>{"id||1", "name||0", "birthday||0", "spending|INTEGER|0", "firstName||0",
-                                        "lastName||0"}));
+              (std::vector<std::string>{"id||1", "name||0", "birthday||0", "spending|INTEGER|0",
+                                        "firstName||0", "lastName||0"}));
     EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('settingsTable')"),
               (std::vector<std::string>{"id||1", "settings||0"}));
     EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('dailySalesTable')"),
@@ -74,8 +76,10 @@ TEST(Save, FreshInstallHasExactSchemaSeedAndVersion) {
               (std::vector<std::string>{"itemId|TEXT|1", "type||0", "inUse|INTEGER|0", "upgradeDT|TEXT|0"}));
     EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('couponTable')"),
               (std::vector<std::string>{"id||0"}));
-    EXPECT_EQ(raw.one("SELECT dflt_value FROM pragma_table_info('friendsTable') WHERE name = 'spending'"), "0");
-    EXPECT_EQ(raw.one("SELECT \"unique\" FROM pragma_index_list('friendsTable') WHERE name = 'id_index'"), "1");
+    EXPECT_EQ(raw.one("SELECT dflt_value FROM pragma_table_info('friendsTable') WHERE name = 'spending'"),
+              "0");
+    EXPECT_EQ(raw.one("SELECT \"unique\" FROM pragma_index_list('friendsTable') WHERE name = 'id_index'"),
+              "1");
     for (const char* t : {"friendsTable", "dailySalesTable", "couponTable"})
         EXPECT_EQ(raw.one(std::string("SELECT COUNT(*) FROM ") + t), "0") << t;
     // Seventeen starting items, all in use, in seed order.
@@ -107,6 +111,27 @@ TEST(Save, Version0FilesGainColumnsAndStartedFlagOnlyWithDays) {
         EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
         EXPECT_EQ(raw.one("SELECT COUNT(*) FROM pragma_table_info('friendsTable')"), "6");
     }
+}
+
+TEST(Save, InterruptedMigrationResumesAtTheFirstUnrecordedStep) {
+    // Step 1 was recorded (columns added, version 1) but the start died before step 2.
+    TempDir dir;
+    writeVersion0File(dir.db(), 3);
+    {
+        RawDb raw(dir.db());
+        raw.exec("ALTER TABLE friendsTable ADD COLUMN firstName");
+        raw.exec("ALTER TABLE friendsTable ADD COLUMN lastName");
+        raw.exec("PRAGMA user_version = 1");
+    }
+    LogCapture log;
+    {
+        dbManager db(dir.path, 4000);
+        EXPECT_TRUE(db.isGameStarted());
+    }
+    EXPECT_FALSE(log.contains("add column"));
+    RawDb raw(dir.db());
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("SELECT COUNT(*) FROM pragma_table_info('friendsTable')"), "6");
 }
 
 TEST(Save, SecondStartKeepsPurchasesAndChanges) {
@@ -189,7 +214,8 @@ TEST(Save, PostRewardOncePerDayAndNetwork) {
     TempDir dir;
     std::time_t now = localTime(2026, 3, 10, 9, 0);
     std::vector<std::string> toasts;
-    dbManager db(dir.path, 4000, [&] { return now; }, [&](const std::string& t) { toasts.push_back(t); });
+    dbManager db(
+        dir.path, 4000, [&] { return now; }, [&](const std::string& t) { toasts.push_back(t); });
 
     db.setPost("facebook");
     EXPECT_EQ(db.getTotalCash(), 5000);
@@ -256,7 +282,8 @@ TEST(Save, ItemListsOrderAndFlags) {
     TempDir dir;
     LogCapture log;
     dbManager db(dir.path, 4000);
-    EXPECT_EQ(ids(db.getItemsByType("ingredient")), (std::vector<std::string>{"ingredient_10", "ingredient_4"}));
+    EXPECT_EQ(ids(db.getItemsByType("ingredient")),
+              (std::vector<std::string>{"ingredient_10", "ingredient_4"}));
     db.addItem("ingredient_4", "ingredient"); // owned and equipped -> still owned, not equipped
     EXPECT_TRUE(log.contains("Success add item 0"));
     EXPECT_EQ(ids(db.getItemsByType("ingredient", true)), (std::vector<std::string>{"ingredient_10"}));
@@ -269,9 +296,11 @@ TEST(Save, ItemListsOrderAndFlags) {
     db.addItem("fries_2", "fries");
     db.setUseItem("fries_2", true);
     std::vector<std::string> sides;
-    for (const auto& s : db.getAllSides()) sides.push_back(s.itemId + ":" + std::to_string(s.inUse));
+    for (const auto& s : db.getAllSides())
+        sides.push_back(s.itemId + ":" + std::to_string(s.inUse));
     EXPECT_EQ(sides, (std::vector<std::string>{"soda_1:1", "fries_1:1", "fries_2:1", "sundae_2:1"}));
-    for (int i = 1; i <= 3; ++i) db.addItem("operationtime_" + std::to_string(i), "operationtime");
+    for (int i = 1; i <= 3; ++i)
+        db.addItem("operationtime_" + std::to_string(i), "operationtime");
     db.setUseItem("operationtime_2", true);
     db.setUseItem("operationtime_3", true);
     EXPECT_EQ(db.getPurchasedOperationTime(), 2);
@@ -282,7 +311,8 @@ TEST(Save, DaysAndTopSales) {
     LogCapture log;
     dbManager db(dir.path, 4000);
     EXPECT_TRUE(db.getTopDaysSales(5).empty());
-    for (long long s : {100, 250, 75}) db.insertDailySales(s);
+    for (long long s : {100, 250, 75})
+        db.insertDailySales(s);
     EXPECT_TRUE(log.contains("insert daily sales: 0"));
     EXPECT_EQ(db.getDay(), 4);
     auto top = db.getTopDaysSales(5);
@@ -330,9 +360,12 @@ TEST(Save, FriendsUpsertRandomAndLogout) {
 
 TEST(Save, AwkwardTextRoundTripsUnchanged) {
     TempDir dir;
-    const std::vector<std::string> texts = {
-        "O'Brien; DROP TABLE itemTable;--", "100% \"real\" %s %d", std::string("nul\0inside", 10),
-        "日本語テキスト", "emoji 🍔 and ü", "back\\slash"};
+    const std::vector<std::string> texts = {"O'Brien; DROP TABLE itemTable;--",
+                                            "100% \"real\" %s %d",
+                                            std::string("nul\0inside", 10),
+                                            "日本語テキスト",
+                                            "emoji 🍔 and ü",
+                                            "back\\slash"};
     {
         dbManager db(dir.path, 4000);
         for (size_t i = 0; i < texts.size(); ++i) {
@@ -367,7 +400,9 @@ TEST(Save, DamagedFilesAreKeptAsideAndAFreshSaveStarts) {
     };
     const std::vector<Case> cases = {
         {"not a database",
-         [](const std::filesystem::path& p) { std::ofstream(p) << "this is not sqlite at all, just text......"; }},
+         [](const std::filesystem::path& p) {
+             std::ofstream(p) << "this is not sqlite at all, just text......";
+         }},
         {"settings row not JSON",
          [](const std::filesystem::path& p) {
              RawDb raw(p);
@@ -383,13 +418,15 @@ TEST(Save, DamagedFilesAreKeptAsideAndAFreshSaveStarts) {
              RawDb raw(p);
              raw.exec("PRAGMA journal_mode=DELETE");
              raw.exec("CREATE TABLE filler (x)");
-             for (int i = 0; i < 200; ++i) raw.exec("INSERT INTO filler VALUES (randomblob(200))");
+             for (int i = 0; i < 200; ++i)
+                 raw.exec("INSERT INTO filler VALUES (randomblob(200))");
              sqlite3_close(raw.db);
              raw.db = nullptr;
              // Scramble the middle of the file, past the header and schema page.
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 * 3);
-             for (int i = 0; i < 4096 * 4; ++i) f.put(static_cast<char>(i * 37));
+             for (int i = 0; i < 4096 * 4; ++i)
+                 f.put(static_cast<char>(i * 37));
          }},
     };
     for (const auto& c : cases) {
@@ -435,11 +472,14 @@ TEST(Save, CloseLogsOnceAndLaterCallsAreHarmless) {
     db.close();
     db.close();
     int closed = 0;
-    for (const auto& l : log.lines) closed += l == "DB CLOSED";
+    for (const auto& l : log.lines)
+        closed += l == "DB CLOSED";
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(db.isOpen());
     db.addCash(5); // memory only now
     EXPECT_EQ(db.getTotalCash(), 4005);
     EXPECT_TRUE(db.getAllItems().empty());
     EXPECT_EQ(db.getDay(), 1);
+    db.insertFriendRow("1", "Ann O'Hara", std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_TRUE(log.contains("Failed insert Ann O'Hara"));
 }
