@@ -10,6 +10,8 @@
 #include "engine/Engine.hpp"
 #include "engine/backends/Backend.hpp"
 #include "engine/backends/ScriptRunner.hpp"
+#include "engine/backends/sdl/SdlAudio.hpp"
+#include "engine/backends/sdl/SdlPlatform.hpp"
 #include "engine/cli/CommandLine.hpp"
 #include "engine/cli/Script.hpp"
 #include "engine/core/Log.hpp"
@@ -61,7 +63,15 @@ int main(int argc, char** argv) {
                   << (opts.headless ? "" : " (try --headless)") << "\n";
         return 1;
     }
-    engine.setPlatform(eng::makeDesktopPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+    // Headless runs stay silent and record links; a window gets the mixer, the system locale and
+    // a real browser.
+    if (opts.headless) {
+        engine.setPlatform(eng::makeDesktopPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setAudio(eng::makeNullAudio());
+    } else {
+        engine.setPlatform(eng::makeSdlPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setAudio(eng::makeSdlAudio());
+    }
     grubblyMain(engine);
     engine.injectSystem(eng::SystemEventType::Start); // after the game has put its listeners up
     engine.step(0);                                   // the first scene is in place before any script command
@@ -76,6 +86,7 @@ int main(int argc, char** argv) {
     } else {
         code = backend->run();
     }
+    engine.setAudio(eng::makeNullAudio()); // the mixer closes while SDL is still up
     backend.reset();
     return code;
 }

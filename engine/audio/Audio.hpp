@@ -8,26 +8,26 @@
 namespace eng {
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     const std::string& path() const { return path_; }
 
-protected:
+  protected:
     explicit Sound(std::string p) : path_(std::move(p)) {}
 
-private:
+  private:
     std::string path_;
 };
 using SoundHandle = std::shared_ptr<Sound>;
 
 struct PlayOptions {
-    int channel = 0;   // 0 = any free channel
-    int loops = 0;     // extra repetitions; -1 = forever
+    int channel = 0; // 0 = any free channel
+    int loops = 0;   // extra repetitions; -1 = forever
     std::function<void()> onComplete;
 };
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     virtual SoundHandle loadSound(const std::string& logicalPath) = 0;  // short effect, decoded
     virtual SoundHandle loadStream(const std::string& logicalPath) = 0; // music

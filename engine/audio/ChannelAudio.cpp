@@ -46,7 +46,8 @@ void ChannelAudio::halt(int c) {
 
 void ChannelAudio::stop(int channel) {
     if (channel == 0) {
-        for (int i = 1; i <= kChannels; ++i) halt(i);
+        for (int i = 1; i <= kChannels; ++i)
+            halt(i);
     } else if (validChannel(channel)) {
         halt(channel);
     }
@@ -74,7 +75,8 @@ void ChannelAudio::setVolume(float v, int channel) {
     v = std::clamp(v, 0.0f, 1.0f);
     if (channel == 0) {
         master_ = v;
-        for (int i = 1; i <= kChannels; ++i) applyVolume(i);
+        for (int i = 1; i <= kChannels; ++i)
+            applyVolume(i);
         return;
     }
     if (!validChannel(channel)) {
@@ -100,7 +102,9 @@ bool ChannelAudio::isPlaying(int channel) const {
     return validChannel(channel) && at(channel).sound && !voiceFinished(channel);
 }
 
-bool ChannelAudio::isFading(int channel) const { return validChannel(channel) && at(channel).fading; }
+bool ChannelAudio::isFading(int channel) const {
+    return validChannel(channel) && at(channel).fading;
+}
 
 const SoundHandle& ChannelAudio::soundOn(int channel) const {
     return validChannel(channel) && at(channel).sound ? at(channel).sound : kNoSound;
@@ -147,7 +151,8 @@ void ChannelAudio::update(double nowMs) {
         if (ch.fading) applyVolume(i);
     }
     // Last, so a completion may start the next sound on the same channel.
-    for (auto& f : done) f();
+    for (auto& f : done)
+        f();
 }
 
 } // namespace eng

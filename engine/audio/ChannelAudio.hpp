@@ -13,7 +13,7 @@
 namespace eng {
 
 class ChannelAudio : public Audio {
-public:
+  public:
     static constexpr int kChannels = 32; // every number the game names (10, 20) is below this
 
     int play(const SoundHandle& sound, PlayOptions options = {}) override;
@@ -32,7 +32,7 @@ public:
     const SoundHandle& soundOn(int channel) const;
     double now() const { return now_; }
 
-protected:
+  protected:
     // Backend hooks. startVoice returns false when the sound cannot be played.
     virtual bool startVoice(int channel, Sound& sound, int loops, float volume) = 0;
     virtual void stopVoice(int channel) = 0;
@@ -43,7 +43,7 @@ protected:
 
     static bool validChannel(int c) { return c >= 1 && c <= kChannels; }
 
-private:
+  private:
     struct Channel {
         SoundHandle sound;
         std::function<void()> onComplete;

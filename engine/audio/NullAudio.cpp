@@ -7,7 +7,7 @@ namespace eng {
 namespace {
 
 class NullSound : public Sound {
-public:
+  public:
     NullSound(std::string p, bool stream) : Sound(std::move(p)), stream(stream) {}
     bool stream;
     bool disposed = false;
@@ -20,8 +20,12 @@ SoundHandle NullAudio::make(const std::string& path, bool stream) {
     return std::make_shared<NullSound>(path, stream);
 }
 
-SoundHandle NullAudio::loadSound(const std::string& p) { return make(p, false); }
-SoundHandle NullAudio::loadStream(const std::string& p) { return make(p, true); }
+SoundHandle NullAudio::loadSound(const std::string& p) {
+    return make(p, false);
+}
+SoundHandle NullAudio::loadStream(const std::string& p) {
+    return make(p, true);
+}
 
 bool NullAudio::startVoice(int channel, Sound& sound, int loops, float) {
     auto& s = static_cast<NullSound&>(sound);
@@ -35,14 +39,18 @@ bool NullAudio::startVoice(int channel, Sound& sound, int loops, float) {
     return true;
 }
 
-void NullAudio::stopVoice(int channel) { endsAt_.erase(channel); }
+void NullAudio::stopVoice(int channel) {
+    endsAt_.erase(channel);
+}
 
 bool NullAudio::voiceFinished(int channel) const {
     auto it = endsAt_.find(channel);
     return it != endsAt_.end() && now() >= it->second;
 }
 
-bool NullAudio::isDisposed(const Sound& sound) const { return static_cast<const NullSound&>(sound).disposed; }
+bool NullAudio::isDisposed(const Sound& sound) const {
+    return static_cast<const NullSound&>(sound).disposed;
+}
 
 void NullAudio::releaseSound(Sound& sound) {
     auto& s = static_cast<NullSound&>(sound);
@@ -52,6 +60,8 @@ void NullAudio::releaseSound(Sound& sound) {
     if (it != loaded_.end() && --it->second <= 0) loaded_.erase(it);
 }
 
-std::unique_ptr<Audio> makeNullAudio() { return std::make_unique<NullAudio>(); }
+std::unique_ptr<Audio> makeNullAudio() {
+    return std::make_unique<NullAudio>();
+}
 
 } // namespace eng

@@ -11,7 +11,7 @@
 namespace eng {
 
 class NullAudio : public ChannelAudio {
-public:
+  public:
     struct PlayRecord {
         std::string path;
         int channel = 0;
@@ -28,7 +28,7 @@ public:
     const std::map<std::string, int>& loaded() const { return loaded_; }
     void setDuration(const std::string& logicalPath, double ms) { durations_[logicalPath] = ms; }
 
-protected:
+  protected:
     bool startVoice(int channel, Sound& sound, int loops, float volume) override;
     void stopVoice(int channel) override;
     void setVoiceVolume(int, float) override {}
@@ -36,7 +36,7 @@ protected:
     bool isDisposed(const Sound& sound) const override;
     void releaseSound(Sound& sound) override;
 
-private:
+  private:
     SoundHandle make(const std::string& path, bool stream);
     std::vector<PlayRecord> plays_;
     std::map<std::string, int> loaded_;

@@ -56,7 +56,9 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool is2xx(long s) { return s >= 200 && s < 300; }
+bool is2xx(long s) {
+    return s >= 200 && s < 300;
+}
 
 std::size_t onBody(char* data, std::size_t size, std::size_t n, void* user) {
     auto* t = static_cast<HttpClient::Transfer*>(user);
@@ -83,7 +85,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
     auto* t = static_cast<HttpClient::Transfer*>(user);
     const std::size_t len = size * n;
     std::string line(data, len);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
         t->response.headers.clear(); // a new reply (after a redirect or a 100 Continue)
         return len;
@@ -93,7 +96,8 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
     std::string name = line.substr(0, colon);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     std::size_t v = colon + 1;
-    while (v < line.size() && (line[v] == ' ' || line[v] == '\t')) ++v;
+    while (v < line.size() && (line[v] == ' ' || line[v] == '\t'))
+        ++v;
     t->response.headers[name] = line.substr(v);
     return len;
 }
@@ -149,7 +153,8 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Grubbly/1.1");
 
     std::string method = req.method;
-    std::transform(method.begin(), method.end(), method.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(method.begin(), method.end(), method.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (method == "POST") {
@@ -164,14 +169,16 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     }
     for (const auto& [k, v] : req.headers) {
         // A header name or value carrying a line break would smuggle in headers of its own.
-        if (k.find_first_of("\r\n:") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) continue;
+        if (k.find_first_of("\r\n:") != std::string::npos || v.find_first_of("\r\n") != std::string::npos)
+            continue;
         t->headerList = curl_slist_append(t->headerList, (k + ": " + v).c_str());
     }
     if (!req.body.empty() && method != "GET")
         t->headerList = curl_slist_append(t->headerList, "Expect:"); // no 100-continue round trip
     if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK) return failStart("network unavailable");
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+        return failStart("network unavailable");
     const int id = t->id;
     transfers_.emplace(id, std::move(t));
     return id;
@@ -213,12 +220,15 @@ void HttpClient::cancel(int id) {
 }
 
 void HttpClient::cancelAll() {
-    for (auto& [id, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    for (auto& [id, t] : transfers_)
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     transfers_.clear();
     failedToStart_.clear();
 }
 
-std::size_t HttpClient::inFlight() const { return transfers_.size(); }
+std::size_t HttpClient::inFlight() const {
+    return transfers_.size();
+}
 
 void HttpClient::finish(Transfer& t, int code) {
     HttpResponse& r = t.response;
@@ -228,7 +238,8 @@ void HttpClient::finish(Transfer& t, int code) {
         r.errorMessage = "response too large";
     } else if (code != CURLE_OK) {
         r.isError = true;
-        r.errorMessage = t.writeFailed ? "cannot write the download" : curl_easy_strerror(static_cast<CURLcode>(code));
+        r.errorMessage =
+            t.writeFailed ? "cannot write the download" : curl_easy_strerror(static_cast<CURLcode>(code));
     }
     if (r.isError) r.body.clear();
     if (!t.isDownload) return;

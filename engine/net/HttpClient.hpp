@@ -19,25 +19,25 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    double timeoutMs = 15000;        // whole transfer
+    double timeoutMs = 15000; // whole transfer
     double connectTimeoutMs = 10000;
     std::size_t maxResponseBytes = 8u << 20; // bigger replies fail with isError
-    int maxRedirects = 5;            // 0 = do not follow redirects
+    int maxRedirects = 5;                    // 0 = do not follow redirects
 };
 
 struct HttpResponse {
-    bool isError = false;   // no usable answer: network failure, timeout, cap, or (downloads) non-2xx
-    long status = 0;        // HTTP status, 0 when none arrived
-    std::string body;       // empty for downloads
+    bool isError = false; // no usable answer: network failure, timeout, cap, or (downloads) non-2xx
+    long status = 0;      // HTTP status, 0 when none arrived
+    std::string body;     // empty for downloads
     std::string errorMessage;
-    std::string filePath;   // downloads: where the file now is (only when !isError)
+    std::string filePath;                       // downloads: where the file now is (only when !isError)
     std::map<std::string, std::string> headers; // names lower-cased
 };
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
 class HttpClient {
-public:
+  public:
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -70,7 +70,7 @@ public:
 
     struct Transfer; // one transfer's state; defined in the .cpp
 
-private:
+  private:
     void finish(Transfer& t, int curlCode);
     void* multi_ = nullptr; // CURLM
     std::map<int, std::unique_ptr<Transfer>> transfers_;

@@ -52,7 +52,8 @@ std::string DesktopPlatform::defaultDataDir() {
 #if defined(_WIN32)
     if (const char* app = envOrNull("APPDATA")) return (fs::path(app) / "Grubbly").string();
 #elif defined(__APPLE__)
-    if (const char* home = envOrNull("HOME")) return (fs::path(home) / "Library/Application Support/Grubbly").string();
+    if (const char* home = envOrNull("HOME"))
+        return (fs::path(home) / "Library/Application Support/Grubbly").string();
 #else
     if (const char* xdg = envOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
     if (const char* home = envOrNull("HOME")) return (fs::path(home) / ".local/share/grubbly").string();
@@ -90,8 +91,12 @@ std::string DesktopPlatform::ensure(const std::string& dir) const {
     return dir;
 }
 
-std::string DesktopPlatform::documentsDir() const { return ensure(docs_); }
-std::string DesktopPlatform::cachesDir() const { return ensure(caches_); }
+std::string DesktopPlatform::documentsDir() const {
+    return ensure(docs_);
+}
+std::string DesktopPlatform::cachesDir() const {
+    return ensure(caches_);
+}
 
 std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     const fs::path file = fs::path(base) / "device-id";
@@ -104,7 +109,8 @@ std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
     static const char* hex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 32; ++i) id += hex[gen() & 15];
+    for (int i = 0; i < 32; ++i)
+        id += hex[gen() & 15];
     std::ofstream out(file, std::ios::trunc);
     out << id << '\n';
     if (!out) logWarn("cannot store the device id; it changes with every start");
@@ -114,10 +120,12 @@ std::string DesktopPlatform::loadDeviceId(const std::string& base) {
 bool DesktopPlatform::openURL(const std::string& url) {
     const auto colon = url.find(':');
     std::string scheme = colon == std::string::npos ? "" : url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     const bool known = scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market" ||
                        scheme == "itms-apps";
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 127; });
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 127; });
     if (!known || !clean) {
         logWarn("refused to open a link with scheme '" + scheme + "'");
         return false;

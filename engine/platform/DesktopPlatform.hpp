@@ -11,7 +11,7 @@
 namespace eng {
 
 class DesktopPlatform : public Platform {
-public:
+  public:
     // systemLocale: the system's preferred locale ("en_US"), empty to read LC_ALL/LC_MESSAGES/LANG.
     DesktopPlatform(const LaunchOptions& options, int windowPixelWidth, int windowPixelHeight,
                     std::string systemLocale = {});
@@ -32,7 +32,7 @@ public:
     // The per-user data directory when --data-dir is not given.
     static std::string defaultDataDir();
 
-private:
+  private:
     std::string ensure(const std::string& dir) const;
     std::string loadDeviceId(const std::string& base);
     DeviceInfo info_;

@@ -37,12 +37,13 @@ std::shared_ptr<Alert> Alert::show(Engine& engine, const std::string& title, con
 
 Alert::Alert(Engine& engine, AlertCallback onDone) : engine_(engine), onDone_(std::move(onDone)) {}
 
-void Alert::build(const std::string& title, const std::string& message, const std::vector<std::string>& labels) {
+void Alert::build(const std::string& title, const std::string& message,
+                  const std::vector<std::string>& labels) {
     const float cx = engine_.contentWidth() / 2, cy = engine_.contentHeight() / 2;
     // The veil covers the whole visible screen, letterbox included, and swallows every touch.
     auto veil = newRect(this, engine_.screenOriginX() + engine_.actualContentWidth() / 2,
-                        engine_.screenOriginY() + engine_.actualContentHeight() / 2, engine_.actualContentWidth(),
-                        engine_.actualContentHeight());
+                        engine_.screenOriginY() + engine_.actualContentHeight() / 2,
+                        engine_.actualContentWidth(), engine_.actualContentHeight());
     veil->fill = Color::rgb(0, 0, 0, 110);
     veil->isHitTestable = true;
     veil->addTouchListener([](TouchEvent&) { return true; });
@@ -116,7 +117,9 @@ void Alert::build(const std::string& title, const std::string& message, const st
                 engine_.setFocus(b.get(), e.id);
                 b->fill = kButtonDown;
                 break;
-            case TouchPhase::Moved: b->fill = inside ? kButtonDown : kButton; break;
+            case TouchPhase::Moved:
+                b->fill = inside ? kButtonDown : kButton;
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
                 b->fill = kButton;
@@ -140,7 +143,9 @@ std::string Alert::buttonLabel(int index) const {
     return buttons_[static_cast<size_t>(index - 1)].label->text();
 }
 
-void Alert::dismiss() { close(0); }
+void Alert::dismiss() {
+    close(0);
+}
 
 void Alert::choose(int index) {
     if (index >= 1 && index <= buttonCount()) close(index);

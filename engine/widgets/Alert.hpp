@@ -21,20 +21,20 @@ struct AlertEvent {
 using AlertCallback = std::function<void(const AlertEvent&)>;
 
 class Alert : public Group {
-public:
+  public:
     static std::shared_ptr<Alert> show(Engine& engine, const std::string& title, const std::string& message,
                                        std::vector<std::string> buttons, AlertCallback onDone = {});
     Alert(Engine& engine, AlertCallback onDone); // use show()
 
     bool isOpen() const { return open_; }
-    void dismiss();          // closes with index 0
-    void choose(int index);  // as if button `index` (from 1) had been pressed
+    void dismiss();         // closes with index 0
+    void choose(int index); // as if button `index` (from 1) had been pressed
     int buttonCount() const { return static_cast<int>(buttons_.size()); }
     // The button's box, for tests and scripts that press it like a player.
     Rect2 buttonBounds(int index) const;
     std::string buttonLabel(int index) const;
 
-private:
+  private:
     void build(const std::string& title, const std::string& message, const std::vector<std::string>& labels);
     void close(int index);
     Engine& engine_;

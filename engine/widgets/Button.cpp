@@ -14,7 +14,8 @@ std::shared_ptr<Button> Button::create(Engine& engine, ButtonOptions options, Gr
 }
 
 Button::Button(Engine& engine, ButtonOptions o) : engine_(engine), options_(std::move(o)) {
-    if (!options_.defaultFile.empty()) default_ = newImage(this, options_.defaultFile, options_.width, options_.height);
+    if (!options_.defaultFile.empty())
+        default_ = newImage(this, options_.defaultFile, options_.width, options_.height);
     const std::string& overPath = options_.overFile.empty() ? options_.defaultFile : options_.overFile;
     if (!overPath.empty()) {
         over_ = newImage(this, overPath, options_.width, options_.height);
@@ -37,7 +38,8 @@ Button::Button(Engine& engine, ButtonOptions o) : engine_(engine), options_(std:
 
 void Button::setLabel(const std::string& text) {
     if (!label_) {
-        label_ = newText(this, text, options_.labelXOffset, options_.labelYOffset, options_.font, options_.fontSize);
+        label_ = newText(this, text, options_.labelXOffset, options_.labelYOffset, options_.font,
+                         options_.fontSize);
         label_->embossed = options_.embossed;
         label_->align = TextAlign::Center;
     } else {

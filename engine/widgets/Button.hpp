@@ -30,7 +30,7 @@ struct ButtonOptions {
 
 // Centred on its x/y like an image.
 class Button : public Group {
-public:
+  public:
     static std::shared_ptr<Button> create(Engine& engine, ButtonOptions options, Group* parent = nullptr);
     Button(Engine& engine, ButtonOptions options); // use create()
 
@@ -47,7 +47,7 @@ public:
     float width() const override { return options_.width; }
     float height() const override { return options_.height; }
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     void showPressed(bool pressed);
     void refreshLook();

@@ -9,7 +9,7 @@ namespace eng {
 class DisplayObject;
 
 class DragHost {
-public:
+  public:
     virtual ~DragHost() = default;
     // Take over the touch from here on; e carries where it began and where the finger is now.
     virtual void takeOverTouch(const TouchEvent& e) = 0;

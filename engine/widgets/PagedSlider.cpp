@@ -29,7 +29,9 @@ PagedSlider::PagedSlider(Engine& engine, PagedSliderOptions o) : engine_(engine)
     addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }
 
-PagedSlider::~PagedSlider() { stopSlide(); }
+PagedSlider::~PagedSlider() {
+    stopSlide();
+}
 
 void PagedSlider::addPage(const std::shared_ptr<DisplayObject>& page) {
     if (!page) return;
@@ -40,7 +42,8 @@ void PagedSlider::addPage(const std::shared_ptr<DisplayObject>& page) {
     if (current_ == 0) current_ = 1;
 }
 
-int PagedSlider::settlePage(int startPage, int count, float offset, float spacing, float v, float flickSpeed) {
+int PagedSlider::settlePage(int startPage, int count, float offset, float spacing, float v,
+                            float flickSpeed) {
     if (count <= 0) return 0;
     int target;
     if (std::fabs(v) > flickSpeed)
@@ -110,7 +113,10 @@ void PagedSlider::beginDrag(const TouchEvent& e, float fromX) {
     touchStartX_ = fromX;
     stripStartX_ = strip_->x;
     // Flick direction is judged against the page nearest to where the finger caught the strip.
-    dragStartPage_ = pages_.empty() ? 0 : std::clamp(static_cast<int>(std::lround(-strip_->x / options_.spacing)) + 1, 1, pageCount());
+    dragStartPage_ =
+        pages_.empty()
+            ? 0
+            : std::clamp(static_cast<int>(std::lround(-strip_->x / options_.spacing)) + 1, 1, pageCount());
     samples_.clear();
     samples_.push_back({e.time, e.x});
     engine_.setFocus(this, e.id);
@@ -123,7 +129,8 @@ void PagedSlider::dragTo(const TouchEvent& e) {
     if (x < minX) x = minX + (x - minX) * kEdgeResistance;
     strip_->x = x;
     samples_.push_back({e.time, e.x});
-    while (samples_.size() > 2 && e.time - samples_.front().t > kVelocityWindowMs) samples_.erase(samples_.begin());
+    while (samples_.size() > 2 && e.time - samples_.front().t > kVelocityWindowMs)
+        samples_.erase(samples_.begin());
 }
 
 float PagedSlider::velocity() const {
@@ -154,7 +161,9 @@ void PagedSlider::takeOverTouch(const TouchEvent& e) {
 
 bool PagedSlider::onTouch(TouchEvent& e) {
     switch (e.phase) {
-    case TouchPhase::Began: beginDrag(e, e.x); return true;
+    case TouchPhase::Began:
+        beginDrag(e, e.x);
+        return true;
     case TouchPhase::Moved:
         if (!dragging_ || e.id != touchId_) return false;
         dragTo(e);

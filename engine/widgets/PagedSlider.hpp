@@ -19,17 +19,18 @@ namespace eng {
 class Engine;
 
 struct PagedSliderOptions {
-    float spacing = 480;     // distance between pages, points
-    float width = 0;         // touch area; 0 = spacing
+    float spacing = 480; // distance between pages, points
+    float width = 0;     // touch area; 0 = spacing
     float height = 320;
-    float flickSpeed = 500;  // points per second
-    float turnSpeed = 1000;  // points per second, for settling and prev/next
+    float flickSpeed = 500; // points per second
+    float turnSpeed = 1000; // points per second, for settling and prev/next
     std::function<void(int page)> onPageChange;
 };
 
 class PagedSlider : public Group, public DragHost {
-public:
-    static std::shared_ptr<PagedSlider> create(Engine& engine, PagedSliderOptions options, Group* parent = nullptr);
+  public:
+    static std::shared_ptr<PagedSlider> create(Engine& engine, PagedSliderOptions options,
+                                               Group* parent = nullptr);
     PagedSlider(Engine& engine, PagedSliderOptions options); // use create()
     ~PagedSlider() override;
 
@@ -51,7 +52,7 @@ public:
 
     void takeOverTouch(const TouchEvent& e) override;
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     void beginDrag(const TouchEvent& e, float fromX);
     void dragTo(const TouchEvent& e);

@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 constexpr double kVelocityWindowMs = 100;
 constexpr float kEdgeResistance = 0.5f;
-constexpr float kMaxSpeed = 4000;     // points per second
+constexpr float kMaxSpeed = 4000; // points per second
 constexpr double kSpringBackMs = 300;
 constexpr float kBarThickness = 4;
 } // namespace
@@ -151,7 +151,8 @@ void ScrollView::dragTo(const TouchEvent& e) {
     if (!options_.horizontalScrollDisabled) content_->x = follow(contentStart_.x, e.x - touchStart_.x, lo.x);
     if (!options_.verticalScrollDisabled) content_->y = follow(contentStart_.y, e.y - touchStart_.y, lo.y);
     samples_.push_back({e.time, {e.x, e.y}});
-    while (samples_.size() > 2 && e.time - samples_.front().t > kVelocityWindowMs) samples_.erase(samples_.begin());
+    while (samples_.size() > 2 && e.time - samples_.front().t > kVelocityWindowMs)
+        samples_.erase(samples_.begin());
     updateBars(true);
 }
 
@@ -187,7 +188,8 @@ void ScrollView::release(const TouchEvent& e) {
     const float dist = speed * speed / (2 * a);
     const float norm = std::hypot(v.x, v.y);
     const Vec2 dir{v.x / norm, v.y / norm};
-    const Vec2 target{std::clamp(at.x + dir.x * dist, lo.x, 0.0f), std::clamp(at.y + dir.y * dist, lo.y, 0.0f)};
+    const Vec2 target{std::clamp(at.x + dir.x * dist, lo.x, 0.0f),
+                      std::clamp(at.y + dir.y * dist, lo.y, 0.0f)};
     const float travelled = std::hypot(target.x - at.x, target.y - at.y);
     // Cut short by an end: stop there sooner rather than crawl.
     const double time = dist > 0 ? t * 1000.0 * std::sqrt(std::clamp(travelled / dist, 0.0f, 1.0f)) : 0;
@@ -201,7 +203,9 @@ void ScrollView::takeOverTouch(const TouchEvent& e) {
 
 bool ScrollView::onTouch(TouchEvent& e) {
     switch (e.phase) {
-    case TouchPhase::Began: beginDrag(e, {e.x, e.y}); return true;
+    case TouchPhase::Began:
+        beginDrag(e, {e.x, e.y});
+        return true;
     case TouchPhase::Moved:
         if (!dragging_ || e.id != touchId_) return false;
         dragTo(e);

@@ -30,8 +30,9 @@ struct ScrollViewOptions {
 };
 
 class ScrollView : public Container, public DragHost {
-public:
-    static std::shared_ptr<ScrollView> create(Engine& engine, ScrollViewOptions options, Group* parent = nullptr);
+  public:
+    static std::shared_ptr<ScrollView> create(Engine& engine, ScrollViewOptions options,
+                                              Group* parent = nullptr);
     ScrollView(Engine& engine, ScrollViewOptions options); // use create()
     ~ScrollView() override;
 
@@ -48,7 +49,7 @@ public:
 
     void takeOverTouch(const TouchEvent& e) override;
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     void beginDrag(const TouchEvent& e, Vec2 from);
     void dragTo(const TouchEvent& e);

@@ -16,7 +16,9 @@ std::map<const Engine*, std::weak_ptr<TextBox>>& focusedBoxes() {
     return boxes;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Well-formed UTF-8 without control characters (a newline is allowed), or empty.
 std::string cleanUtf8(const std::string& in) {
@@ -76,7 +78,8 @@ void TextBox::setText(const std::string& utf8) {
     text_ = cleanUtf8(utf8);
     if (text_.size() > options_.maxBytes) {
         std::size_t cut = options_.maxBytes;
-        while (cut > 0 && isContinuation(static_cast<unsigned char>(text_[cut]))) --cut;
+        while (cut > 0 && isContinuation(static_cast<unsigned char>(text_[cut])))
+            --cut;
         text_.resize(cut);
     }
     caret_ = text_.size();
@@ -115,9 +118,10 @@ void TextBox::focus() {
         if (self && self->focused_ && self->removed()) self->blur();
     }));
     // Watches touches anywhere without taking them: one that starts off the box ends editing.
-    outsideCatcher_ = newRect(&engine_.alertLayer(), engine_.screenOriginX() + engine_.actualContentWidth() / 2,
-                              engine_.screenOriginY() + engine_.actualContentHeight() / 2,
-                              engine_.actualContentWidth(), engine_.actualContentHeight());
+    outsideCatcher_ =
+        newRect(&engine_.alertLayer(), engine_.screenOriginX() + engine_.actualContentWidth() / 2,
+                engine_.screenOriginY() + engine_.actualContentHeight() / 2, engine_.actualContentWidth(),
+                engine_.actualContentHeight());
     outsideCatcher_->fill = Color::rgb(0, 0, 0, 0);
     outsideCatcher_->isHitTestable = true;
     outsideCatcher_->addTouchListener([weak](TouchEvent& e) {
@@ -137,7 +141,8 @@ void TextBox::blur() {
     focused_ = false;
     auto it = focusedBoxes().find(&engine_);
     if (it != focusedBoxes().end() && it->second.lock().get() == this) focusedBoxes().erase(it);
-    for (int id : listeners_) engine_.removeListener(id);
+    for (int id : listeners_)
+        engine_.removeListener(id);
     listeners_.clear();
     if (outsideCatcher_) outsideCatcher_->removeSelf();
     outsideCatcher_.reset();
@@ -176,13 +181,15 @@ bool TextBox::onKey(KeyEvent& k) {
     auto prevBoundary = [&](std::size_t i) {
         if (i == 0) return i;
         --i;
-        while (i > 0 && isContinuation(static_cast<unsigned char>(text_[i]))) --i;
+        while (i > 0 && isContinuation(static_cast<unsigned char>(text_[i])))
+            --i;
         return i;
     };
     auto nextBoundary = [&](std::size_t i) {
         if (i >= text_.size()) return text_.size();
         ++i;
-        while (i < text_.size() && isContinuation(static_cast<unsigned char>(text_[i]))) ++i;
+        while (i < text_.size() && isContinuation(static_cast<unsigned char>(text_[i])))
+            ++i;
         return i;
     };
     bool changed = false;
@@ -218,7 +225,8 @@ bool TextBox::onKey(KeyEvent& k) {
 
 std::vector<std::string> TextBox::lines() const {
     std::vector<std::string> out;
-    for (const Line& l : layout_) out.push_back(text_.substr(l.begin, l.end - l.begin));
+    for (const Line& l : layout_)
+        out.push_back(text_.substr(l.begin, l.end - l.begin));
     return out;
 }
 
@@ -242,7 +250,8 @@ void TextBox::layout() {
             std::size_t fit = lineStart, lastSpace = std::string::npos;
             for (std::size_t i = lineStart; i < paraEnd;) {
                 std::size_t j = i + 1;
-                while (j < paraEnd && isContinuation(static_cast<unsigned char>(text_[j]))) ++j;
+                while (j < paraEnd && isContinuation(static_cast<unsigned char>(text_[j])))
+                    ++j;
                 if (measureWidth(text_.substr(lineStart, j - lineStart), font, size) > maxW) break;
                 if (text_[i] == ' ') lastSpace = i;
                 fit = j;
@@ -250,7 +259,8 @@ void TextBox::layout() {
             }
             if (fit == lineStart) { // not even one character fits: take it anyway
                 fit = lineStart + 1;
-                while (fit < paraEnd && isContinuation(static_cast<unsigned char>(text_[fit]))) ++fit;
+                while (fit < paraEnd && isContinuation(static_cast<unsigned char>(text_[fit])))
+                    ++fit;
             }
             if (lastSpace != std::string::npos && lastSpace > lineStart && fit < paraEnd) {
                 layout_.push_back({lineStart, lastSpace});

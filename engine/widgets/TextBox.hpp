@@ -28,7 +28,7 @@ struct TextBoxOptions {
 };
 
 class TextBox : public Group {
-public:
+  public:
     static std::shared_ptr<TextBox> create(Engine& engine, TextBoxOptions options, Group* parent = nullptr);
     TextBox(Engine& engine, TextBoxOptions options); // use create()
 
@@ -46,7 +46,7 @@ public:
     float width() const override { return options_.width; }
     float height() const override { return options_.height; }
 
-private:
+  private:
     bool onTouch(TouchEvent& e);
     bool onText(const std::string& utf8);
     bool onKey(KeyEvent& k);

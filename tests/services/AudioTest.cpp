@@ -85,9 +85,9 @@ TEST(Audio, OneShotsCompleteLoopsDoNotAndStopIsSilent) {
     a.setDuration("media/audio/button.mp3", 100);
     int completions = 0;
     a.play(click, on(kSfx, 0, [&] {
-                       ++completions;
-                       a.play(click, on(kSfx)); // a completion may chain the next sound
-                   }));
+               ++completions;
+               a.play(click, on(kSfx)); // a completion may chain the next sound
+           }));
     a.update(99);
     EXPECT_EQ(completions, 0);
     a.update(100);
@@ -110,7 +110,8 @@ TEST(Audio, AnyFreeChannelAvoidsTheGamesChannelsAndDisposeReleases) {
     a.setVolume(1, kSfx);
     auto s = a.loadSound("media/audio/cashRegister.mp3");
     std::set<int> used;
-    for (int i = 0; i < eng::ChannelAudio::kChannels - 2; ++i) used.insert(a.play(s));
+    for (int i = 0; i < eng::ChannelAudio::kChannels - 2; ++i)
+        used.insert(a.play(s));
     EXPECT_EQ(used.count(kMusic) + used.count(kSfx) + used.count(-1), 0u);
     EXPECT_EQ(a.play(s), -1); // all the free ones are busy
     EXPECT_EQ(a.loaded().at("media/audio/cashRegister.mp3"), 1);

@@ -1,6 +1,6 @@
 // The HTTP client against a real server on loopback, started inside the test process.
-#include <httplib.h>
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,19 +22,23 @@ using namespace std::chrono_literals;
 namespace {
 
 class LoopbackServer {
-public:
+  public:
     LoopbackServer() {
-        srv_.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        srv_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
         srv_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
         });
         srv_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.method + "|" + req.get_header_value("X-Token") + "|" + req.body, "text/plain");
+            res.set_content(req.method + "|" + req.get_header_value("X-Token") + "|" + req.body,
+                            "text/plain");
         });
         srv_.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
             // Never answers in time; gives up by itself so the test always ends.
-            for (int i = 0; i < 300 && !stopping_; ++i) std::this_thread::sleep_for(10ms);
+            for (int i = 0; i < 300 && !stopping_; ++i)
+                std::this_thread::sleep_for(10ms);
             res.set_content("late", "text/plain");
         });
         srv_.Get("/file", [](const httplib::Request&, httplib::Response& res) {
@@ -55,30 +59,34 @@ public:
         });
         srv_.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
             // No length announced: the cap has to be enforced while the bytes arrive.
-            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
-                if (offset >= 300000) {
-                    sink.done();
-                    return true;
-                }
-                std::string part(10000, 's');
-                sink.write(part.data(), part.size());
-                return true;
-            });
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= 300000) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 std::string part(10000, 's');
+                                                 sink.write(part.data(), part.size());
+                                                 return true;
+                                             });
         });
         srv_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         srv_.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
         port_ = srv_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { srv_.listen_after_bind(); });
-        for (int i = 0; i < 1000 && !srv_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        for (int i = 0; i < 1000 && !srv_.is_running(); ++i)
+            std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         stopping_ = true;
         srv_.stop();
         thread_.join();
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
-private:
+  private:
     httplib::Server srv_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
@@ -86,7 +94,8 @@ private:
 };
 
 // Pumps the client like the frame loop does until the callback has run (or 5 s of real time).
-std::optional<eng::HttpResponse> runOne(eng::HttpClient& client, const std::function<int(eng::HttpCallback)>& start) {
+std::optional<eng::HttpResponse> runOne(eng::HttpClient& client,
+                                        const std::function<int(eng::HttpCallback)>& start) {
     std::optional<eng::HttpResponse> got;
     start([&](const eng::HttpResponse& r) { got = r; });
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -109,10 +118,10 @@ std::string slurp(const fs::path& p) {
 }
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("grubbly_http_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -120,7 +129,8 @@ protected:
     // Nothing but the finished files: no temporary left behind.
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(dir_))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -145,7 +155,8 @@ TEST_F(HttpClientTest, RequestsReportStatusBodyAndErrorFlag) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get(server_.url(c.path)), cb); });
+        auto r = runOne(client_,
+                        [&](eng::HttpCallback cb) { return client_.request(get(server_.url(c.path)), cb); });
         ASSERT_TRUE(r);
         EXPECT_EQ(r->isError, c.isError) << r->errorMessage;
         if (!c.isError) {
@@ -197,7 +208,9 @@ TEST_F(HttpClientTest, SilentServerTimesOutWithoutBlockingTheFrame) {
     while (!got && std::chrono::steady_clock::now() - t0 < 5s) {
         const auto u0 = std::chrono::steady_clock::now();
         client_.update();
-        longestUpdateMs = std::max(longestUpdateMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - u0).count());
+        longestUpdateMs = std::max(
+            longestUpdateMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - u0).count());
         std::this_thread::sleep_for(1ms);
     }
     ASSERT_TRUE(got);
@@ -229,7 +242,9 @@ TEST_F(HttpClientTest, ResponseOverTheCapIsRefused) {
 
 TEST_F(HttpClientTest, CompleteDownloadLandsInPlace) {
     const fs::path dest = dir_ / "sub" / "42.png";
-    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url("/file")), dest.string(), cb); });
+    auto r = runOne(client_, [&](eng::HttpCallback cb) {
+        return client_.download(get(server_.url("/file")), dest.string(), cb);
+    });
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->isError) << r->errorMessage;
     EXPECT_EQ(r->status, 200);
@@ -237,7 +252,8 @@ TEST_F(HttpClientTest, CompleteDownloadLandsInPlace) {
     EXPECT_EQ(slurp(dest), std::string(100000, 'x'));
     EXPECT_EQ(std::vector<std::string>{"42.png"}, [&] {
         std::vector<std::string> n;
-        for (auto& e : fs::directory_iterator(dest.parent_path())) n.push_back(e.path().filename().string());
+        for (auto& e : fs::directory_iterator(dest.parent_path()))
+            n.push_back(e.path().filename().string());
         return n;
     }());
 }
@@ -249,11 +265,15 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNothingInPlace) {
     for (const char* path : {"/cut", "/missing"}) {
         SCOPED_TRACE(path);
         const fs::path dest = dir_ / "new.png";
-        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url(path)), dest.string(), cb); });
+        auto r = runOne(client_, [&](eng::HttpCallback cb) {
+            return client_.download(get(server_.url(path)), dest.string(), cb);
+        });
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->isError);
         EXPECT_FALSE(fs::exists(dest));
-        r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(get(server_.url(path)), kept.string(), cb); });
+        r = runOne(client_, [&](eng::HttpCallback cb) {
+            return client_.download(get(server_.url(path)), kept.string(), cb);
+        });
         ASSERT_TRUE(r);
         EXPECT_TRUE(r->isError);
         EXPECT_EQ(slurp(kept), "old");
@@ -262,7 +282,8 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNothingInPlace) {
 }
 
 TEST_F(HttpClientTest, UnsupportedSchemeFailsSoftly) {
-    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get("file:///etc/passwd"), cb); });
+    auto r =
+        runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get("file:///etc/passwd"), cb); });
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->isError);
     EXPECT_TRUE(r->body.empty());
@@ -274,7 +295,8 @@ TEST_F(HttpClientTest, CancelAndShutdownWithTransfersInFlightAreClean) {
     {
         eng::HttpClient local;
         int a = local.request(get(server_.url("/hang")), [&](const eng::HttpResponse&) { called = true; });
-        local.download(get(server_.url("/hang")), dest.string(), [&](const eng::HttpResponse&) { called = true; });
+        local.download(get(server_.url("/hang")), dest.string(),
+                       [&](const eng::HttpResponse&) { called = true; });
         for (int i = 0; i < 20; ++i) {
             local.update();
             std::this_thread::sleep_for(1ms);

@@ -24,9 +24,10 @@ TEST(Platform, LocaleAndInterfaceLanguage) {
         const char* locale;
         const char* ui;
     } cases[] = {
-        {"ja_JP", "ja_JP", "ja"},          {"en_GB.UTF-8", "en_GB", "en"}, {"C", "en_US", "en"},
-        {"zh_TW", "zh_TW", "zh-Hant"},     {"zh_CN", "zh_CN", "zh-Hans"},  {"zh-Hant-HK", "zh_Hant_HK", "zh-Hant"},
-        {"de_DE@euro", "de_DE", "de"},     {"", "en_US", "en"},
+        {"ja_JP", "ja_JP", "ja"},      {"en_GB.UTF-8", "en_GB", "en"},
+        {"C", "en_US", "en"},          {"zh_TW", "zh_TW", "zh-Hant"},
+        {"zh_CN", "zh_CN", "zh-Hans"}, {"zh-Hant-HK", "zh_Hant_HK", "zh-Hant"},
+        {"de_DE@euro", "de_DE", "de"}, {"", "en_US", "en"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -99,6 +100,7 @@ TEST(Platform, LinksAreRecordedAndOnlySafeSchemesOpen) {
     EXPECT_TRUE(p.openURL("itms-apps://itunes.apple.com/app/id123"));
     EXPECT_FALSE(p.openURL("file:///etc/passwd"));
     EXPECT_FALSE(p.openURL("https://example.com/a b"));
-    EXPECT_EQ(p.openedLinks(), (std::vector<std::string>{"https://example.com/grubbly", "itms-apps://itunes.apple.com/app/id123"}));
+    EXPECT_EQ(p.openedLinks(), (std::vector<std::string>{"https://example.com/grubbly",
+                                                         "itms-apps://itunes.apple.com/app/id123"}));
     EXPECT_EQ(handed, std::vector<std::string>{"https://example.com/grubbly"});
 }

@@ -15,7 +15,7 @@ namespace eng {
 namespace {
 
 class SdlSound : public Sound {
-public:
+  public:
     SdlSound(std::string p, Mix_Chunk* c) : Sound(std::move(p)), chunk(c) {}
     ~SdlSound() override { release(); }
     void release() {
@@ -28,7 +28,7 @@ public:
 };
 
 class SdlAudio : public ChannelAudio {
-public:
+  public:
     ~SdlAudio() override {
         Mix_HaltChannel(-1);
         // Sounds may outlive us in the game's hands; their chunks must not outlive the mixer.
@@ -43,7 +43,7 @@ public:
     // channel with its own volume, which Mix_Music cannot.
     SoundHandle loadStream(const std::string& p) override { return load(p); }
 
-protected:
+  protected:
     bool startVoice(int c, Sound& sound, int loops, float volume) override {
         auto& s = static_cast<SdlSound&>(sound);
         if (!s.chunk) return false;
@@ -56,14 +56,15 @@ protected:
     bool isDisposed(const Sound& s) const override { return static_cast<const SdlSound&>(s).disposed; }
     void releaseSound(Sound& s) override { static_cast<SdlSound&>(s).release(); }
 
-private:
+  private:
     static int toMix(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
 
     SoundHandle load(const std::string& logical) {
         const std::string file = resolveSoundFile(logical);
         Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
         if (!chunk && missing_.insert(logical).second)
-            logWarn("audio: cannot load " + logical + (file.empty() ? "" : std::string(": ") + Mix_GetError()));
+            logWarn("audio: cannot load " + logical +
+                    (file.empty() ? "" : std::string(": ") + Mix_GetError()));
         auto s = std::make_shared<SdlSound>(logical, chunk); // no chunk: play() just returns -1
         sounds_.erase(std::remove_if(sounds_.begin(), sounds_.end(), [](auto& w) { return w.expired(); }),
                       sounds_.end());
