@@ -47,7 +47,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     s.keys = loadKeys(device.platformName, engine.options().dataDir);
     s.settings = makeSettings(device.model, pw, ph);
     s.services.analytics->init(s.keys.flurry());
-    s.buttonSound = engine.audio().loadSound(buttonSound);
+    s.buttonSound = engine.audio().loadSound(button_sound);
 
     // 5. The one save, and this run counted.
     eng::Engine* e = &engine;

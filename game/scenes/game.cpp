@@ -128,7 +128,7 @@ void GameScene::create(const eng::SceneParams&) {
     drawBackground();
 
     // 3. Sounds.
-    buttonSound_ = e.audio().loadSound(buttonSound);
+    buttonSound_ = e.audio().loadSound(button_sound);
     music_ = e.audio().loadStream("media/audio/bgm_1.mp3");
     audiohelper::setMusic(db, e.audio());
 
