@@ -48,10 +48,12 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
                              eng::Color::rgb(220, 220, 220), true};
         const std::string network = r.network;
         eng::Engine* ep = &e;
-        makePressButton(e, &page, spec, kPageWidth / 2, r.y, [ep, network, onPost] {
+        auto b = makePressButton(e, &page, spec, kPageWidth / 2, r.y, [ep, network, onPost] {
             commonFunctions::showToast(*ep, i18n("loginfailed"), true);
             onPost(network, false);
         });
+        for (const auto& c : b->children())
+            if (c->kind() == eng::Kind::Text) c->x = 14; // clear of the network's logo
     }
 }
 
@@ -136,7 +138,7 @@ void EnhanceScene::buildScreen() {
 
     ScrollTabParams tp;
     tp.buttons = itemtypes();
-    tp.width = 130;
+    tp.width = tall() ? 145 : 130; // the wider tabs of a tall screen stay whole
     tp.db = &state_.db();
     tp.tall = tall();
     tp.onPress = [this, click](const std::string& id) {

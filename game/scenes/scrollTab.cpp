@@ -26,7 +26,7 @@ ScrollTab::ScrollTab(eng::Engine& engine, ScrollTabParams params, eng::Group* pa
     float y = kTabHeight / 2;
     for (const auto& rec : params_.buttons) {
         auto tab = eng::newGroup(&view_->content());
-        tab->x = params_.width / 2;
+        tab->x = 65; // from the left edge; a tall screen's wider tab grows to the right
         tab->y = y;
         tab->name = rec.id;
         auto bg = eng::newImage(tab.get(), "media/store/ui/category.png", 128, kTabHeight);
