@@ -18,7 +18,8 @@ ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap)
     const float s = storeRules::pictureScale(e.type, e.width, e.height);
     const float pw = static_cast<float>(e.width) * s, ph = static_cast<float>(e.height) * s;
     if (storeRules::isPiece(e.type)) {
-        picture = eng::newImage(view.get(), "media/game/ingredients/fillets/" + e.imgName.value_or("") + ".png", pw, ph);
+        picture = eng::newImage(view.get(),
+                                "media/game/ingredients/fillets/" + e.imgName.value_or("") + ".png", pw, ph);
         picture->y = 10;
     } else {
         picture = eng::newImage(view.get(), e.pictureImg(), pw, ph);

@@ -13,7 +13,7 @@ namespace grubbly {
 class dbManager;
 
 class ICard {
-public:
+  public:
     using TapCallback = std::function<void(ICard&)>;
 
     // The entry is the shared catalogue record: use written here is seen everywhere.
@@ -36,7 +36,7 @@ public:
 
     static constexpr float kWidth = 97, kHeight = 83;
 
-private:
+  private:
     int tapListener_ = 0;
 };
 

@@ -8,7 +8,9 @@
 
 namespace grubbly::storeRules {
 
-bool isPiece(const std::string& type) { return type == "ingredient" || type == "patty"; }
+bool isPiece(const std::string& type) {
+    return type == "ingredient" || type == "patty";
+}
 
 bool togglesUse(const std::string& type) {
     return isPiece(type) || type == "condiment" || type == "operationtime";
@@ -26,14 +28,20 @@ std::string firstState(const CatalogEntry& e) {
 
 float pictureScale(const std::string& type, double w, double h) {
     double s = 1;
-    if (w > h && w > 50) s = 50 / w;
-    else if (h > w && h > 50) s = 50 / h;
-    else if (w == h && h > 50) s = 50 / h;
+    if (w > h && w > 50)
+        s = 50 / w;
+    else if (h > w && h > 50)
+        s = 50 / h;
+    else if (w == h && h > 50)
+        s = 50 / h;
     if (type == "background" || type == "operationtime") {
         // Room pictures fill most of the card.
-        if (w > h && w > 50) s = 90 / w;
-        else if (h > w && h > 50) s = 90 / h;
-        else if (w == h && h > 90) s = 90 / h;
+        if (w > h && w > 50)
+            s = 90 / w;
+        else if (h > w && h > 50)
+            s = 90 / h;
+        else if (w == h && h > 90)
+            s = 90 / h;
     }
     if (type == "customertable" && w > 0) s = 80 / w;
     return static_cast<float>(s);
@@ -45,12 +53,15 @@ float popupScale(double w, double h) {
     return 1;
 }
 
-bool isEnoughCash(const CatalogEntry& e, long long cash) { return cash >= e.unlockPrice; }
+bool isEnoughCash(const CatalogEntry& e, long long cash) {
+    return cash >= e.unlockPrice;
+}
 
 ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
     if (e.unlocked) {
-        if (togglesUse(e.type)) return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
-                                               : ConfirmChoice{ConfirmAction::Use, "USE"};
+        if (togglesUse(e.type))
+            return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
+                           : ConfirmChoice{ConfirmAction::Use, "USE"};
         return e.inUse ? ConfirmChoice{ConfirmAction::Ok, "OK"} : ConfirmChoice{ConfirmAction::Use, "USE"};
     }
     if (e.unlockMethod == "login") return {ConfirmAction::Login, i18n("login")};
@@ -58,7 +69,9 @@ ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
     return {ConfirmAction::Coins, ""};
 }
 
-int ingredientLimit(bool tall) { return tall ? 12 : 9; }
+int ingredientLimit(bool tall) {
+    return tall ? 12 : 9;
+}
 
 namespace {
 long long countInUse(const Entries& set, const std::string* type = nullptr) {
@@ -70,7 +83,8 @@ long long countInUse(const Entries& set, const std::string* type = nullptr) {
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall) {
     if (card.inUse) {
         static const std::string patty = "patty";
-        if (card.type == patty && countInUse(pageSet, &patty) <= 1) return {UseDecision::Keep, "need1patty", {}};
+        if (card.type == patty && countInUse(pageSet, &patty) <= 1)
+            return {UseDecision::Keep, "need1patty", {}};
         return {UseDecision::TakeOutOfUse, {}, {}};
     }
     const int limit = ingredientLimit(tall);

@@ -54,8 +54,16 @@ UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, boo
 UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase);
 
 // The confirmation's hand-over fields, in the order the store honours them.
-enum class HandOver { None, SuccessPurchase, GetCoin, ChoosenIngredient, ChoosenPatty, ChoosenCondiment, ChoosenItem,
-                      LoginFacebook };
+enum class HandOver {
+    None,
+    SuccessPurchase,
+    GetCoin,
+    ChoosenIngredient,
+    ChoosenPatty,
+    ChoosenCondiment,
+    ChoosenItem,
+    LoginFacebook
+};
 struct TakenHandOver {
     HandOver kind = HandOver::None;
     std::string value; // the item id, or "buyCoin"/"freeCoin"

@@ -62,7 +62,8 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
 
     const float w = static_cast<float>(it.width), h = static_cast<float>(it.height);
     if (storeRules::isPiece(it.type)) {
-        eng::newImage(popup.get(), "media/game/ingredients/fillets/" + it.imgName.value_or("") + ".png", w, h);
+        eng::newImage(popup.get(), "media/game/ingredients/fillets/" + it.imgName.value_or("") + ".png", w,
+                      h);
     } else {
         const float t = storeRules::popupScale(w, h);
         auto pic = eng::newImage(popup.get(), it.pictureImg(), w * t, h * t);
@@ -80,14 +81,30 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash);
     const float by = kPopH / 2 - 26;
     if (choice.action != storeRules::ConfirmAction::Coins) {
-        PressButtonSpec spec{"media/store/ui/buybutton.png", "", 114, 25, choice.label, hoboFont, 13,
-                             eng::Color::rgb(255, 255, 255), eng::Color::rgb(200, 200, 200), true};
+        PressButtonSpec spec{"media/store/ui/buybutton.png",
+                             "",
+                             114,
+                             25,
+                             choice.label,
+                             hoboFont,
+                             13,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(200, 200, 200),
+                             true};
         actionButton = makePressButton(e, popup.get(), spec, 0, by, [this] { onAction(); });
     } else {
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
                               const std::string& which) {
-            PressButtonSpec spec{"media/store/ui/coinsarea.png", "", 73, 25, label, hoboFont, 11,
-                                 eng::Color::rgb(255, 240, 150), eng::Color::rgb(255, 255, 255), false};
+            PressButtonSpec spec{"media/store/ui/coinsarea.png",
+                                 "",
+                                 73,
+                                 25,
+                                 label,
+                                 hoboFont,
+                                 11,
+                                 eng::Color::rgb(255, 240, 150),
+                                 eng::Color::rgb(255, 255, 255),
+                                 false};
             auto b = makePressButton(e, popup.get(), spec, x, by, [this, which] { onCoin(which); });
             if (b->numChildren() > 1) b->child(b->numChildren() - 1)->x = 8; // label clear of the icon
             auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
@@ -105,10 +122,14 @@ void ConfirmBuyOverlay::onAction() {
     CatalogEntry& it = *item;
     auto& db = state_.db();
     if (it.unlocked) {
-        if (it.type == "patty") state_.choosenPatty = it.itemId;
-        else if (it.type == "ingredient") state_.choosenIngredient = it.itemId;
-        else if (it.type == "condiment") state_.choosenCondiment = it.itemId;
-        else state_.choosenItem = it.itemId;
+        if (it.type == "patty")
+            state_.choosenPatty = it.itemId;
+        else if (it.type == "ingredient")
+            state_.choosenIngredient = it.itemId;
+        else if (it.type == "condiment")
+            state_.choosenCondiment = it.itemId;
+        else
+            state_.choosenItem = it.itemId;
     } else if (it.unlockMethod == "login") {
         state_.loginFacebook = it.itemId;
     } else {

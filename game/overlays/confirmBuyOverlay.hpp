@@ -14,7 +14,7 @@ namespace grubbly {
 struct SessionState;
 
 class ConfirmBuyOverlay : public eng::Scene {
-public:
+  public:
     explicit ConfirmBuyOverlay(SessionState& state) : state_(state) {}
 
     // Parameters: "iCard" (the card's item id) and "isEnoughCash".
@@ -27,7 +27,7 @@ public:
     std::shared_ptr<CatalogEntry> item;
     bool isEnoughCash = false;
 
-private:
+  private:
     void onAction();
     void onCoin(const std::string& which);
     void close();

@@ -6,8 +6,8 @@
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
-#include "game/config/global.hpp"
 #include "game/config/format.hpp"
+#include "game/config/global.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
@@ -44,8 +44,16 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
     for (const auto& r : rows) {
         auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
         offer->color = eng::Color::rgb(90, 50, 20);
-        PressButtonSpec spec{r.button, "", 125, 39, i18n(r.label), hoboFont, 13, eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(220, 220, 220), true};
+        PressButtonSpec spec{r.button,
+                             "",
+                             125,
+                             39,
+                             i18n(r.label),
+                             hoboFont,
+                             13,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(220, 220, 220),
+                             true};
         const std::string network = r.network;
         eng::Engine* ep = &e;
         auto b = makePressButton(e, &page, spec, kPageWidth / 2, r.y, [ep, network, onPost] {
@@ -59,20 +67,27 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
 
 } // namespace
 
-void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) { boardBuilder() = std::move(builder); }
+void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) {
+    boardBuilder() = std::move(builder);
+}
 
 EnhanceScene::EnhanceScene(SessionState& state) : state_(state) {}
 
-EnhanceScene::~EnhanceScene() { *alive_ = false; }
+EnhanceScene::~EnhanceScene() {
+    *alive_ = false;
+}
 
-bool EnhanceScene::tall() const { return state_.settings.device.tall; }
+bool EnhanceScene::tall() const {
+    return state_.settings.device.tall;
+}
 
 void EnhanceScene::create(const eng::SceneParams&) {
     auto& sm = engine().scenes();
     // The scene on screen while this one is made; a trip to the coin shop and back keeps it.
     returnTarget = sm.currentName();
     if (returnTarget.empty() || returnTarget == name()) returnTarget = sm.previousName();
-    if (returnTarget.empty() || returnTarget == name() || returnTarget == "inAppPurchase") returnTarget = "mainMenu";
+    if (returnTarget.empty() || returnTarget == name() || returnTarget == "inAppPurchase")
+        returnTarget = "mainMenu";
     tutorial.engine = &engine();
     tutorial.group = viewPtr();
     tutorial.tall = tall();
@@ -114,8 +129,15 @@ void EnhanceScene::buildScreen() {
 
     auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
                           std::function<void()> act) {
-        PressButtonSpec spec{"media/store/ui/coinsbutton.png", "media/store/ui/coinsbuttonpressed.png", 73, 25,
-                             i18n(key), hoboFont, 11, eng::Color::rgb(255, 255, 255), eng::Color::rgb(250, 204, 46),
+        PressButtonSpec spec{"media/store/ui/coinsbutton.png",
+                             "media/store/ui/coinsbuttonpressed.png",
+                             73,
+                             25,
+                             i18n(key),
+                             hoboFont,
+                             11,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(250, 204, 46),
                              true};
         auto b = makePressButton(e, &v, spec, left + 92, y, std::move(act));
         auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
@@ -193,7 +215,8 @@ void EnhanceScene::buildPages(const storeRules::Entries& entries) {
     slider = eng::PagedSlider::create(engine(), o, sliderLayer_.get());
     slider->x = gridCx_ - kPageWidth / 2;
     slider->y = gridCy_ - kPageHeight / 2;
-    slider->mask = eng::Mask{"media/store/ui/store_mask.png", kPageWidth, kPageHeight, kPageWidth / 2, kPageHeight / 2};
+    slider->mask =
+        eng::Mask{"media/store/ui/store_mask.png", kPageWidth, kPageHeight, kPageWidth / 2, kPageHeight / 2};
 
     std::shared_ptr<eng::Group> page;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -219,8 +242,10 @@ void EnhanceScene::buildFreePage() {
         if (alive.expired() || !*alive.lock()) return;
         this->onPost(network, ok);
     };
-    if (boardBuilder()) boardBuilder()(engine(), *page, view(), onPost);
-    else standInBoard(engine(), *page, view(), onPost);
+    if (boardBuilder())
+        boardBuilder()(engine(), *page, view(), onPost);
+    else
+        standInBoard(engine(), *page, view(), onPost);
 }
 
 ICard* EnhanceScene::findCard(const std::string& itemId) const {
@@ -231,25 +256,35 @@ ICard* EnhanceScene::findCard(const std::string& itemId) const {
 
 storeRules::Entries EnhanceScene::pageSet() const {
     storeRules::Entries set;
-    for (const auto& c : cards) set.push_back(c->item);
+    for (const auto& c : cards)
+        set.push_back(c->item);
     return set;
 }
 
 void EnhanceScene::onCardTap(ICard& card) {
     const bool enough = storeRules::isEnoughCash(*card.item, state_.db().getTotalCash());
-    engine().scenes().showOverlay("confirmBuyOverlay",
-                                  {"zoomOutIn", 200, {{"iCard", card.item->itemId}, {"isEnoughCash", enough}}, true});
+    engine().scenes().showOverlay(
+        "confirmBuyOverlay",
+        {"zoomOutIn", 200, {{"iCard", card.item->itemId}, {"isEnoughCash", enough}}, true});
 }
 
 void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
     switch (d.kind) {
-    case storeRules::UseDecision::PutInUse: card.setInUse(true, state_.db()); break;
-    case storeRules::UseDecision::TakeOutOfUse: card.setInUse(false, state_.db()); break;
-    case storeRules::UseDecision::ShowNotUse: card.setState("notUse"); break;
-    case storeRules::UseDecision::Keep: break;
+    case storeRules::UseDecision::PutInUse:
+        card.setInUse(true, state_.db());
+        break;
+    case storeRules::UseDecision::TakeOutOfUse:
+        card.setInUse(false, state_.db());
+        break;
+    case storeRules::UseDecision::ShowNotUse:
+        card.setState("notUse");
+        break;
+    case storeRules::UseDecision::Keep:
+        break;
     }
     if (!d.toast.empty())
-        commonFunctions::showToast(engine(), d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
+        commonFunctions::showToast(engine(),
+                                   d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
 }
 
 void EnhanceScene::applyIngredientRule(ICard& card) {
@@ -275,25 +310,32 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
     case HandOver::SuccessPurchase: {
         if (card) {
             const std::string& type = card->item->type;
-            if (storeRules::isPiece(type)) applyIngredientRule(*card);
-            else if (type == "condiment") applyCondimentRule(*card, true);
-            else if (type == "operationtime") card->setInUse(true, state_.db());
-            else applySingleChoice(*card);
+            if (storeRules::isPiece(type))
+                applyIngredientRule(*card);
+            else if (type == "condiment")
+                applyCondimentRule(*card, true);
+            else if (type == "operationtime")
+                card->setInUse(true, state_.db());
+            else
+                applySingleChoice(*card);
         }
         scrollTab->refresh();
         if (!state_.db().isTutorialRan(11)) {
-            tutorialTimers_.push_back(engine().timers().performWithDelay(kTutorialDelayMs, [this](const eng::TimerEvent&) {
-                if (state_.db().isTutorialRan(11)) return;
-                commonFunctions::showTutorial(tutorial, 11, state_.db());
-                state_.db().setTutorialRan(11);
-            }));
+            tutorialTimers_.push_back(
+                engine().timers().performWithDelay(kTutorialDelayMs, [this](const eng::TimerEvent&) {
+                    if (state_.db().isTutorialRan(11)) return;
+                    commonFunctions::showTutorial(tutorial, 11, state_.db());
+                    state_.db().setTutorialRan(11);
+                }));
         }
         playCashRegister();
         break;
     }
     case HandOver::GetCoin:
-        if (h.value == "buyCoin") openPage("coin");
-        else if (h.value == "freeCoin") openPage("free");
+        if (h.value == "buyCoin")
+            openPage("coin");
+        else if (h.value == "freeCoin")
+            openPage("free");
         break;
     case HandOver::ChoosenIngredient:
     case HandOver::ChoosenPatty:
@@ -304,11 +346,16 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
         break;
     case HandOver::ChoosenItem:
         if (!card) break;
-        if (card->item->type == "operationtime") card->setInUse(!card->item->inUse, state_.db());
-        else applySingleChoice(*card);
+        if (card->item->type == "operationtime")
+            card->setInUse(!card->item->inUse, state_.db());
+        else
+            applySingleChoice(*card);
         break;
-    case HandOver::LoginFacebook: loginUnlock(h.value); break;
-    case HandOver::None: break;
+    case HandOver::LoginFacebook:
+        loginUnlock(h.value);
+        break;
+    case HandOver::None:
+        break;
     }
     refreshCash();
 }
@@ -352,7 +399,9 @@ void EnhanceScene::playCashRegister() {
     if (cashSound_) engine().audio().play(cashSound_, {SOUND_CHANNEL});
 }
 
-void EnhanceScene::refreshCash() { cashText->setText(formatPrice(state_.db().getTotalCash())); }
+void EnhanceScene::refreshCash() {
+    cashText->setText(formatPrice(state_.db().getTotalCash()));
+}
 
 void EnhanceScene::showWill(const eng::SceneParams& params) {
     auto& e = engine();

@@ -22,11 +22,12 @@ struct SessionState;
 // The free-coins page's board: builds the sharing buttons into page, and calls onPost with the
 // network ("facebook" or "twitter") and whether the post went out. A post box it puts on the
 // store's view is given the name "postBox", so the store can take it away.
-using SocialBoardBuilder = std::function<void(eng::Engine& engine, eng::Group& page, eng::Group& storeView,
-                                              std::function<void(const std::string& network, bool ok)> onPost)>;
+using SocialBoardBuilder =
+    std::function<void(eng::Engine& engine, eng::Group& page, eng::Group& storeView,
+                       std::function<void(const std::string& network, bool ok)> onPost)>;
 
 class EnhanceScene : public eng::Scene {
-public:
+  public:
     explicit EnhanceScene(SessionState& state);
     ~EnhanceScene() override;
 
@@ -58,7 +59,7 @@ public:
     float gridCenterX() const { return gridCx_; }
     float gridCenterY() const { return gridCy_; }
 
-private:
+  private:
     void buildScreen();
     void buildPages(const storeRules::Entries& entries);
     void buildFreePage();

@@ -34,7 +34,8 @@ ScrollTab::ScrollTab(eng::Engine& engine, ScrollTabParams params, eng::Group* pa
             bg->xScale = bg->yScale = 1.1f;
             bg->x = 8;
         }
-        auto icon = eng::newImage(tab.get(), rec.up, static_cast<float>(rec.width), static_cast<float>(rec.height));
+        auto icon =
+            eng::newImage(tab.get(), rec.up, static_cast<float>(rec.width), static_cast<float>(rec.height));
         icon->x = -30;
         auto label = eng::newText(tab.get(), rec.name, 0, 0, edoFont, 10);
         label->setWrapWidth(60);

@@ -26,7 +26,7 @@ struct ScrollTabParams {
 };
 
 class ScrollTab {
-public:
+  public:
     struct Tab {
         std::string id;
         ItemTypeTab data;
@@ -43,7 +43,7 @@ public:
 
     static constexpr float kTabHeight = 50;
 
-private:
+  private:
     eng::Engine& engine_;
     ScrollTabParams params_;
     std::shared_ptr<eng::ScrollView> view_;

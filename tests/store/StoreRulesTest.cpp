@@ -24,8 +24,10 @@ std::shared_ptr<CatalogEntry> entry(const std::string& type, bool owned, bool in
 // A page of `patties` patties and `others` ingredients in use, plus one owned ingredient out of use.
 Entries piecePage(int patties, int others) {
     Entries page;
-    for (int i = 0; i < patties; ++i) page.push_back(entry("patty", true, true));
-    for (int i = 0; i < others; ++i) page.push_back(entry("ingredient", true, true));
+    for (int i = 0; i < patties; ++i)
+        page.push_back(entry("patty", true, true));
+    for (int i = 0; i < others; ++i)
+        page.push_back(entry("ingredient", true, true));
     page.push_back(entry("ingredient", true, false));
     return page;
 }
@@ -69,7 +71,7 @@ TEST(CardLook, PictureScale) {
         {"cutlery", 34, 47, 1},               // small: as it is
         {"background", 95, 78.85, 90 / 95.f}, // room pictures get 90
         {"operationtime", 100, 85, 90 / 100.f},
-        {"background", 70, 70, 50 / 70.f},    // square up to 90 keeps the first rule
+        {"background", 70, 70, 50 / 70.f}, // square up to 90 keeps the first rule
         {"background", 120, 120, 90 / 120.f},
         {"customertable", 85, 85, 80 / 85.f}, // always 80 wide
         {"customertable", 40, 120, 2},
@@ -105,8 +107,10 @@ TEST(Confirmation, ActionButtonTable) {
         auto e = entry(c.type, c.owned, c.inUse, 1500, c.method);
         ConfirmChoice got = confirmChoice(*e, c.enough);
         EXPECT_EQ(got.action, c.action);
-        if (c.action != ConfirmAction::Login) EXPECT_EQ(got.label, c.label);
-        else EXPECT_FALSE(got.label.empty());
+        if (c.action != ConfirmAction::Login)
+            EXPECT_EQ(got.label, c.label);
+        else
+            EXPECT_FALSE(got.label.empty());
     }
 }
 
@@ -151,7 +155,8 @@ TEST(IngredientRule, TheLastPattyStays) {
 TEST(CondimentRule, TwoToThree) {
     auto page = [](int inUse) {
         Entries p;
-        for (int i = 0; i < inUse; ++i) p.push_back(entry("condiment", true, true));
+        for (int i = 0; i < inUse; ++i)
+            p.push_back(entry("condiment", true, true));
         p.push_back(entry("condiment", true, false));
         return p;
     };

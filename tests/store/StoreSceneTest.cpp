@@ -63,7 +63,8 @@ struct World {
     dbManager& db() { return state->db(); }
 
     void run(double ms) {
-        for (double t = 0; t < ms; t += 16) engine.step(16);
+        for (double t = 0; t < ms; t += 16)
+            engine.step(16);
     }
     void tapAt(eng::Vec2 p) {
         engine.injectTouch(eng::TouchPhase::Began, p.x, p.y);
@@ -130,14 +131,13 @@ struct World {
         std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
             if (o.kind() == eng::Kind::Text) all += static_cast<const eng::Text&>(o).text() + "|";
             if (auto* g = dynamic_cast<const eng::Group*>(&o))
-                for (const auto& c : g->children()) walk(*c);
+                for (const auto& c : g->children())
+                    walk(*c);
         };
         walk(engine.toastLayer());
         return all;
     }
-    void clearToasts() {
-        engine.toastLayer().removeAll();
-    }
+    void clearToasts() { engine.toastLayer().removeAll(); }
 };
 
 } // namespace
@@ -210,7 +210,8 @@ TEST(StoreScene, IngredientLimitOnBothScreenShapes) {
         World w(tall);
         const int limit = tall ? 12 : 9;
         // Own every ingredient; fill the desk up to the limit (patty_1, cheese and salad are in use).
-        for (int i = 1; i <= 25; ++i) w.db().addItem("ingredient_" + std::to_string(i), "ingredient");
+        for (int i = 1; i <= 25; ++i)
+            w.db().addItem("ingredient_" + std::to_string(i), "ingredient");
         int inUse = 1; // patty_1
         for (int i = 1; inUse < limit; ++i) {
             w.db().setUseItem("ingredient_" + std::to_string(i), true);
@@ -366,7 +367,8 @@ TEST(StoreScene, OperatingTimeAddsTenSecondsToTheNextDay) {
 
 TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     World w;
-    for (int i = 1; i <= 9; ++i) w.db().setTutorialRan(i); // the first day's walkthrough
+    for (int i = 1; i <= 9; ++i)
+        w.db().setTutorialRan(i); // the first day's walkthrough
     w.db().setTutorialRan(10);
     w.go("game");
     w.run(5000);
@@ -400,7 +402,8 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     EXPECT_FALSE(day->isPaused);
     EXPECT_EQ(day->iTimer->currentTime, clockAtVisit);
     bool pickleOnDesk = false;
-    for (const auto& c : day->iBurgerDesk->containers()) pickleOnDesk |= c->name == "pickle";
+    for (const auto& c : day->iBurgerDesk->containers())
+        pickleOnDesk |= c->name == "pickle";
     EXPECT_TRUE(pickleOnDesk);
     w.run(2500);
     EXPECT_GT(day->iTimer->currentTime, clockAtVisit);
@@ -408,7 +411,8 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
 
 TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
     World w(false, false);
-    for (int i = 1; i <= 9; ++i) w.db().setTutorialRan(i);
+    for (int i = 1; i <= 9; ++i)
+        w.db().setTutorialRan(i);
 
     w.go("enhance"); // from the menu: no prompt
     EXPECT_FALSE(w.db().isTutorialRan(10));
