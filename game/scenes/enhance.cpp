@@ -104,7 +104,7 @@ void EnhanceScene::buildScreen() {
     const float H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
     gridCx_ = left + 130 + (right - left - 130) / 2;
-    gridCy_ = 166;
+    gridCy_ = H / 2 + 35; // the second row's middle card is where the first store prompt points
 
     auto bg = eng::newImage(&v, "media/store/ui/store_bg.png", std::max(568.f, e.actualContentWidth()),
                             std::max(320.f, e.actualContentHeight()));

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -431,4 +432,97 @@ TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
     ASSERT_NE(w.store(), nullptr);
     EXPECT_TRUE(w.db().isTutorialRan(10));
     EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
+}
+
+namespace {
+
+// A social session whose sign-in answers as told.
+struct FakeSocial : svc::NullSocialSession {
+    bool ownInfoOk = true, friendsOk = true;
+    int calls = 0;
+    void fetchOwnInfo(std::function<void(bool)> done) override {
+        ++calls;
+        done(ownInfoOk);
+    }
+    void fetchAllFriendsJson(std::function<void(bool)> done) override { done(friendsOk); }
+};
+
+} // namespace
+
+TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
+    struct Case {
+        bool ownInfoOk, friendsOk, unlocked;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ownInfoOk) + std::to_string(c.friendsOk));
+        World w;
+        auto fb = std::make_shared<FakeSocial>();
+        fb->ownInfoOk = c.ownInfoOk;
+        fb->friendsOk = c.friendsOk;
+        w.state->fbUtil = fb;
+        auto analytics = std::make_shared<svc::NullAnalytics>();
+        w.state->services.analytics = analytics;
+        w.go("enhance");
+        w.choose("ingredient_13");
+        EXPECT_EQ(fb->calls, 1);
+        EXPECT_EQ(w.ownedInSave("ingredient_13"), c.unlocked);
+        EXPECT_EQ(w.inUseInSave("ingredient_13"), c.unlocked); // room on the desk: in use at once
+        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, c.unlocked ? "inUse" : "lock");
+        const bool logged = std::find(analytics->events.begin(), analytics->events.end(),
+                                      "Facebook login from store") != analytics->events.end();
+        EXPECT_EQ(logged, c.unlocked);
+        EXPECT_EQ(w.db().getTotalCash(), 4000);
+    }
+}
+
+TEST(StoreScene, FreeCoinsPagePostsOncePerDay) {
+    World w;
+    std::function<void(const std::string&, bool)> post;
+    EnhanceScene::setSocialBoardBuilder([&post](eng::Engine&, eng::Group&, eng::Group& storeView,
+                                                std::function<void(const std::string&, bool)> cb) {
+        auto box = eng::newGroup(&storeView);
+        box->name = "postBox";
+        post = std::move(cb);
+    });
+    w.go("enhance", {{"item", "free"}});
+    ASSERT_EQ(w.store()->currentPage, "free");
+    ASSERT_TRUE(post);
+    auto postBoxes = [&] {
+        int n = 0;
+        for (const auto& c : w.store()->view().children())
+            n += c->name == "postBox";
+        return n;
+    };
+    EXPECT_EQ(postBoxes(), 1);
+    post("facebook", false);
+    EXPECT_EQ(postBoxes(), 0);
+    EXPECT_EQ(w.db().getTotalCash(), 4000);
+    post("facebook", true);
+    EXPECT_EQ(w.db().getTotalCash(), 5000);
+    EXPECT_EQ(w.store()->cashText->text(), "5,000");
+    post("facebook", true); // the same day again: nothing more
+    EXPECT_EQ(w.db().getTotalCash(), 5000);
+    EnhanceScene::setSocialBoardBuilder({});
+}
+
+TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {
+    World w;
+    w.go("mainMenu");
+    w.go("enhance");
+    auto* s = w.store();
+    const float y = s->gridCenterY(), x = s->gridCenterX();
+    w.engine.injectTouch(eng::TouchPhase::Began, x + 100, y);
+    for (int i = 1; i <= 10; ++i) {
+        w.engine.step(16);
+        w.engine.injectTouch(eng::TouchPhase::Moved, x + 100 - 20.f * i, y);
+    }
+    w.engine.injectTouch(eng::TouchPhase::Ended, x - 100, y);
+    w.run(800);
+    EXPECT_EQ(s->slider->currentPage(), 2);
+    EXPECT_EQ(w.overlay(), nullptr); // a swipe is no tap on a card
+
+    w.tapAt(World::centre(*s->backButton));
+    w.run(600);
+    EXPECT_EQ(w.engine.scenes().currentName(), "mainMenu");
+    EXPECT_FALSE(w.state->resumeGame);
 }
