@@ -77,7 +77,8 @@ Engine::Engine(LaunchOptions options)
 }
 
 Engine::~Engine() {
-    // Scenes first: their destroy() may still use audio, timers and the stage.
+    // Scenes first, while everything they may use in destroy() is still here.
+    if (scenes_) scenes_->shutdown();
     scenes_.reset();
     if (stage_) stage_->removeSelf();
 }

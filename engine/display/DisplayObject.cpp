@@ -192,7 +192,24 @@ Vec2 DisplayObject::contentToLocal(Vec2 p) const {
 }
 
 Rect2 DisplayObject::contentBounds() const {
-    return transformed(parentWorldOf(*this), transformed(localTransform(), localBounds()));
+    // Boxed once, in content space: boxing a box at every level would grow it under nested turns.
+    if (kind_ == Kind::Group) {
+        bool first = true;
+        Rect2 r{};
+        for (const auto& c : static_cast<const Group&>(*this).children()) {
+            if (!c || (c->kind() == Kind::Group && static_cast<const Group&>(*c).numChildren() == 0))
+                continue;
+            const Rect2 b = c->contentBounds();
+            r = first ? b : unite(r, b);
+            first = false;
+        }
+        if (first) {
+            const Vec2 o = localToContent({0, 0});
+            return {o.x, o.y, 0, 0};
+        }
+        return r;
+    }
+    return transformed(worldTransform(), localBounds());
 }
 
 bool DisplayObject::hitTest(Vec2 p) const {
@@ -338,6 +355,8 @@ Rect2 Group::localBounds() const {
     Rect2 r{};
     for (const auto& c : children_) {
         if (!c) continue;
+        // An empty group adds no area; counting its origin would stretch the bounds.
+        if ((c->kind() == Kind::Group) && static_cast<const Group&>(*c).numChildren() == 0) continue;
         const Rect2 b = transformed(c->localTransform(), c->localBounds());
         r = first ? b : unite(r, b);
         first = false;

@@ -57,6 +57,8 @@ public:
 
     // Free per-object data the game hangs on an object (marks such as "sex" or "price").
     template <class T> void set(const std::string& key, T value) { data_[key] = std::move(value); }
+    // A literal is kept as a std::string, so get<std::string>() finds it.
+    void set(const std::string& key, const char* value) { data_[key] = std::string(value ? value : ""); }
     template <class T> const T* get(const std::string& key) const {
         auto it = data_.find(key);
         return it == data_.end() ? nullptr : std::any_cast<T>(&it->second);

@@ -99,7 +99,9 @@ void SampleScene::create(const SceneParams&) {
         s->fill = i % 2 ? Color::rgb(40, 120, 200) : Color::rgb(255, 200, 40);
     }
 
-    auto missing = newImage(&v, "media/sample/not_there.png", 30, 30);
+    // Deliberately unresolvable (and outside media/, which the asset test keeps complete): shows
+    // the placeholder.
+    auto missing = newImage(&v, "no-such-picture.png", 30, 30);
     missing->x = cw - 20;
     missing->y = 300;
 

@@ -408,6 +408,7 @@ struct SceneManager::Impl {
     }
 
     void shutdown() {
+        if (shuttingDown) return;
         shuttingDown = true;
         queue.clear();
         effect.reset();
@@ -483,6 +484,10 @@ bool SceneManager::isTransitioning() const {
 
 void SceneManager::update() {
     impl_->update();
+}
+
+void SceneManager::shutdown() {
+    impl_->shutdown();
 }
 
 } // namespace eng

@@ -48,6 +48,9 @@ public:
 
     // Applies queued requests and advances running effects. Called once per frame by the engine.
     void update();
+    // Engine-internal, at exit: destroys the overlay and every cached scene; later requests are
+    // ignored. Runs while the engine is still whole, so a scene's destroy() may use it.
+    void shutdown();
 
 private:
     struct Impl;

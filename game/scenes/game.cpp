@@ -523,9 +523,16 @@ void GameScene::beforeLeave(IFriend& f) {
     for (const char* t : {"cutlery", "mug", "pepper", "salt", "tissue"})
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
-    const float x = f.getX();
+    showPayment(f.getX(), price, tip, f.satisfactionLevel);
+    dailyEarning += price + tip;
+    iBank->addCash(static_cast<double>(price + tip));
+    f.increaseSpending(price + tip, db);
+    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+}
+
+void GameScene::showPayment(float x, long long price, long long tip, int level) {
     auto& v = view();
-    if (f.satisfactionLevel > 0) {
+    if (level > 0) {
         auto thanks = eng::newText(&v, "THANKS", x, 100, hoboFont, 16);
         thanks->embossed = true;
         thanks->color = eng::Color::rgb(214, 64, 40);
@@ -547,10 +554,6 @@ void GameScene::beforeLeave(IFriend& f) {
         tips->color = eng::Color::rgb(30, 140, 40);
     }
     floatText(money, 100, 1300, 500);
-    dailyEarning += price + tip;
-    iBank->addCash(static_cast<double>(price + tip));
-    f.increaseSpending(price + tip, db);
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
 }
 
 void GameScene::afterLeave(IFriend& f) {

@@ -35,6 +35,8 @@ public:
     void pauseGame(bool withOverlay);
     void resumeGame();
     void endDay();
+    // The floating "THANKS" and money texts over a paying customer.
+    void showPayment(float x, long long price, long long tip, int level);
 
     // The day-ended mark lives with the module, not with one built scene.
     static bool dayEnded();

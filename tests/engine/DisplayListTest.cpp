@@ -130,6 +130,16 @@ TEST(DisplayList, BoundsOfShapesAndGroups) {
     EXPECT_TRUE(c->hitTest({53, 53}));
     EXPECT_FALSE(c->hitTest({54.5f, 54.5f}));
 
+    // Turns that cancel out leave the exact box, and empty groups add nothing.
+    auto turned = newGroup(g.get());
+    turned->rotation = 45;
+    newGroup(turned.get())->x = 500;
+    auto inner = newRect(turned.get(), 0, 0, 40, 10);
+    inner->rotation = -45;
+    EXPECT_NEAR(inner->contentBounds().w, 40, 1e-3);
+    EXPECT_NEAR(inner->contentBounds().h, 10, 1e-3);
+    EXPECT_NEAR(turned->contentBounds().w, 40, 1e-3);
+
     auto line = newLine(g.get(), {{0, 0}, {100, 0}});
     line->x = 10;
     EXPECT_TRUE(line->hitTest({60, 0}));

@@ -22,7 +22,7 @@ using Log = std::vector<std::string>;
 class Probe : public Scene {
   public:
     explicit Probe(Log& log) : log_(log) {}
-    std::function<void(Probe&)> onShowDid, onOverlayEnded;
+    std::function<void(Probe&)> onShowDid, onOverlayEnded, onDestroy;
     void create(const SceneParams& p) override {
         note("create", p);
         auto bg = newRect(&view(), 240, 160, 480, 320);
@@ -39,7 +39,10 @@ class Probe : public Scene {
     }
     void hideWill() override { log_.push_back(name() + ":hideWill"); }
     void hideDid() override { log_.push_back(name() + ":hideDid"); }
-    void destroy() override { log_.push_back(name() + ":destroy"); }
+    void destroy() override {
+        log_.push_back(name() + ":destroy");
+        if (onDestroy) onDestroy(*this);
+    }
     void overlayBegan(const std::string& o) override { log_.push_back(name() + ":overlayBegan:" + o); }
     void overlayEnded(const std::string& o) override {
         log_.push_back(name() + ":overlayEnded:" + o);
@@ -203,6 +206,24 @@ TEST_F(Scenes, FadeHalvesTheTimeAndHoldsTouches) {
     engine.injectTouch(TouchPhase::Began, 240, 160);
     EXPECT_EQ(log.back(), "b:touched");
 
+    // A drag that began before an effect still reaches its focused object, so it sees its end.
+    auto knob = newRect(&probe("b")->view(), 50, 50, 20, 20);
+    std::vector<std::string> knobPhases;
+    knob->addTouchListener([&, k = knob.get()](TouchEvent& e) {
+        knobPhases.push_back(e.phaseName());
+        if (e.phase == TouchPhase::Began) engine.setFocus(k);
+        return true;
+    });
+    engine.injectTouch(TouchPhase::Began, 50, 50);
+    sm().gotoScene("a", fx("slideLeft", 100));
+    engine.injectTouch(TouchPhase::Moved, 200, 50);
+    engine.injectTouch(TouchPhase::Ended, 200, 50);
+    EXPECT_EQ(knobPhases, (std::vector<std::string>{"began", "moved", "ended"}));
+    engine.step(100);
+    sm().gotoScene("b", fx("noSuchEffect", 100)); // unknown names change at once
+    EXPECT_FALSE(sm().isTransitioning());
+    EXPECT_EQ(sm().currentName(), "b");
+
     // Requests made while an effect runs wait for it to finish.
     sm().gotoScene("c", fx("crossFade", 200));
     sm().gotoScene("a");
@@ -277,6 +298,11 @@ TEST_F(Scenes, ScenesAreDestroyedWithTheEngine) {
         e.scenes().registerScene("o", [this] { return std::make_unique<Probe>(log); });
         e.scenes().gotoScene("a");
         e.scenes().showOverlay("o");
+        // Tidying up on the way out still finds a whole engine.
+        static_cast<Probe*>(e.scenes().current())->onDestroy = [](Probe& p) {
+            p.engine().scenes().removeScene("a");
+            p.engine().timers().performWithDelay(10, [](const TimerEvent&) {})->cancel();
+        };
     }
     EXPECT_EQ(log.back(), "a:destroy");
     EXPECT_NE(std::find(log.begin(), log.end(), "o:destroy"), log.end());

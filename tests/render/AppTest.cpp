@@ -26,8 +26,8 @@ struct App : ::testing::Test {
         const fs::path exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly";
         const fs::path err = dir / "stderr.txt";
         std::ostringstream cmd; // streamed: GCC 12 warns falsely on the same sum of strings
-        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args << " >/dev/null 2>'"
-            << err.string() << "'";
+        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args
+            << " >/dev/null 2>'" << err.string() << "'";
         Outcome r;
         const int status = std::system(cmd.str().c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -64,14 +64,13 @@ TEST_F(App, BadFlagsExitWithTwoAndSayWhy) {
     EXPECT_NE(b.err.find("absent.txt"), std::string::npos);
 }
 
-TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSize) {
-    const fs::path shot = dir / "frame.png";
+TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSizeAndStopsWhenTheGameQuits) {
+    const fs::path shot = dir / "frame.png", late = dir / "late.png";
+    const std::string text =
+        "wait 500\ntap 10 10\ndrag 10 10 100 100 200\nevent suspend\nevent resume\nshot " + shot.string() +
+        "\nkey back\nwait 500\nkey back\nshot " + late.string() + "\n";
     const Outcome r =
-        run("--headless --screen 960x640 --seed 7 --now 2014-03-01T12:30 --script '" +
-            script("wait 500\ntap 10 10\ndrag 10 10 100 100 200\nkey back\nevent suspend\nevent resume\n"
-                   "shot " +
-                   shot.string() + "\nquit\n") +
-            "'");
+        run("--headless --screen 960x640 --seed 7 --now 2014-03-01T12:30 --script '" + script(text) + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(shot));
     // PNG header: width and height are big-endian at bytes 16 and 20.
@@ -80,6 +79,8 @@ TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSize) {
     in.read(reinterpret_cast<char*>(h), 24);
     EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 960);
     EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 640);
+    // The first screen's back key leads to the menu, whose back key quits the app: the script stops.
+    EXPECT_FALSE(fs::exists(late));
 
     EXPECT_EQ(run("--headless").code, 0); // no script: a few frames and out
 }

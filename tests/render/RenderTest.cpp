@@ -191,3 +191,16 @@ TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {
             if (near(f.at(x, y), 255, 255, 0, 20)) ++yellow;
     EXPECT_GT(yellow, 200);
 }
+
+TEST_F(Headless, APhotoThatArrivesLaterIsPickedUp) {
+    open(480, 320);
+    const fs::path photo = dir / "friend.svg"; // stands for a downloaded picture outside media/
+    auto img = newImage(&root(), photo.string(), 100, 100);
+    img->x = 240;
+    img->y = 160;
+    auto previous = setLogSink([](LogLevel, std::string_view) {});
+    EXPECT_TRUE(near(backend->capture().at(240, 130), 255, 0, 255));
+    svg("friend.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    EXPECT_TRUE(near(backend->capture().at(240, 130), 0, 255, 0));
+    setLogSink(previous);
+}

@@ -86,6 +86,114 @@ def grill(color, y1=40, y2=56, n=6, slant=8):
     return [line(30 + i * 19, y1, 30 + i * 19 + slant, y2, color, 3.5) for i in range(n)]
 
 
+def crinkle(cx, cy, rx, ry, n, amp):
+    """A closed wavy-edged oval: the ridged rim of a crinkle-cut slice."""
+    d = ""
+    for i in range(n + 1):
+        a = 2 * math.pi * i / n
+        x, y = cx + rx * math.cos(a), cy + ry * math.sin(a)
+        if i == 0:
+            d = f"M{fmt(x)},{fmt(y)}"
+            continue
+        am = 2 * math.pi * (i - 0.5) / n
+        d += f" Q{fmt(cx + (rx + amp * 2) * math.cos(am))},{fmt(cy + (ry + amp * 2) * math.sin(am))} {fmt(x)},{fmt(y)}"
+    return d + " Z"
+
+
+def lobed(cx, cy, rx, ry, n, dent):
+    """A closed oval pinched in at n points, like a pepper ring."""
+    d = ""
+    for i in range(n + 1):
+        a = 2 * math.pi * i / n + 0.4
+        x, y = cx + (rx - dent) * math.cos(a), cy + (ry - dent * ry / rx) * math.sin(a)
+        if i == 0:
+            d = f"M{fmt(x)},{fmt(y)}"
+            continue
+        am = 2 * math.pi * (i - 0.5) / n + 0.4
+        d += f" Q{fmt(cx + (rx + dent) * math.cos(am))},{fmt(cy + (ry + dent * ry / rx) * math.sin(am))} {fmt(x)},{fmt(y)}"
+    return d + " Z"
+
+
+def pickle_chips():
+    # dark olive crinkle-cut chips: wavy rim, olive flesh, a paler seed core
+    out = []
+    for i in range(4):
+        cx, cy = 28 + i * 33.3, 49 + (3 if i % 2 else -2)
+        out += [path(crinkle(cx, cy, 18, 12, 14, 1.6), "#4e6a1a", OW),
+                path(crinkle(cx, cy, 14, 8.6, 14, 1.1), "#86a032", 0),
+                ellipse(cx, cy, 7.5, 4.4, "#b4bf5a", 0)]
+        out += [ellipse(round(cx + 4.6 * math.cos(math.radians(a)), 2), round(cy + 2.8 * math.sin(math.radians(a)), 2), 1.3, 0.9,
+                        "#e4e6a8", 0) for a in range(30, 390, 72)]
+    return out
+
+
+def cucumber_rounds():
+    # smooth pale rounds with a thick dark rind and a star of pale seeds
+    out = []
+    for i in range(5):
+        cx, cy = 22 + i * 28, 49 + (3 if i % 2 else -2)
+        out += [ellipse(cx, cy, 17, 11.5, "#1f5a23", OW), ellipse(cx, cy, 12.8, 8, "#e3f4b2", 0),
+                ellipse(cx, cy, 7.5, 4.6, "#c6e486", 0)]
+        for a in range(0, 360, 60):
+            c, sn = math.cos(math.radians(a)), math.sin(math.radians(a))
+            out.append(g(ellipse(0, 0, 1.9, 0.9, "#fffbe6", 0), round(cx + 4.4 * c, 2), round(cy + 2.7 * sn, 2),
+                         rot=round(math.degrees(math.atan2(2.7 * sn, 4.4 * c)))))
+    return out
+
+
+def jalapeno_rings():
+    # vivid green pepper rings, white pith and cream seeds in the middle
+    out = []
+    for i in range(5):
+        cx, cy = 22 + i * 28, 49 + (3 if i % 2 else -2)
+        out += [path(lobed(cx, cy, 14, 11, 4, 1.2), "#2cb83c", OW * 0.8),
+                path(lobed(cx, cy, 8.6, 6.4, 4, 0.8), "#ffffff", 1.3, "#1d7d2b"),
+                ellipse(cx, cy, 2.6, 2, "#d9ee9a", 0)]
+        out += [ellipse(round(cx + 5 * math.cos(math.radians(a + i * 25)), 2),
+                        round(cy + 3.6 * math.sin(math.radians(a + i * 25)), 2), 1.5, 1.1, "#eadc92", 0)
+                for a in range(0, 360, 90)]
+    return out
+
+
+def avocado_slices():
+    # half-moon slices, pale yellow at the cut fading to green, dark skin along the curve
+    out = []
+    for i in range(4):
+        cx, rot = 27 + i * 34, (-7, 5, -5, 7)[i]
+        slice_ = [path("M-20,-9 L20,-9 A20,19 0 0 1 -20,-9 Z", "#2f4f16", OW),
+                  path("M-16.5,-7.6 L16.5,-7.6 A16.5,15 0 0 1 -16.5,-7.6 Z", "#a9cf4f", 0),
+                  path("M-12,-7.6 L12,-7.6 A12,10.5 0 0 1 -12,-7.6 Z", "#eef0a2", 0),
+                  sp("M-14,-6.6 L14,-6.6", "#fbf8d4", 1.6)]
+        out.append(g(slice_, cx, 48, rot=rot))
+    return out
+
+
+def fish_fillet():
+    # a breaded fillet cut in the shape of a fish: nose left, tail fin right, crumbs all over
+    body = "M10,50 Q12,35 44,35 Q92,35 118,44 L140,32 Q146,31 145,37 L138,50 L145,63 Q146,69 140,68 L118,56 Q92,65 44,65 Q12,65 10,50 Z"
+    out = [path(body, "#f4bf4c", OW),
+           path("M16,57 Q40,64 80,62 Q104,60 118,56 L118,53 Q100,58 80,59 Q40,61 16,54 Z", "#d3902e", 0),
+           sp("M18,43 Q40,38 70,39", "#fde3a0", 3.5),
+           sp("M34,40 Q40,50 34,60", "#b8741f", 2.5),
+           sp("M128,40 L134,50 L128,60", "#d3902e", 2)]
+    rnd = random.Random(11)
+    for i in range(26):
+        x = 22 + rnd.random() * 96
+        y = 41 + rnd.random() * 17
+        out.append(circle(round(x, 2), round(y, 2), round(1.1 + rnd.random() * 0.9, 2), ("#c47f24", "#fde8b0")[i % 2], 0))
+    return out
+
+
+def chicken_fillet():
+    # a rounded grilled breast: thick end left, tapering right, bold char marks
+    d = "M12,50 Q12,33 40,33 Q92,32 126,38 Q146,42 146,51 Q146,61 124,62 Q84,66 40,65 Q12,65 12,50 Z"
+    out = [path(d, "#cf7a36", OW),
+           path("M18,58 Q40,64 84,62 Q120,60 138,56 Q130,61 122,61.5 Q84,65 40,64 Q20,63.5 18,58 Z", "#a0561e", 0),
+           sp("M24,40 Q44,35 76,36", "#eaa366", 3.5)]
+    out += [line(34 + i * 19, 39, 44 + i * 19, 59, "#5c2a0e", 4.2) for i in range(6)]
+    return out
+
+
 def fillet_art():
     rnd = random.Random(3)
     A = {}
@@ -93,11 +201,8 @@ def fillet_art():
     A["bun_top"] = bun_top()
     A["patty"] = patty_like(P["patty"], P["patty_dark"], grill(P["patty_dark"]) +
                             [circle(40 + i * 17, 45 + (i % 3) * 4, 1.8, lighter(P["patty"], 0.25), 0) for i in range(5)])
-    A["chicken"] = patty_like(P["chicken"], darker(P["chicken"], 0.2),
-                              grill("#8a5a2a", 39, 57, 6, 12), y1=37, y2=61)
-    A["fish"] = patty_like("#f0b45a", "#c98233", [circle(24 + (i * 37) % 110, 42 + (i * 7) % 14, 1.8, "#fbe0a8", 0)
-                                                  for i in range(18)], y1=36, y2=62)
-    A["fish"][0] = band(14, 36, 142, 62, 4, "#f0b45a")
+    A["chicken"] = chicken_fillet()
+    A["fish"] = fish_fillet()
     A["crispychicken"] = patty_like("#e39a3a", "#b86a1c", [circle(26 + (i * 29) % 104, 42 + (i * 11) % 14, 2.4,
                                                            "#f7c46a", 0) for i in range(16)], bumps=1)
     A["veggie"] = patty_like("#8c9a3c", "#5f6d24", [], flecks=["#f28c28", "#6fc24a", "#f7d046", "#5f6d24"])
@@ -119,11 +224,7 @@ def fillet_art():
     A["onions"] = rings(5, 24, 132, 49, 21, 12, P["onion"], "none", 13, 6.5)
     A["onions"] = [op(e, 1) for e in A["onions"]]
     A["onions"] = [e.replace(OUTLINE, "#8e5aa0") for e in A["onions"]]
-    A["pickle"] = rings(5, 22, 134, 49, 18, 11, "#a9c95a", None, 0, 0, rim=P["pickle"], rimw=3.5)
-    for i in range(5):
-        cx = 22 + i * 28
-        A["pickle"] += [circle(cx + dx, 49 + dy + (3 if i % 2 else -2), 1.5, "#e8f0b8", 0)
-                        for dx, dy in ((-6, -2), (0, 3), (6, -2), (-2, -5), (4, 4))]
+    A["pickle"] = pickle_chips()
     A["bacon"] = []
     for k, yy in enumerate((40, 52)):
         top = f"M6,{yy}" + wavy_top(6, 150, yy, 7 if k == 0 else -7, 6)
@@ -143,8 +244,7 @@ def fillet_art():
                          "#f4a3ae", OW),
                     sp("M14,54 Q78,66 142,54", "#d9707f", 3)]
     A["bologna"] += [circle(20 + (i * 41) % 118, 41 + (i * 13) % 12, 2, "#fde0e4", 0) for i in range(14)]
-    A["jalapeno"] = rings(6, 18, 138, 49, 12.5, 10, "#d7e88a", "#f4f4c8", 5.5, 4, rim=P["jalapeno"], rimw=3,
-                          seeds="#e8d890")
+    A["jalapeno"] = jalapeno_rings()
     A["pastrami"] = []
     for k, yy in enumerate((36, 45, 53)):
         top = f"M{8 + k * 3},{yy + 4}" + wavy_top(8 + k * 3, 148 - k * 3, yy + 4, 5, 5)
@@ -177,15 +277,7 @@ def fillet_art():
                        path(f"M{cx - 17},{43} Q{cx},{40} {cx + 17},{43} Q{cx + 16},{55} {cx},{56} "
                             f"Q{cx - 16},{55} {cx - 17},{43} Z", "#fbeec0", 0),
                        ellipse(cx, 47, 2, 3, "#5a331b", 0)]
-    A["avocado"] = []
-    for i in range(4):
-        cx = 26 + i * 35
-        A["avocado"] += [path(f"M{cx - 21},{40} Q{cx},{36} {cx + 21},{40} Q{cx + 20},{60} {cx},{62} "
-                              f"Q{cx - 20},{60} {cx - 21},{40} Z", "#3d6b1f", OW),
-                         path(f"M{cx - 18},{41} Q{cx},{38} {cx + 18},{41} Q{cx + 16},{55} {cx},{57} "
-                              f"Q{cx - 16},{55} {cx - 18},{41} Z", "#d4e68c", 0),
-                         path(f"M{cx - 10},{41} Q{cx},{39} {cx + 10},{41} Q{cx + 8},{48} {cx},{49} "
-                              f"Q{cx - 8},{48} {cx - 10},{41} Z", "#eef6c0", 0)]
+    A["avocado"] = avocado_slices()
     A["chilli"] = []
     for i, (cx, cy, fl) in enumerate(((44, 42, 1), (112, 44, -1), (78, 55, 1))):
         A["chilli"] += [g([path("M-34,0 Q-30,-9 0,-8 Q26,-8 34,2 Q36,6 30,5 Q16,3 0,6 Q-28,10 -34,0 Z", "#e52b1f", OW),
@@ -199,13 +291,7 @@ def fillet_art():
         y = 44 + (i * 7) % 14
         c = ("#8fce4e", "#a050b0", "#f28c28")[i % 3]
         A["coleslaw"].append(line(x, y, x + 9, y + (2 if i % 2 else -2), c, 2.5))
-    A["cucumber"] = rings(5, 22, 134, 49, 18, 11.5, "#e4f2b8", None, 0, 0, rim="#2f6e2a", rimw=3)
-    for i in range(5):
-        cx = 22 + i * 28
-        cy = 49 + (3 if i % 2 else -2)
-        A["cucumber"] += [ellipse(cx, cy, 8, 5, "#c8e38a", 0)] + [
-            circle(cx + 5 * math.cos(math.radians(a)), cy + 3 * math.sin(math.radians(a)), 1.2, "#fffbe0", 0)
-            for a in range(0, 360, 60)]
+    A["cucumber"] = cucumber_rounds()
     A["eggplant"] = []
     for i in range(4):
         cx = 26 + i * 35

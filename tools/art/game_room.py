@@ -194,6 +194,15 @@ def table_art(n, w, h):
     return o
 
 
+def fitted_step(w, pitch):
+    """A panel pitch close to the wanted one that fits a whole number of panels (at least two) in w."""
+    return w / max(2, round(w / pitch))
+
+
+def steps(w, step):
+    return [round(i * step, 2) for i in range(round(w / step))]
+
+
 def cheftable_art(n, w, h):
     """The chef's counter: a top edge and a front the desk stands on."""
     o = []
@@ -216,12 +225,15 @@ def cheftable_art(n, w, h):
         o += [lgrad("chr4", [(0, "#ffffff"), (0.5, "#b8c4c8"), (1, "#eef3f5")]), rect(0, 0, w, top, "url(#chr4)", 0)]
     elif n == 5:
         o += [rect(0, top, w, h - top, "#6e3c1c")]
-        o += [rect(x + 6, top + 10, 44, h - top - 20, "#7e4624", 1.5, 3, "#4a2410") for x in range(0, int(w), 56)]
+        step = fitted_step(w, 56)
+        o += [rect(x + 6, top + 10, round(step - 12, 2), h - top - 20, "#7e4624", 1.5, 3, "#4a2410") for x in steps(w, step)]
         o += [rect(0, 0, w, top, "#5a2f14", 0), line(0, top - 2, w, top - 2, P["gold"], 2.5)]
     elif n == 6:
         o += [lgrad("mr6", [(0, "#f6f3ee"), (0.5, "#e4ded4"), (1, "#faf8f4")], 0, 0, 1, 1), rect(0, top, w, h - top, "url(#mr6)")]
-        o += [sp(f"M{x},{top} Q{x + 26},{top + (h - top) * 0.5} {x + 8},{h}", "#c9c2b6", 1.2) for x in range(12, int(w), 64)]
-        o += [rect(x + 8, top + 12, 48, h - top - 24, "none", 2, 4, P["gold"]) for x in range(0, int(w), 64)]
+        step = fitted_step(w, 64)
+        o += [sp(f"M{fmt(x + step * 0.19)},{top} Q{fmt(x + step * 0.6)},{top + (h - top) * 0.5} {fmt(x + step * 0.31)},{h}",
+                 "#c9c2b6", 1.2) for x in steps(w, step)]
+        o += [rect(x + 8, top + 12, round(step - 16, 2), h - top - 24, "none", 2, 4, P["gold"]) for x in steps(w, step)]
         o += [rect(0, 0, w, top, "#1c1c22", 0), line(0, top - 2, w, top - 2, P["gold"], 3)]
     o += [line(0, 1, w, 1, OUTLINE, SW), line(0, top, w, top, OUTLINE, SW)]
     return o

@@ -62,6 +62,11 @@ void ellipse(float cx, float cy, float r, int segs, std::vector<float>& out) {
     }
 }
 
+// A file the game writes itself (a downloaded photo) may exist later; media files never appear.
+bool mayAppear(const std::string& path) {
+    return path.rfind("media/", 0) != 0;
+}
+
 std::string hex(Color c) {
     static const char* digits = "0123456789abcdef";
     std::string h = "#";
@@ -271,7 +276,7 @@ SDL_Surface* SdlRenderer::loadSurface(const std::string& path, int pw, int ph, b
 }
 
 SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& path, int pw, int ph) {
-    if (missing_.count(path)) return nullptr;
+    if (missing_.count(path) && !mayAppear(path)) return nullptr;
     std::string key = path;
     key += '|';
     key += std::to_string(pw);
@@ -558,7 +563,7 @@ const SdlRenderer::MaskRaster* SdlRenderer::maskRaster(const std::string& path, 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    if (missing_.count(path)) return nullptr;
+    if (missing_.count(path) && !mayAppear(path)) return nullptr;
     bool missing = false;
     SDL_Surface* s = loadSurface(path, pw, ph, missing);
     if (!s) return nullptr;

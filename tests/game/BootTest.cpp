@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "DayHarness.hpp"
+#include "game/boot.hpp"
+
+using namespace grubbly;
+using grubbly::test::DayHarness;
+
+TEST(Boot, ContentSizeByDevice) {
+    struct Case {
+        const char* model;
+        int w, h;
+        float width;
+    };
+    const Case cases[] = {{"iPhone5,2", 1136, 640, 568}, {"iPhone4,1", 960, 640, 480}, {"iPad3,1", 2048, 1536, 568},
+                          {"iPad2,1", 1024, 768, 568},   {"iPod4,1", 960, 640, 480},  {"Nexus 7", 1280, 800, 512},
+                          {"Galaxy", 1280, 720, 568},    {"Desktop", 1136, 640, 568}, {"Desktop", 480, 320, 512}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(chooseContentSize(c.model, c.w, c.h).width, c.width) << c.model << " " << c.w << "x" << c.h;
+        EXPECT_EQ(chooseContentSize(c.model, c.h, c.w).width, c.width) << "portrait " << c.model;
+    }
+}
+
+TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
+    std::filesystem::path dir;
+    {
+        DayHarness h;
+        dir = h.dir;
+        EXPECT_EQ(h.engine->scenes().currentName(), "dailyRewards");
+        EXPECT_EQ(h.db().getAppRunCount(), 1);
+        EXPECT_EQ(h.db().getTotalCash(), 4000);
+        EXPECT_EQ(h.engine->contentWidth(), 480);
+        EXPECT_FALSE(h.state->isGCLogin.has_value()); // nothing reported a log-in
+        // The flow from the first screen into a day.
+        h.engine->injectKey("back", eng::KeyPhase::Down);
+        h.run(500);
+        EXPECT_EQ(h.engine->scenes().currentName(), "mainMenu");
+    }
+}
+
+TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
+    DayHarness h;
+    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
+    h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 120000));
+    h.run(500); // the cross-fade ends, then the report discards the day
+    EXPECT_EQ(h.db().getDay(), 2);
+    EXPECT_EQ(h.engine->scenes().cached("game"), nullptr);
+    h.engine->scenes().gotoScene("game", {"fade", 400});
+    h.run(600);
+    ASSERT_TRUE(h.inDay());
+    EXPECT_EQ(h.game().iLevels->currentDay, 2);
+    EXPECT_EQ(h.game().totalCustomer, 0);
+}

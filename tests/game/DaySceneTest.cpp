@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include "DayHarness.hpp"
+#include "game/datas/OrderGenerator.hpp"
+
+using namespace grubbly;
+using grubbly::test::DayHarness;
+
+namespace {
+
+bool promptUp(DayHarness& h) { return h.game().tutorial.tutMask != nullptr; }
+int prompt(DayHarness& h) { return promptUp(h) ? h.game().tutorial.shown : 0; }
+
+} // namespace
+
+struct Screen {
+    int w, h;
+    const char* model;
+    int containers;
+};
+
+class FirstDay : public ::testing::TestWithParam<Screen> {};
+
+// On both screen shapes the prompts' sensors must lie on the desk pieces they point at, or the
+// player's taps would not move the chain on.
+TEST_P(FirstDay, TutorialChainServesAndPays) {
+    const Screen screen = GetParam();
+    DayHarness h(screen.w, screen.h, screen.model);
+    auto& g = h.startDay();
+    EXPECT_EQ(static_cast<int>(g.iBurgerDesk->containers().size()), screen.containers);
+    ASSERT_TRUE(h.inDay());
+    EXPECT_EQ(g.iLevels->time, 23);
+
+    // The first customer sits at 3 s in seat 1; prompt 1 follows 800 ms after it sat down.
+    ASSERT_TRUE(h.runUntil([&] { return g.seats[0].taken(); }, 3200));
+    auto first = g.seats[0].occupied.lock();
+    ASSERT_TRUE(h.runUntil([&] { return first->sitDown; }, 1000));
+    h.run(700);
+    EXPECT_FALSE(promptUp(h));
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 200));
+    EXPECT_EQ(prompt(h), 1);
+    EXPECT_TRUE(g.isPaused);
+    EXPECT_EQ(first->getRequestedBurgerImgName(), OrderGenerator::tutorialBurger().name());
+
+    // Touching outside the sensor does nothing while a prompt is up.
+    h.tap(h.container("patty").x, h.container("patty").y);
+    EXPECT_EQ(prompt(h), 1);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
+
+    const eng::Vec2 btm = h.centreOf(*g.iBurgerDesk->btmBunBox), top = h.centreOf(*g.iBurgerDesk->topBunBox);
+    h.tap(btm.x, btm.y);
+    EXPECT_EQ(prompt(h), 2);
+    h.tap(h.container("patty").x, h.container("patty").y);
+    EXPECT_EQ(prompt(h), 3);
+    h.tap(h.container("cheese").x, h.container("cheese").y);
+    EXPECT_EQ(prompt(h), 4);
+    h.tap(h.container("salad").x, h.container("salad").y);
+    EXPECT_EQ(prompt(h), 5);
+    h.tap(top.x, top.y);
+    EXPECT_EQ(prompt(h), 6);
+    const eng::Vec2 ketchup = h.centreOf(*g.iBurgerDesk->condiments().front());
+    h.tap(ketchup.x, ketchup.y);
+    EXPECT_EQ(prompt(h), 7);
+    EXPECT_EQ(g.iBurgerDesk->getCurrentBurger(), OrderGenerator::tutorialBurger().name());
+    EXPECT_TRUE(g.isPaused);
+
+    // Drag the burger to the first seat: prompt 7 goes, the day resumes, the customer eats.
+    const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
+    h.drag(board.x, board.y, g.seats[0].x, 100);
+    EXPECT_FALSE(promptUp(h));
+    EXPECT_FALSE(g.isPaused);
+    EXPECT_TRUE(first->isEating);
+    EXPECT_TRUE(h.db().isTutorialRan(1));
+    EXPECT_EQ(g.totalOrdered, 1);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
+
+    // Eating takes 3 s; 400 ms later prompt 8 asks for the soda.
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 4000));
+    EXPECT_EQ(prompt(h), 8);
+    EXPECT_EQ(first->getRequestedBurgerImgName(), "soda1");
+    const eng::Vec2 soda = h.centreOf(*g.iBurgerDesk->sides().front());
+    h.drag(soda.x, soda.y, g.seats[0].x, 100);
+    EXPECT_TRUE(first->isEating);
+    EXPECT_TRUE(h.db().isTutorialRan(8));
+    EXPECT_EQ(g.totalOrdered, 1); // sides are not counted
+
+    // Done eating, the customer leaves and pays 25 plus a tip of 3, stored at once.
+    ASSERT_TRUE(h.runUntil([&] { return g.totalCustomer == 1; }, 4000));
+    EXPECT_EQ(g.dailyEarning, 28);
+    EXPECT_EQ(h.db().getTotalCash(), 4028);
+    EXPECT_EQ(g.satisfactionScore, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12}));
+
+namespace {
+
+// A later day with every prompt already done, so nothing interrupts.
+GameScene& startPlainDay(DayHarness& h, int day) {
+    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
+    for (int d = 1; d < day; ++d) h.db().insertDailySales(0);
+    return h.startDay();
+}
+
+void stack(DayHarness& h, std::initializer_list<const char*> pieces) {
+    auto& d = *h.game().iBurgerDesk;
+    for (const char* p : pieces) {
+        eng::Vec2 at;
+        if (std::string(p) == "bun_bottom") at = h.centreOf(*d.btmBunBox);
+        else if (std::string(p) == "bun_top") at = h.centreOf(*d.topBunBox);
+        else at = h.container(p);
+        h.tap(at.x, at.y);
+    }
+}
+
+int maxTaken(GameScene& g) {
+    int n = 0;
+    for (const auto& s : g.seats) n += s.taken() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(DayScene, StackingRefusalsThroughTheDesk) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    stack(h, {"cheese"});             // nothing before the bottom bun
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
+    stack(h, {"bun_bottom", "salad"}); // a patty must come second
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 1);
+    stack(h, {"patty", "bun_top"});
+    EXPECT_EQ(g.iBurgerDesk->getCurrentBurger(), "bun_bottom_patty_bun_top");
+    EXPECT_EQ(g.iBurgerDesk->getBurgerPrice(), 25);
+    stack(h, {"cheese"}); // complete: nothing more
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 3);
+
+    // A piece dragged and dropped far from the board is not placed.
+    h.db().setTutorialRan(1);
+    const eng::Vec2 salad = h.container("salad");
+    g.iBurgerDesk->removeBurger();
+    stack(h, {"bun_bottom", "patty"});
+    h.drag(salad.x, salad.y, salad.x + 10, salad.y - 100);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 2);
+    const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
+    h.drag(salad.x, salad.y, board.x, board.y);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 3);
+}
+
+TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
+    auto f = g.friends.front();
+    stack(h, {"bun_bottom", "patty", "salad", "patty", "bun_top"}); // never ordered on day 2 (4 layers at most)
+    ASSERT_NE(f->getRequestedBurgerImgName(), g.iBurgerDesk->getCurrentBurger());
+    const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
+    h.drag(board.x, board.y, f->getX(), 100);
+    ASSERT_TRUE(f->emotionSymbol);
+    EXPECT_EQ(f->emotionSymbol->path, "media/game/friendsBody/sweat.png");
+    EXPECT_FALSE(f->isEating);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 5); // still on the board
+    EXPECT_EQ(g.totalOrdered, 0);
+}
+
+TEST(DayScene, ThrownAwayBurgerCostsByDay) {
+    struct Case {
+        int day;
+        long long cost;
+    };
+    for (const Case c : {Case{1, 15}, Case{30, 33}}) {
+        DayHarness h;
+        auto& g = startPlainDay(h, c.day);
+        const long long before = h.db().getTotalCash();
+        stack(h, {"bun_bottom", "patty"}); // half built: 15 G$ of layers
+        const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
+        const eng::Vec2 bin = h.centreOf(*g.iBurgerDesk->dustbin);
+        h.drag(board.x, board.y, bin.x, bin.y + 10);
+        EXPECT_EQ(g.dailyWasted, 1) << "day " << c.day;
+        EXPECT_EQ(h.db().getTotalCash(), before - c.cost) << "day " << c.day;
+        EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
+    }
+}
+
+TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
+    auto f = g.friends.front();
+    const double period = f->patientIndex * 2000.0;
+    h.run(period * 3 + 100);
+    EXPECT_EQ(f->satisfactionLevel, 0);
+    EXPECT_TRUE(f->sitDown);
+    ASSERT_TRUE(h.runUntil([&] { return !f->sitDown; }, period + 200));
+    EXPECT_EQ(f->getTotalPrice(), 0);
+    EXPECT_EQ(g.totalCustomer, 1);
+    EXPECT_EQ(g.dailyEarning, 0);
+    EXPECT_EQ(maxTaken(g), 1); // still walking out
+    // The clock ran out long ago; once the seat is free the report follows within 1.5 s.
+    ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 0; }, 3000));
+    ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 1600));
+    EXPECT_EQ(h.db().getDay(), 3);
+}
+
+TEST(DayScene, PauseDuringAHintOpensNoOverlay) {
+    DayHarness h;
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
+    const eng::Vec2 pause = h.centreOf(*g.pauseBtn);
+    h.tap(pause.x, pause.y);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(100);
+    EXPECT_EQ(h.engine->scenes().overlayName(), "");
+    EXPECT_FALSE(h.engine->quitRequested());
+    EXPECT_TRUE(g.isPaused);
+}
+
+TEST(DayScene, PauseOverlayResumesAndAbandons) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    h.run(2000);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(400);
+    ASSERT_EQ(h.engine->scenes().overlayName(), "gamePause");
+    const int ticks = g.iTimer->currentTime;
+    h.engine->injectKey("back", eng::KeyPhase::Down); // changes nothing while paused
+    h.run(3000);
+    EXPECT_EQ(h.engine->scenes().overlayName(), "gamePause");
+    EXPECT_EQ(g.iTimer->currentTime, ticks);
+    const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
+    h.tap(W / 2 + 65, H / 2); // resume
+    h.run(400);
+    EXPECT_EQ(h.engine->scenes().overlayName(), "");
+    EXPECT_FALSE(g.isPaused);
+    h.run(2100);
+    EXPECT_EQ(g.iTimer->currentTime, ticks + 2);
+
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(400);
+    h.tap(W / 2 - 65, H / 2); // home
+    h.run(600);
+    EXPECT_EQ(h.engine->scenes().currentName(), "mainMenu");
+    EXPECT_EQ(h.engine->scenes().cached("game"), nullptr);
+    EXPECT_EQ(h.db().getDay(), 2); // the same day is played again
+}
+
+TEST(DayScene, StoreVisitContinuesTheSameDay) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
+    h.run(1000);
+    const int ticks = g.iTimer->currentTime;
+    auto* scene = &g;
+    const eng::Vec2 store = h.centreOf(*g.storeBtn);
+    h.tap(store.x, store.y);
+    h.run(500);
+    ASSERT_EQ(h.engine->scenes().currentName(), "enhance");
+    EXPECT_TRUE(h.db().isTutorialRan(9));
+    h.run(5000);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(500);
+    ASSERT_EQ(h.engine->scenes().currentName(), "game");
+    EXPECT_EQ(&h.game(), scene);
+    EXPECT_FALSE(g.isPaused);
+    EXPECT_FALSE(h.state->resumeGame);
+    EXPECT_EQ(g.iTimer->currentTime, ticks);
+    h.run(1000);
+    EXPECT_EQ(g.iTimer->currentTime, ticks + 1);
+}
+
+TEST(DayScene, SeatingLimitsByDay) {
+    struct Case {
+        int day, most;
+    };
+    for (const Case c : {Case{5, 3}, Case{7, 4}, Case{9, 4}}) {
+        DayHarness h;
+        auto& g = startPlainDay(h, c.day);
+        int most = 0;
+        for (int i = 0; i < 25 * 60; ++i) {
+            h.run(1000.0 / 60);
+            most = std::max(most, maxTaken(g));
+        }
+        EXPECT_EQ(most, c.most) << "day " << c.day;
+    }
+}
+
+TEST(DayScene, AppResumePausesWithOverlayOnlyDuringADay) {
+    DayHarness h;
+    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    startPlainDay(h, 2);
+    h.run(1000);
+    h.engine->injectSystem(eng::SystemEventType::Resume);
+    h.run(400);
+    EXPECT_EQ(h.engine->scenes().overlayName(), "gamePause");
+    EXPECT_EQ(ads.fullscreenRequests, 1);
+}
+
+TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
+    DayHarness h;
+    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    startPlainDay(h, 2);
+    ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 90000));
+    h.engine->injectSystem(eng::SystemEventType::Resume);
+    h.run(400);
+    EXPECT_EQ(h.engine->scenes().overlayName(), "");
+    EXPECT_EQ(ads.fullscreenRequests, 0);
+}
