@@ -73,6 +73,8 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
         logError(std::string("cannot draw in the window: ") + SDL_GetError());
         return;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) logInfo(std::string("drawing with the ") + info.name + " renderer");
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
