@@ -439,6 +439,7 @@ void EnhanceScene::hideWill() {
         if (t) t->cancel();
     tutorialTimers_.clear();
     e.audio().stop(SOUND_CHANNEL);
+    if (cashSound_) e.audio().dispose(cashSound_);
     cashSound_.reset();
 }
 
