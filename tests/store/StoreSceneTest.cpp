@@ -393,6 +393,22 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     EXPECT_EQ(w.store()->returnTarget, "game");
     EXPECT_EQ(w.store()->currentPage, "ingredient"); // the coin button opened it before leaving
 
+    // Short of money on another page: BUY COIN, then back, finds that page as it was.
+    w.openTab("sundae");
+    w.tapCard("sundae_6");
+    ASSERT_NE(w.overlay(), nullptr);
+    ASSERT_NE(w.overlay()->buyCoinButton, nullptr);
+    w.tapAt(World::centre(*w.overlay()->buyCoinButton));
+    w.run(600);
+    EXPECT_EQ(w.engine.scenes().currentName(), "inAppPurchase");
+    w.engine.injectKey("back", eng::KeyPhase::Down);
+    w.engine.injectKey("back", eng::KeyPhase::Up);
+    w.run(600);
+    ASSERT_NE(w.store(), nullptr);
+    EXPECT_EQ(w.store()->currentPage, "sundae");
+    EXPECT_EQ(w.store()->slider->currentPage(), 1);
+    w.openTab("ingredient");
+
     // Buy the pickle and see it on the desk when the day continues.
     w.choose("ingredient_8");
     EXPECT_TRUE(w.inUseInSave("ingredient_8"));
