@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
+#include "game/scenes/enhance.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
@@ -113,6 +114,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene("confirmLogoutOverlay", [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
     scenes.registerScene("fbLikeOverlay", [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
     scenes.registerScene("twitterFollowOverlay", [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
+    registerStoreScenes(s);
 
     // 17. The first scene.
     scenes.gotoScene("dailyRewards", effect("fade", 400));

@@ -104,16 +104,6 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec s
 
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
-    registerScreen(s, "enhance",
-                   {"Store",
-                    [](SessionState& st, const eng::SceneParams&) {
-                        return std::vector<std::string>{"G$" + formatPrice(st.db().getTotalCash())};
-                    },
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}},
-                     B{"Coins", [](SessionState&, eng::Engine& e) { go(e, "inAppPurchase", "slideLeft", 300); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
-                    {"mainMenu", "inAppPurchase"},
-                    {}});
     registerScreen(s, "inAppPurchase",
                    {"Coins", {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},

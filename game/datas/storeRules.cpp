@@ -1,0 +1,126 @@
+#include "game/datas/storeRules.hpp"
+
+#include <algorithm>
+
+#include "game/SessionState.hpp"
+#include "game/config/format.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly::storeRules {
+
+bool isPiece(const std::string& type) {
+    return type == "ingredient" || type == "patty";
+}
+
+bool togglesUse(const std::string& type) {
+    return isPiece(type) || type == "condiment" || type == "operationtime";
+}
+
+std::string firstState(const CatalogEntry& e) {
+    if (isPiece(e.type) || e.type == "operationtime") {
+        if (e.unlocked) return e.inUse ? "inUse" : "notUse";
+        return e.unlockMethod == "login" ? "lock" : "price";
+    }
+    if (e.inUse) return "inUse";
+    if (e.unlockPrice == 0 || e.unlocked) return "notUse";
+    return "price";
+}
+
+float pictureScale(const std::string& type, double w, double h) {
+    double s = 1;
+    if (w > h && w > 50)
+        s = 50 / w;
+    else if (h > w && h > 50)
+        s = 50 / h;
+    else if (w == h && h > 50)
+        s = 50 / h;
+    if (type == "background" || type == "operationtime") {
+        // Room pictures fill most of the card.
+        if (w > h && w > 50)
+            s = 90 / w;
+        else if (h > w && h > 50)
+            s = 90 / h;
+        else if (w == h && h > 90)
+            s = 90 / h;
+    }
+    if (type == "customertable" && w > 0) s = 80 / w;
+    return static_cast<float>(s);
+}
+
+float popupScale(double w, double h) {
+    if (w > h && w > 85) return static_cast<float>(85 / w);
+    if (h > w && h > 85) return static_cast<float>(85 / h);
+    return 1;
+}
+
+bool isEnoughCash(const CatalogEntry& e, long long cash) {
+    return cash >= e.unlockPrice;
+}
+
+ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
+    if (e.unlocked) {
+        if (togglesUse(e.type))
+            return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
+                           : ConfirmChoice{ConfirmAction::Use, "USE"};
+        return e.inUse ? ConfirmChoice{ConfirmAction::Ok, "OK"} : ConfirmChoice{ConfirmAction::Use, "USE"};
+    }
+    if (e.unlockMethod == "login") return {ConfirmAction::Login, i18n("login")};
+    if (enough) return {ConfirmAction::Buy, "G$" + formatPrice(e.unlockPrice)};
+    return {ConfirmAction::Coins, ""};
+}
+
+int ingredientLimit(bool tall) {
+    return tall ? 12 : 9;
+}
+
+namespace {
+long long countInUse(const Entries& set, const std::string* type = nullptr) {
+    return std::count_if(set.begin(), set.end(),
+                         [type](const auto& e) { return e && e->inUse && (!type || e->type == *type); });
+}
+} // namespace
+
+UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall) {
+    if (card.inUse) {
+        static const std::string patty = "patty";
+        if (card.type == patty && countInUse(pageSet, &patty) <= 1)
+            return {UseDecision::Keep, "need1patty", {}};
+        return {UseDecision::TakeOutOfUse, {}, {}};
+    }
+    const int limit = ingredientLimit(tall);
+    if (countInUse(pageSet) < limit) return {UseDecision::PutInUse, {}, {}};
+    return {UseDecision::ShowNotUse, "removeingredient", limit};
+}
+
+UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase) {
+    const long long inUse = countInUse(pageSet);
+    if (card.inUse) {
+        if (inUse > kMinCondiments) return {UseDecision::TakeOutOfUse, {}, {}};
+        return {UseDecision::Keep, "need2condiments", {}};
+    }
+    if (inUse < kMaxCondiments) return {UseDecision::PutInUse, {}, {}};
+    if (afterPurchase) return {UseDecision::ShowNotUse, {}, {}};
+    return {UseDecision::ShowNotUse, "removecondiment", kMaxCondiments};
+}
+
+TakenHandOver takeHandOver(SessionState& s) {
+    struct Field {
+        HandOver kind;
+        std::string* value;
+    };
+    const Field order[] = {
+        {HandOver::SuccessPurchase, &s.successPurchase},     {HandOver::GetCoin, &s.getCoin},
+        {HandOver::ChoosenIngredient, &s.choosenIngredient}, {HandOver::ChoosenPatty, &s.choosenPatty},
+        {HandOver::ChoosenCondiment, &s.choosenCondiment},   {HandOver::ChoosenItem, &s.choosenItem},
+        {HandOver::LoginFacebook, &s.loginFacebook},
+    };
+    for (const auto& f : order) {
+        if (f.value->empty()) continue;
+        TakenHandOver taken{f.kind, std::move(*f.value)};
+        f.value->clear();
+        return taken;
+    }
+    return {};
+}
+
+} // namespace grubbly::storeRules

@@ -1,0 +1,75 @@
+#pragma once
+// The store's rules, kept apart from its display so they can be checked on their own: how a card
+// looks for an entry, how big its picture is, what the confirmation offers, and which limits
+// decide whether an item may go in or out of use.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/datatables/CatalogEntry.hpp"
+
+namespace grubbly {
+
+struct SessionState;
+
+namespace storeRules {
+
+using Entries = std::vector<std::shared_ptr<CatalogEntry>>;
+
+// Ingredients and patties sit on one page and share one limit.
+bool isPiece(const std::string& type);
+// Types whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
+bool togglesUse(const std::string& type);
+
+// The look a card starts with: "price", "lock", "notUse" or "inUse".
+std::string firstState(const CatalogEntry& entry);
+// Scale of a card's picture from the catalogue size of the type.
+float pictureScale(const std::string& type, double width, double height);
+// Scale of the confirmation's picture (all types but ingredients and patties).
+float popupScale(double width, double height);
+
+bool isEnoughCash(const CatalogEntry& entry, long long cash);
+
+enum class ConfirmAction { NotUse, Use, Ok, Login, Buy, Coins };
+struct ConfirmChoice {
+    ConfirmAction action;
+    std::string label; // the action button's text; empty for Coins
+};
+ConfirmChoice confirmChoice(const CatalogEntry& entry, bool isEnoughCash);
+
+// Ingredients and patties in use at once.
+int ingredientLimit(bool tall);
+inline constexpr int kMinCondiments = 2;
+inline constexpr int kMaxCondiments = 3;
+
+// What a use rule decided for one card.
+struct UseDecision {
+    enum Kind { Keep, PutInUse, TakeOutOfUse, ShowNotUse } kind = Keep;
+    std::string toast; // translation key; empty = none
+    std::optional<long long> toastValue;
+};
+// pageSet: the cards of the page the card is on (the ingredient page).
+UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall);
+UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase);
+
+// The confirmation's hand-over fields, in the order the store honours them.
+enum class HandOver {
+    None,
+    SuccessPurchase,
+    GetCoin,
+    ChoosenIngredient,
+    ChoosenPatty,
+    ChoosenCondiment,
+    ChoosenItem,
+    LoginFacebook
+};
+struct TakenHandOver {
+    HandOver kind = HandOver::None;
+    std::string value; // the item id, or "buyCoin"/"freeCoin"
+};
+// The first field that is set; that field is cleared.
+TakenHandOver takeHandOver(SessionState& state);
+
+} // namespace storeRules
+} // namespace grubbly

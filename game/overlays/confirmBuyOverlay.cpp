@@ -1,0 +1,171 @@
+#include "game/overlays/confirmBuyOverlay.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/SessionState.hpp"
+#include "game/config/constants.hpp"
+#include "game/datas/storeRules.hpp"
+#include "game/datatables/catalog.hpp"
+#include "game/helpers/PressButton.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly {
+
+namespace {
+constexpr float kPopW = 327, kPopH = 213;
+}
+
+void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
+    auto& e = engine();
+    const float W = e.contentWidth(), H = e.contentHeight();
+    std::string itemId;
+    if (params.is_object()) {
+        itemId = params.value("iCard", std::string());
+        isEnoughCash = params.value("isEnoughCash", false);
+    }
+    item = catalog::find(catalog::typeOf(itemId), itemId);
+
+    veil = eng::newRect(&view(), e.screenOriginX() + e.actualContentWidth() / 2,
+                        e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
+                        e.actualContentHeight());
+    veil->fill = eng::Color::rgb(0, 0, 0, 130);
+
+    popup = eng::newGroup(&view());
+    popup->x = W / 2;
+    popup->y = H / 2;
+    eng::newImage(popup.get(), "media/store/ui/popout.png", kPopW, kPopH);
+
+    // The close area comes first among the controls so it works even for an unknown item.
+    closeArea = eng::newRect(popup.get(), kPopW / 2 - 20, -kPopH / 2 + 20, 40, 40);
+    closeArea->fill = eng::Color::rgb(255, 255, 255, 3);
+    closeArea->isHitTestable = true;
+    closeArea->addTapListener([this](eng::TapEvent&) {
+        close();
+        return true;
+    });
+
+    if (!item) {
+        eng::logWarn("confirmBuyOverlay: no catalogue item \"" + itemId + "\"");
+        return;
+    }
+    const CatalogEntry& it = *item;
+
+    if (!it.name.empty()) {
+        auto name = eng::newText(popup.get(), it.name, 0, -kPopH / 2 + 28, hoboFont, 18);
+        name->color = eng::Color::rgb(0, 0, 0);
+        if (it.desc && !it.desc->empty()) {
+            auto desc = eng::newText(popup.get(), *it.desc, 80, -10, "system", 15);
+            desc->setWrapWidth(150);
+            desc->color = eng::Color::rgb(110, 110, 110);
+        }
+    }
+
+    const float w = static_cast<float>(it.width), h = static_cast<float>(it.height);
+    if (storeRules::isPiece(it.type)) {
+        eng::newImage(popup.get(), "media/game/ingredients/fillets/" + it.imgName.value_or("") + ".png", w,
+                      h);
+    } else {
+        const float t = storeRules::popupScale(w, h);
+        auto pic = eng::newImage(popup.get(), it.pictureImg(), w * t, h * t);
+        pic->x = -kPopW / 4;
+        pic->y = 5;
+    }
+
+    if (it.unlockMethod == "login" && !it.unlocked) {
+        auto a = eng::newText(popup.get(), i18n("unlockwith"), 0, 40, "system", 11);
+        a->color = eng::Color::rgb(0, 0, 0);
+        auto b = eng::newText(popup.get(), i18n("loginfacebook"), 0, 54, "system", 11);
+        b->color = eng::Color::rgb(0, 0, 0);
+    }
+
+    const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash);
+    const float by = kPopH / 2 - 26;
+    if (choice.action != storeRules::ConfirmAction::Coins) {
+        PressButtonSpec spec{"media/store/ui/buybutton.png",
+                             "",
+                             114,
+                             25,
+                             choice.label,
+                             hoboFont,
+                             13,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(200, 200, 200),
+                             true};
+        actionButton = makePressButton(e, popup.get(), spec, 0, by, [this] { onAction(); });
+    } else {
+        auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
+                              const std::string& which) {
+            PressButtonSpec spec{"media/store/ui/coinsarea.png",
+                                 "",
+                                 73,
+                                 25,
+                                 label,
+                                 hoboFont,
+                                 11,
+                                 eng::Color::rgb(255, 240, 150),
+                                 eng::Color::rgb(255, 255, 255),
+                                 false};
+            auto b = makePressButton(e, popup.get(), spec, x, by, [this, which] { onCoin(which); });
+            if (b->numChildren() > 1) b->child(b->numChildren() - 1)->x = 8; // label clear of the icon
+            auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
+            ic->x = -30;
+            return b;
+        };
+        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, "buyCoin");
+        getFreeButton = coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, "freeCoin");
+    }
+}
+
+void ConfirmBuyOverlay::onAction() {
+    if (closing_ || !item) return;
+    if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
+    CatalogEntry& it = *item;
+    auto& db = state_.db();
+    if (it.unlocked) {
+        if (it.type == "patty")
+            state_.choosenPatty = it.itemId;
+        else if (it.type == "ingredient")
+            state_.choosenIngredient = it.itemId;
+        else if (it.type == "condiment")
+            state_.choosenCondiment = it.itemId;
+        else
+            state_.choosenItem = it.itemId;
+    } else if (it.unlockMethod == "login") {
+        state_.loginFacebook = it.itemId;
+    } else {
+        const long long cash = db.getTotalCash();
+        if (cash < it.unlockPrice) {
+            // The cash moved since the card was tapped: never leave the player in debt.
+            eng::logWarn("confirmBuyOverlay: " + it.itemId + " no longer affordable");
+            close();
+            return;
+        }
+        // The item is written before the money goes, so a sudden stop never takes cash for nothing.
+        db.addItem(it.itemId, it.type, true);
+        it.unlocked = true;
+        db.saveTotalCash(cash - it.unlockPrice);
+        state_.successPurchase = it.itemId;
+    }
+    close();
+}
+
+void ConfirmBuyOverlay::onCoin(const std::string& which) {
+    if (closing_) return;
+    if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
+    state_.getCoin = which;
+    close();
+}
+
+void ConfirmBuyOverlay::close() {
+    if (closing_) return;
+    closing_ = true;
+    if (veil) veil->removeSelf();
+    eng::Engine* e = &engine();
+    hideTimer_ = e->timers().performWithDelay(10, [e](const eng::TimerEvent&) { e->scenes().hideOverlay(); });
+}
+
+void ConfirmBuyOverlay::destroy() {
+    if (hideTimer_) hideTimer_->cancel();
+}
+
+} // namespace grubbly

@@ -1,0 +1,462 @@
+#include "game/scenes/enhance.hpp"
+
+#include <algorithm>
+
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/SessionState.hpp"
+#include "game/config/constants.hpp"
+#include "game/config/format.hpp"
+#include "game/config/global.hpp"
+#include "game/dataMapper.hpp"
+#include "game/datatables/catalog.hpp"
+#include "game/datatables/itemtypes.hpp"
+#include "game/helpers/PressButton.hpp"
+#include "game/i18n/translate.hpp"
+#include "game/overlays/confirmBuyOverlay.hpp"
+
+namespace grubbly {
+
+namespace {
+
+constexpr float kPageWidth = 320, kPageHeight = 196;
+constexpr float kCellDx = 100, kCellDy = 90;
+constexpr int kCardsPerPage = 6;
+constexpr double kTutorialDelayMs = 400;
+const char* const kCashRegister = "media/audio/cashRegister.mp3";
+
+SocialBoardBuilder& boardBuilder() {
+    static SocialBoardBuilder builder;
+    return builder;
+}
+
+// Until the sharing work lands: the two post buttons, which cannot reach a network yet.
+void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
+                  std::function<void(const std::string&, bool)> onPost) {
+    struct Row {
+        const char* network;
+        const char* offer;
+        const char* button;
+        const char* label;
+        float y;
+    } rows[] = {{"facebook", "posteveryday", "media/store/ui/facebookbutton.png", "posttofacebook", 62},
+                {"twitter", "tweeteveryday", "media/store/ui/twitterbutton.png", "tweettotwitter", 140}};
+    for (const auto& r : rows) {
+        auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
+        offer->color = eng::Color::rgb(90, 50, 20);
+        PressButtonSpec spec{r.button,
+                             "",
+                             125,
+                             39,
+                             i18n(r.label),
+                             hoboFont,
+                             13,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(220, 220, 220),
+                             true};
+        const std::string network = r.network;
+        eng::Engine* ep = &e;
+        auto b = makePressButton(e, &page, spec, kPageWidth / 2, r.y, [ep, network, onPost] {
+            commonFunctions::showToast(*ep, i18n("loginfailed"), true);
+            onPost(network, false);
+        });
+        for (const auto& c : b->children())
+            if (c->kind() == eng::Kind::Text) c->x = 14; // clear of the network's logo
+    }
+}
+
+} // namespace
+
+void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) {
+    boardBuilder() = std::move(builder);
+}
+
+EnhanceScene::EnhanceScene(SessionState& state) : state_(state) {}
+
+EnhanceScene::~EnhanceScene() {
+    *alive_ = false;
+}
+
+bool EnhanceScene::tall() const {
+    return state_.settings.device.tall;
+}
+
+void EnhanceScene::create(const eng::SceneParams&) {
+    auto& sm = engine().scenes();
+    // The scene on screen while this one is made; a trip to the coin shop and back keeps it.
+    returnTarget = sm.currentName();
+    if (returnTarget.empty() || returnTarget == name()) returnTarget = sm.previousName();
+    if (returnTarget.empty() || returnTarget == name() || returnTarget == "inAppPurchase")
+        returnTarget = "mainMenu";
+    tutorial.engine = &engine();
+    tutorial.group = viewPtr();
+    tutorial.tall = tall();
+    tutorial.logEvent = [this](const std::string& n) {
+        if (!isDebug) state_.services.analytics->logEvent(n);
+    };
+    buildScreen();
+    openPage("ingredient");
+}
+
+void EnhanceScene::buildScreen() {
+    auto& e = engine();
+    auto& v = view();
+    const float H = e.contentHeight();
+    const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
+    gridCx_ = left + 130 + (right - left - 130) / 2;
+    gridCy_ = H / 2 + 35; // the second row's middle card is where the first store prompt points
+
+    auto bg = eng::newImage(&v, "media/store/ui/store_bg.png", std::max(568.f, e.actualContentWidth()),
+                            std::max(320.f, e.actualContentHeight()));
+    bg->x = e.contentWidth() / 2;
+    bg->y = H / 2;
+
+    sliderLayer_ = eng::newGroup(&v);
+
+    title = eng::newText(&v, "", (left + 55 + right - 140) / 2, 26, hoboFont, 20);
+    title->color = eng::Color::rgb(250, 204, 46);
+    title->embossed = true;
+
+    auto bank = eng::newImage(&v, "media/store/ui/bank.png", 130, 30);
+    bank->x = right - 70;
+    bank->y = 26;
+    cashText = eng::newText(&v, "", right - 16, 26, hoboFont, 15);
+    cashText->anchorX = 1;
+    cashText->color = eng::Color::rgb(255, 255, 255);
+
+    PressButtonSpec back{"media/store/ui/back.png", "", 50, 42};
+    backButton = makePressButton(e, &v, back, left + 28, 25, [this] { goBack(); });
+
+    auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
+                          std::function<void()> act) {
+        PressButtonSpec spec{"media/store/ui/coinsbutton.png",
+                             "media/store/ui/coinsbuttonpressed.png",
+                             73,
+                             25,
+                             i18n(key),
+                             hoboFont,
+                             11,
+                             eng::Color::rgb(255, 255, 255),
+                             eng::Color::rgb(250, 204, 46),
+                             true};
+        auto b = makePressButton(e, &v, spec, left + 92, y, std::move(act));
+        auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
+        ic->x = -58;
+        return b;
+    };
+    SessionState* s = &state_;
+    auto click = [s, &e] {
+        if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
+    };
+    buyCoinButton = coinButton("buycoin", "media/store/ui/coins.png", 47, 33, 72, [this, click] {
+        click();
+        openPage("ingredient");
+        openPage("coin");
+    });
+    getFreeButton = coinButton("getfree", "media/store/ui/coins_free.png", 42, 31, 101, [this, click] {
+        click();
+        openPage("free");
+    });
+
+    ScrollTabParams tp;
+    tp.buttons = itemtypes();
+    tp.width = tall() ? 145 : 130; // the wider tabs of a tall screen stay whole
+    tp.db = &state_.db();
+    tp.tall = tall();
+    tp.onPress = [this, click](const std::string& id) {
+        click();
+        openPage(id);
+    };
+    scrollTab = std::make_unique<ScrollTab>(e, std::move(tp), &v);
+
+    PressButtonSpec la{"media/store/ui/arrow_left.png", "media/store/ui/arrow_left_pressed.png", 20, 65};
+    leftArrow = makePressButton(e, &v, la, gridCx_ - kPageWidth / 2 - 2, gridCy_, [this] {
+        if (slider) slider->prev();
+    });
+    PressButtonSpec ra{"media/store/ui/arrow_right.png", "media/store/ui/arrow_right_pressed.png", 20, 65};
+    rightArrow = makePressButton(e, &v, ra, gridCx_ + kPageWidth / 2 + 2, gridCy_, [this] {
+        if (slider) slider->next();
+    });
+}
+
+void EnhanceScene::openPage(const std::string& id) {
+    if (id == "coin") {
+        engine().scenes().gotoScene("inAppPurchase", {"slideLeft", 300});
+        return;
+    }
+    if (id == "free") {
+        title->setText(i18n("freecoins"));
+        buildFreePage();
+        currentPage = id;
+        return;
+    }
+    const CatalogTable* table = catalog::table(id);
+    if (!table) {
+        eng::logWarn("store: no page \"" + id + "\"");
+        return;
+    }
+    auto& db = state_.db();
+    storeRules::Entries entries = id == "ingredient" ? dataMapper::getItemsByTypeSortByPrice(db, id)
+                                                     : dataMapper::getItemsByType(db, id);
+    title->setText(table->name);
+    buildPages(entries);
+    currentPage = id;
+}
+
+void EnhanceScene::buildPages(const storeRules::Entries& entries) {
+    removePostBox();
+    if (slider) slider->removeSelf();
+    slider.reset();
+    cards.clear();
+    eng::PagedSliderOptions o;
+    o.spacing = kPageWidth;
+    o.width = kPageWidth;
+    o.height = kPageHeight;
+    slider = eng::PagedSlider::create(engine(), o, sliderLayer_.get());
+    slider->x = gridCx_ - kPageWidth / 2;
+    slider->y = gridCy_ - kPageHeight / 2;
+    slider->mask =
+        eng::Mask{"media/store/ui/store_mask.png", kPageWidth, kPageHeight, kPageWidth / 2, kPageHeight / 2};
+
+    std::shared_ptr<eng::Group> page;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int cell = static_cast<int>(i % kCardsPerPage);
+        if (cell == 0) {
+            page = eng::newGroup();
+            slider->addPage(page);
+        }
+        auto card = std::make_shared<ICard>(entries[i], [this](ICard& c) { onCardTap(c); });
+        card->view->x = kPageWidth / 2 + static_cast<float>(cell % 3 - 1) * kCellDx;
+        card->view->y = kPageHeight / 2 + (cell < 3 ? -0.5f : 0.5f) * kCellDy;
+        page->insert(card->view);
+        cards.push_back(std::move(card));
+    }
+}
+
+void EnhanceScene::buildFreePage() {
+    buildPages({});
+    auto page = eng::newGroup();
+    slider->addPage(page);
+    std::weak_ptr<bool> alive = alive_;
+    auto onPost = [this, alive](const std::string& network, bool ok) {
+        if (alive.expired() || !*alive.lock()) return;
+        this->onPost(network, ok);
+    };
+    if (boardBuilder())
+        boardBuilder()(engine(), *page, view(), onPost);
+    else
+        standInBoard(engine(), *page, view(), onPost);
+}
+
+ICard* EnhanceScene::findCard(const std::string& itemId) const {
+    for (const auto& c : cards)
+        if (c->item->itemId == itemId) return c.get();
+    return nullptr;
+}
+
+storeRules::Entries EnhanceScene::pageSet() const {
+    storeRules::Entries set;
+    for (const auto& c : cards)
+        set.push_back(c->item);
+    return set;
+}
+
+void EnhanceScene::onCardTap(ICard& card) {
+    const bool enough = storeRules::isEnoughCash(*card.item, state_.db().getTotalCash());
+    engine().scenes().showOverlay(
+        "confirmBuyOverlay",
+        {"zoomOutIn", 200, {{"iCard", card.item->itemId}, {"isEnoughCash", enough}}, true});
+}
+
+void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
+    switch (d.kind) {
+    case storeRules::UseDecision::PutInUse:
+        card.setInUse(true, state_.db());
+        break;
+    case storeRules::UseDecision::TakeOutOfUse:
+        card.setInUse(false, state_.db());
+        break;
+    case storeRules::UseDecision::ShowNotUse:
+        card.setState("notUse");
+        break;
+    case storeRules::UseDecision::Keep:
+        break;
+    }
+    if (!d.toast.empty())
+        commonFunctions::showToast(engine(),
+                                   d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
+}
+
+void EnhanceScene::applyIngredientRule(ICard& card) {
+    apply(card, storeRules::ingredientRule(pageSet(), *card.item, tall()));
+}
+
+void EnhanceScene::applyCondimentRule(ICard& card, bool afterPurchase) {
+    apply(card, storeRules::condimentRule(pageSet(), *card.item, afterPurchase));
+}
+
+void EnhanceScene::applySingleChoice(ICard& card) {
+    for (const auto& c : cards)
+        if (c.get() != &card) c->setInUse(false, state_.db());
+    card.setInUse(true, state_.db());
+}
+
+void EnhanceScene::overlayEnded(const std::string& overlayName) {
+    if (overlayName != "confirmBuyOverlay") return;
+    using storeRules::HandOver;
+    const storeRules::TakenHandOver h = storeRules::takeHandOver(state_);
+    ICard* card = h.kind == HandOver::GetCoin ? nullptr : findCard(h.value);
+    switch (h.kind) {
+    case HandOver::SuccessPurchase: {
+        if (card) {
+            const std::string& type = card->item->type;
+            if (storeRules::isPiece(type))
+                applyIngredientRule(*card);
+            else if (type == "condiment")
+                applyCondimentRule(*card, true);
+            else if (type == "operationtime")
+                card->setInUse(true, state_.db());
+            else
+                applySingleChoice(*card);
+        }
+        scrollTab->refresh();
+        if (!state_.db().isTutorialRan(11)) {
+            tutorialTimers_.push_back(
+                engine().timers().performWithDelay(kTutorialDelayMs, [this](const eng::TimerEvent&) {
+                    if (state_.db().isTutorialRan(11)) return;
+                    commonFunctions::showTutorial(tutorial, 11, state_.db());
+                    state_.db().setTutorialRan(11);
+                }));
+        }
+        playCashRegister();
+        break;
+    }
+    case HandOver::GetCoin:
+        if (h.value == "buyCoin")
+            openPage("coin");
+        else if (h.value == "freeCoin")
+            openPage("free");
+        break;
+    case HandOver::ChoosenIngredient:
+    case HandOver::ChoosenPatty:
+        if (card) applyIngredientRule(*card);
+        break;
+    case HandOver::ChoosenCondiment:
+        if (card) applyCondimentRule(*card, false);
+        break;
+    case HandOver::ChoosenItem:
+        if (!card) break;
+        if (card->item->type == "operationtime")
+            card->setInUse(!card->item->inUse, state_.db());
+        else
+            applySingleChoice(*card);
+        break;
+    case HandOver::LoginFacebook:
+        loginUnlock(h.value);
+        break;
+    case HandOver::None:
+        break;
+    }
+    refreshCash();
+}
+
+void EnhanceScene::loginUnlock(const std::string& itemId) {
+    if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
+    std::shared_ptr<svc::SocialSession> fb = state_.fbUtil ? state_.fbUtil : state_.services.social;
+    if (!fb) return;
+    std::weak_ptr<bool> alive = alive_;
+    fb->fetchOwnInfo([this, alive, fb, itemId](bool ok) {
+        if (!ok || alive.expired() || !*alive.lock()) return;
+        fb->fetchAllFriendsJson([this, alive, itemId](bool ok2) {
+            if (!ok2 || alive.expired() || !*alive.lock()) return;
+            if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
+            auto entry = catalog::find(catalog::typeOf(itemId), itemId);
+            if (!entry) return;
+            state_.db().addItem(itemId, entry->type, true);
+            entry->unlocked = true;
+            scrollTab->refresh();
+            playCashRegister();
+            if (ICard* card = findCard(itemId)) applyIngredientRule(*card);
+        });
+    });
+}
+
+void EnhanceScene::onPost(const std::string& network, bool ok) {
+    removePostBox();
+    if (!ok) return;
+    state_.db().setPost(network);
+    refreshCash();
+    playCashRegister();
+}
+
+void EnhanceScene::removePostBox() {
+    auto& v = view();
+    for (int i = v.numChildren() - 1; i >= 0; --i)
+        if (v.child(i)->name == "postBox") v.child(i)->removeSelf();
+}
+
+void EnhanceScene::playCashRegister() {
+    if (cashSound_) engine().audio().play(cashSound_, {SOUND_CHANNEL});
+}
+
+void EnhanceScene::refreshCash() {
+    cashText->setText(formatPrice(state_.db().getTotalCash()));
+}
+
+void EnhanceScene::showWill(const eng::SceneParams& params) {
+    auto& e = engine();
+    if (!cashSound_) cashSound_ = e.audio().loadSound(kCashRegister);
+    if (!keyListener_) {
+        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
+            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
+            goBack();
+            return true;
+        });
+    }
+    e.scenes().removeScene("mainMenu");
+    e.scenes().removeScene("inAppPurchase");
+    if (e.scenes().previousName() == "game" && !state_.db().isTutorialRan(10)) {
+        commonFunctions::showTutorial(tutorial, 10, state_.db());
+        state_.db().setTutorialRan(10);
+    }
+    if (params.is_object() && params.contains("item") && params["item"].is_string())
+        openPage(params["item"].get<std::string>());
+    refreshCash();
+}
+
+void EnhanceScene::goBack() {
+    if (returnTarget == "game") state_.resumeGame = true;
+    if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
+    engine().scenes().gotoScene(returnTarget, {"slideRight", 300});
+}
+
+void EnhanceScene::hideWill() {
+    auto& e = engine();
+    if (keyListener_) e.removeListener(keyListener_);
+    keyListener_ = 0;
+    removePostBox();
+    for (auto& t : tutorialTimers_)
+        if (t) t->cancel();
+    tutorialTimers_.clear();
+    e.audio().stop(SOUND_CHANNEL);
+    if (cashSound_) e.audio().dispose(cashSound_);
+    cashSound_.reset();
+}
+
+void EnhanceScene::destroy() {
+    *alive_ = false;
+    if (keyListener_) engine().removeListener(keyListener_);
+    keyListener_ = 0;
+    for (auto& t : tutorialTimers_)
+        if (t) t->cancel();
+    tutorialTimers_.clear();
+}
+
+void registerStoreScenes(SessionState& s) {
+    SessionState* sp = &s;
+    auto& scenes = s.engine->scenes();
+    scenes.registerScene("enhance", [sp] { return std::make_unique<EnhanceScene>(*sp); });
+    scenes.registerScene("confirmBuyOverlay", [sp] { return std::make_unique<ConfirmBuyOverlay>(*sp); });
+}
+
+} // namespace grubbly

@@ -1,0 +1,90 @@
+#pragma once
+// The scene "enhance": the store. Money buys items here, and owned items go in and out of use;
+// what is in use decides the menu, the furniture and the length of the day.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/time/Timers.hpp"
+#include "engine/widgets/PagedSlider.hpp"
+#include "game/commonFunctions.hpp"
+#include "game/datas/ICard.hpp"
+#include "game/datas/storeRules.hpp"
+#include "game/scenes/scrollTab.hpp"
+
+namespace grubbly {
+
+struct SessionState;
+
+// The free-coins page's board: builds the sharing buttons into page, and calls onPost with the
+// network ("facebook" or "twitter") and whether the post went out. A post box it puts on the
+// store's view is given the name "postBox", so the store can take it away.
+using SocialBoardBuilder =
+    std::function<void(eng::Engine& engine, eng::Group& page, eng::Group& storeView,
+                       std::function<void(const std::string& network, bool ok)> onPost)>;
+
+class EnhanceScene : public eng::Scene {
+  public:
+    explicit EnhanceScene(SessionState& state);
+    ~EnhanceScene() override;
+
+    void create(const eng::SceneParams& params) override;
+    void showWill(const eng::SceneParams& params) override;
+    void hideWill() override;
+    void destroy() override;
+    void overlayEnded(const std::string& overlayName) override;
+
+    // Opens a page by id: "free", "coin" or an item type.
+    void openPage(const std::string& id);
+    void goBack();
+    ICard* findCard(const std::string& itemId) const;
+
+    // The sharing work replaces the stand-in board through this.
+    static void setSocialBoardBuilder(SocialBoardBuilder builder);
+
+    // --- What the store keeps (tests read these) ---
+    std::string returnTarget;
+    std::string currentPage; // the page on show: an item type or "free"
+    std::vector<std::shared_ptr<ICard>> cards;
+    std::shared_ptr<eng::PagedSlider> slider;
+    std::unique_ptr<ScrollTab> scrollTab;
+    std::shared_ptr<eng::Text> title, cashText;
+    std::shared_ptr<eng::Group> backButton, buyCoinButton, getFreeButton, leftArrow, rightArrow;
+    TutorialHost tutorial;
+
+    // Grid geometry, in content points.
+    float gridCenterX() const { return gridCx_; }
+    float gridCenterY() const { return gridCy_; }
+
+  private:
+    void buildScreen();
+    void buildPages(const storeRules::Entries& entries);
+    void buildFreePage();
+    void onCardTap(ICard& card);
+    void refreshCash();
+    void applyIngredientRule(ICard& card);
+    void applyCondimentRule(ICard& card, bool afterPurchase);
+    void applySingleChoice(ICard& card);
+    void apply(ICard& card, const storeRules::UseDecision& d);
+    void loginUnlock(const std::string& itemId);
+    void onPost(const std::string& network, bool ok);
+    void removePostBox();
+    void playCashRegister();
+    storeRules::Entries pageSet() const;
+    bool tall() const;
+
+    SessionState& state_;
+    std::shared_ptr<eng::Group> sliderLayer_;
+    eng::SoundHandle cashSound_;
+    std::vector<eng::TimerHandle> tutorialTimers_;
+    int keyListener_ = 0;
+    float gridCx_ = 305, gridCy_ = 166;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for answers arriving after destroy
+};
+
+void registerStoreScenes(SessionState& state);
+
+} // namespace grubbly

@@ -1,0 +1,544 @@
+// The store driven like a player would: the real boot, virtual time and touches at the positions
+// the parts are drawn at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "engine/Engine.hpp"
+#include "game/SessionState.hpp"
+#include "game/boot.hpp"
+#include "game/dataMapper.hpp"
+#include "game/datas/ILevels.hpp"
+#include "game/datatables/catalog.hpp"
+#include "game/overlays/confirmBuyOverlay.hpp"
+#include "game/scenes/enhance.hpp"
+#include "game/scenes/game.hpp"
+
+using namespace grubbly;
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "grubbly-store-XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+eng::LaunchOptions options(const std::string& dir, int w, int h) {
+    eng::LaunchOptions o;
+    o.dataDir = dir;
+    o.screenWidth = w;
+    o.screenHeight = h;
+    o.headless = true;
+    o.seed = 7;
+    o.nowEpochSeconds = 1767000000;
+    return o;
+}
+
+// One game, booted on an ordinary (960x640) or a tall (1136x640) screen.
+struct World {
+    TempDir dir;
+    eng::Engine engine;
+    std::unique_ptr<SessionState> state;
+
+    explicit World(bool tall = false, bool storePromptsDone = true)
+        : engine(options(dir.path.string(), tall ? 1136 : 960, 640)) {
+        dataMapper::clearOwnershipFlags(); // the catalogue is shared by every test in the process
+        engine.setPlatform(eng::makeDesktopPlatform(engine.options(), tall ? 1136 : 960, 640));
+        state = boot(engine);
+        engine.injectSystem(eng::SystemEventType::Start);
+        run(1000);
+        if (storePromptsDone) { // prompts cover the cards
+            db().setTutorialRan(10);
+            db().setTutorialRan(11);
+        }
+    }
+    dbManager& db() { return state->db(); }
+
+    void run(double ms) {
+        for (double t = 0; t < ms; t += 16)
+            engine.step(16);
+    }
+    void tapAt(eng::Vec2 p) {
+        engine.injectTouch(eng::TouchPhase::Began, p.x, p.y);
+        engine.step(16);
+        engine.injectTouch(eng::TouchPhase::Ended, p.x, p.y);
+        run(100);
+    }
+    static eng::Vec2 centre(const eng::DisplayObject& o) {
+        eng::Rect2 b = o.contentBounds();
+        return {b.x + b.w / 2, b.y + b.h / 2};
+    }
+    void go(const std::string& scene, eng::SceneParams params = nullptr) {
+        engine.scenes().gotoScene(scene, {"", 0, std::move(params)});
+        run(200);
+    }
+    EnhanceScene* store() { return dynamic_cast<EnhanceScene*>(engine.scenes().current()); }
+    ConfirmBuyOverlay* overlay() { return dynamic_cast<ConfirmBuyOverlay*>(engine.scenes().overlay()); }
+
+    void openTab(const std::string& id) {
+        for (const auto& t : store()->scrollTab->tabs())
+            if (t.id == id) {
+                store()->scrollTab->view()->scrollTo(0, std::max(0.f, t.group->y - 100));
+                run(50);
+                tapAt(centre(*t.group));
+                return;
+            }
+        FAIL() << "no tab " << id;
+    }
+    // Taps the item's card on the store's current page set, turning the slider to its page.
+    void tapCard(const std::string& itemId) {
+        auto* s = store();
+        ASSERT_NE(s, nullptr);
+        for (size_t i = 0; i < s->cards.size(); ++i)
+            if (s->cards[i]->item->itemId == itemId) {
+                s->slider->gotoPage(static_cast<int>(i / 6) + 1, false);
+                run(50);
+                tapAt(centre(*s->cards[i]->view));
+                run(300);
+                return;
+            }
+        FAIL() << "no card " << itemId;
+    }
+    // Card, then the confirmation's action button.
+    void choose(const std::string& itemId) {
+        tapCard(itemId);
+        ASSERT_NE(overlay(), nullptr) << itemId;
+        ASSERT_NE(overlay()->actionButton, nullptr) << itemId;
+        tapAt(centre(*overlay()->actionButton));
+        run(300);
+    }
+    bool inUseInSave(const std::string& itemId) {
+        for (const auto& r : db().getAllItems())
+            if (r.itemId == itemId) return r.inUse;
+        return false;
+    }
+    bool ownedInSave(const std::string& itemId) {
+        for (const auto& r : db().getAllItems())
+            if (r.itemId == itemId) return true;
+        return false;
+    }
+    // Every text shown by a toast right now.
+    std::string toasts() {
+        std::string all;
+        std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+            if (o.kind() == eng::Kind::Text) all += static_cast<const eng::Text&>(o).text() + "|";
+            if (auto* g = dynamic_cast<const eng::Group*>(&o))
+                for (const auto& c : g->children())
+                    walk(*c);
+        };
+        walk(engine.toastLayer());
+        return all;
+    }
+    void clearToasts() { engine.toastLayer().removeAll(); }
+};
+
+} // namespace
+
+TEST(StoreScene, OpensOnTheIngredientPageCheapestFirstSixToAPage) {
+    World w;
+    w.go("enhance");
+    auto* s = w.store();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->currentPage, "ingredient");
+    ASSERT_EQ(s->cards.size(), 30u); // 25 ingredients and 5 patties
+    for (size_t i = 1; i < s->cards.size(); ++i)
+        EXPECT_LE(s->cards[i - 1]->item->unlockPrice, s->cards[i]->item->unlockPrice);
+    EXPECT_EQ(s->slider->pageCount(), 5);
+    // Two rows of three, 100 apart across and 90 down.
+    auto a = World::centre(*s->cards[0]->view), b = World::centre(*s->cards[1]->view),
+         d = World::centre(*s->cards[3]->view);
+    EXPECT_NEAR(b.x - a.x, 100, 0.5);
+    EXPECT_NEAR(d.y - a.y, 90, 0.5);
+    EXPECT_NEAR(d.x, a.x, 0.5);
+    EXPECT_EQ(s->cashText->text(), "4,000");
+
+    // Arrows turn one page, never past the ends.
+    w.tapAt(World::centre(*s->leftArrow));
+    w.run(500);
+    EXPECT_EQ(s->slider->currentPage(), 1);
+    for (int i = 0; i < 6; ++i) {
+        w.tapAt(World::centre(*s->rightArrow));
+        w.run(500);
+    }
+    EXPECT_EQ(s->slider->currentPage(), 5);
+}
+
+TEST(StoreScene, CardLooks) {
+    World w;
+    w.go("enhance");
+    auto* s = w.store();
+    ICard* login = s->findCard("ingredient_13");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->currentState, "lock");
+    EXPECT_NE(login->lock, nullptr);
+    EXPECT_EQ(login->priceText->text(), "Login");
+
+    ICard* pickle = s->findCard("ingredient_8");
+    EXPECT_EQ(pickle->currentState, "price");
+    EXPECT_NE(pickle->buyBanner, nullptr);
+    EXPECT_EQ(pickle->priceText->text(), "G$3,500");
+    // Not owned: nothing is written and the look stays.
+    pickle->setInUse(true, w.db());
+    EXPECT_EQ(pickle->currentState, "price");
+    EXPECT_FALSE(w.ownedInSave("ingredient_8"));
+
+    ICard* cheese = s->findCard("ingredient_4");
+    EXPECT_EQ(cheese->currentState, "inUse");
+    EXPECT_TRUE(cheese->inUseTick->isVisible);
+    cheese->setInUse(false, w.db());
+    EXPECT_EQ(cheese->currentState, "notUse");
+    EXPECT_EQ(cheese->priceText->alpha, 0);
+    EXPECT_FALSE(cheese->inUseTick->isVisible);
+    EXPECT_FALSE(w.inUseInSave("ingredient_4"));
+    cheese->setInUse(true, w.db());
+    EXPECT_EQ(cheese->priceText->alpha, 1);
+    EXPECT_TRUE(cheese->inUseTick->isVisible);
+    EXPECT_TRUE(w.inUseInSave("ingredient_4"));
+}
+
+TEST(StoreScene, IngredientLimitOnBothScreenShapes) {
+    for (bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "tall" : "ordinary");
+        World w(tall);
+        const int limit = tall ? 12 : 9;
+        // Own every ingredient; fill the desk up to the limit (patty_1, cheese and salad are in use).
+        for (int i = 1; i <= 25; ++i)
+            w.db().addItem("ingredient_" + std::to_string(i), "ingredient");
+        int inUse = 1; // patty_1
+        for (int i = 1; inUse < limit; ++i) {
+            w.db().setUseItem("ingredient_" + std::to_string(i), true);
+            ++inUse;
+        }
+        w.db().saveTotalCash(1000000);
+        w.go("enhance");
+        const std::string next = "ingredient_" + std::to_string(limit); // owned, out of use
+        ASSERT_FALSE(w.inUseInSave(next));
+        w.choose(next);
+        EXPECT_FALSE(w.inUseInSave(next));
+        EXPECT_EQ(w.store()->findCard(next)->currentState, "notUse");
+        EXPECT_NE(w.toasts().find(std::to_string(limit) + " pieces"), std::string::npos) << w.toasts();
+
+        // Buying a patty at the limit: bought, out of use, and told.
+        w.clearToasts();
+        w.choose("patty_3");
+        EXPECT_TRUE(w.ownedInSave("patty_3"));
+        EXPECT_FALSE(w.inUseInSave("patty_3"));
+        EXPECT_NE(w.toasts().find(std::to_string(limit) + " pieces"), std::string::npos);
+
+        // Room again after one goes out.
+        w.choose("ingredient_1");
+        EXPECT_FALSE(w.inUseInSave("ingredient_1"));
+        w.choose(next);
+        EXPECT_TRUE(w.inUseInSave(next));
+    }
+}
+
+TEST(StoreScene, TheLastPattyStaysInUse) {
+    World w;
+    w.go("enhance");
+    w.choose("patty_1");
+    EXPECT_TRUE(w.inUseInSave("patty_1"));
+    EXPECT_NE(w.toasts().find("patty"), std::string::npos);
+}
+
+TEST(StoreScene, CondimentsTwoToThree) {
+    World w;
+    w.go("enhance");
+    w.openTab("condiment");
+    ASSERT_EQ(w.store()->currentPage, "condiment");
+    w.choose("condiment_1");
+    EXPECT_TRUE(w.inUseInSave("condiment_1"));
+    EXPECT_FALSE(w.toasts().empty());
+
+    w.clearToasts();
+    w.choose("condiment_3"); // bought for 800 and in use: three now
+    EXPECT_TRUE(w.inUseInSave("condiment_3"));
+    EXPECT_EQ(w.db().getTotalCash(), 3200);
+
+    w.clearToasts();
+    w.choose("condiment_4"); // bought for 2,000 while three are in use: kept out, no toast
+    EXPECT_TRUE(w.ownedInSave("condiment_4"));
+    EXPECT_FALSE(w.inUseInSave("condiment_4"));
+    EXPECT_EQ(w.toasts(), "");
+    EXPECT_EQ(w.store()->findCard("condiment_4")->currentState, "notUse");
+
+    w.choose("condiment_4"); // USE with three in use: refused, with the toast
+    EXPECT_FALSE(w.inUseInSave("condiment_4"));
+    EXPECT_NE(w.toasts().find("3"), std::string::npos);
+
+    w.choose("condiment_1"); // with three in use one may go
+    EXPECT_FALSE(w.inUseInSave("condiment_1"));
+}
+
+TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
+    World w;
+    w.go("enhance");
+    w.openTab("soda");
+    w.choose("soda_2");
+    EXPECT_TRUE(w.inUseInSave("soda_2"));
+    EXPECT_FALSE(w.inUseInSave("soda_1"));
+    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, "notUse");
+    EXPECT_EQ(w.overlay(), nullptr);
+    w.choose("soda_2"); // "OK"
+    EXPECT_TRUE(w.inUseInSave("soda_2"));
+    w.choose("soda_1"); // "USE"
+    EXPECT_TRUE(w.inUseInSave("soda_1"));
+    EXPECT_FALSE(w.inUseInSave("soda_2"));
+}
+
+TEST(StoreScene, ExactCashAndFreeItems) {
+    World w;
+    // No shop item is free out of the box; make the first sundae free for this test.
+    auto sundae1 = catalog::find("sundae", "sundae_1");
+    struct Restore {
+        std::shared_ptr<CatalogEntry> e;
+        long long price;
+        ~Restore() { e->unlockPrice = price; }
+    } restore{sundae1, sundae1->unlockPrice};
+    sundae1->unlockPrice = 0;
+    w.db().saveTotalCash(1000);
+    w.go("enhance");
+    w.openTab("sundae");
+    ASSERT_FALSE(w.ownedInSave("sundae_1"));
+    EXPECT_EQ(w.store()->findCard("sundae_1")->currentState, "notUse");
+    w.tapCard("sundae_1");
+    ASSERT_NE(w.overlay(), nullptr);
+    ASSERT_NE(w.overlay()->actionButton, nullptr);
+    w.tapAt(World::centre(*w.overlay()->actionButton));
+    w.run(300);
+    EXPECT_TRUE(w.inUseInSave("sundae_1"));
+    EXPECT_EQ(w.db().getTotalCash(), 1000);
+
+    w.choose("sundae_2"); // 1,000: all the player has
+    EXPECT_TRUE(w.inUseInSave("sundae_2"));
+    EXPECT_FALSE(w.inUseInSave("sundae_1"));
+    EXPECT_EQ(w.db().getTotalCash(), 0);
+    EXPECT_EQ(w.store()->cashText->text(), "0");
+
+    // Short of money: the coin buttons instead of a buy button; nothing is taken.
+    w.tapCard("sundae_3");
+    ASSERT_NE(w.overlay(), nullptr);
+    EXPECT_EQ(w.overlay()->actionButton, nullptr);
+    ASSERT_NE(w.overlay()->getFreeButton, nullptr);
+    w.tapAt(World::centre(*w.overlay()->getFreeButton));
+    w.run(300);
+    EXPECT_EQ(w.store()->currentPage, "free");
+    EXPECT_FALSE(w.ownedInSave("sundae_3"));
+}
+
+TEST(StoreScene, ClosingWithoutAChoiceChangesNothing) {
+    World w;
+    w.go("enhance");
+    w.tapCard("ingredient_8");
+    ASSERT_NE(w.overlay(), nullptr);
+    w.tapAt(World::centre(*w.overlay()->closeArea));
+    w.run(300);
+    EXPECT_EQ(w.overlay(), nullptr);
+    EXPECT_FALSE(w.ownedInSave("ingredient_8"));
+    EXPECT_EQ(w.db().getTotalCash(), 4000);
+    for (const std::string* f : {&w.state->successPurchase, &w.state->getCoin, &w.state->choosenItem,
+                                 &w.state->choosenIngredient, &w.state->loginFacebook})
+        EXPECT_TRUE(f->empty());
+}
+
+TEST(StoreScene, OperatingTimeAddsTenSecondsToTheNextDay) {
+    World w;
+    w.db().saveTotalCash(600);
+    ILevels before(w.db());
+    before.loadDifficulty();
+    w.go("enhance");
+    w.openTab("operationtime");
+    w.choose("operationtime_1");
+    EXPECT_TRUE(w.inUseInSave("operationtime_1"));
+    ILevels after(w.db());
+    after.loadDifficulty();
+    EXPECT_EQ(after.time, before.time + 10);
+    w.choose("operationtime_1"); // NOT USE
+    EXPECT_FALSE(w.inUseInSave("operationtime_1"));
+}
+
+TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
+    World w;
+    for (int i = 1; i <= 9; ++i)
+        w.db().setTutorialRan(i); // the first day's walkthrough
+    w.db().setTutorialRan(10);
+    w.go("game");
+    w.run(5000);
+    auto* day = dynamic_cast<GameScene*>(w.engine.scenes().current());
+    ASSERT_NE(day, nullptr);
+    w.tapAt(World::centre(*day->storeBtn));
+    w.run(600);
+    ASSERT_NE(w.store(), nullptr);
+    const int clockAtVisit = day->iTimer->currentTime;
+    EXPECT_EQ(w.store()->returnTarget, "game");
+
+    w.store()->openPage("sundae");
+    w.tapAt(World::centre(*w.store()->buyCoinButton));
+    w.run(600);
+    EXPECT_EQ(w.engine.scenes().currentName(), "inAppPurchase");
+    w.run(5000);
+    w.engine.injectKey("back", eng::KeyPhase::Down);
+    w.engine.injectKey("back", eng::KeyPhase::Up);
+    w.run(600);
+    ASSERT_NE(w.store(), nullptr) << w.engine.scenes().currentName();
+    EXPECT_EQ(w.store()->returnTarget, "game");
+    EXPECT_EQ(w.store()->currentPage, "ingredient"); // the coin button opened it before leaving
+
+    // Short of money on another page: BUY COIN, then back, finds that page as it was.
+    w.openTab("sundae");
+    w.tapCard("sundae_6");
+    ASSERT_NE(w.overlay(), nullptr);
+    ASSERT_NE(w.overlay()->buyCoinButton, nullptr);
+    w.tapAt(World::centre(*w.overlay()->buyCoinButton));
+    w.run(600);
+    EXPECT_EQ(w.engine.scenes().currentName(), "inAppPurchase");
+    w.engine.injectKey("back", eng::KeyPhase::Down);
+    w.engine.injectKey("back", eng::KeyPhase::Up);
+    w.run(600);
+    ASSERT_NE(w.store(), nullptr);
+    EXPECT_EQ(w.store()->currentPage, "sundae");
+    EXPECT_EQ(w.store()->slider->currentPage(), 1);
+    w.openTab("ingredient");
+
+    // Buy the pickle and see it on the desk when the day continues.
+    w.choose("ingredient_8");
+    EXPECT_TRUE(w.inUseInSave("ingredient_8"));
+    w.engine.injectKey("back", eng::KeyPhase::Down);
+    w.engine.injectKey("back", eng::KeyPhase::Up);
+    w.run(600);
+    ASSERT_EQ(w.engine.scenes().current(), day);
+    EXPECT_FALSE(day->isPaused);
+    EXPECT_EQ(day->iTimer->currentTime, clockAtVisit);
+    bool pickleOnDesk = false;
+    for (const auto& c : day->iBurgerDesk->containers())
+        pickleOnDesk |= c->name == "pickle";
+    EXPECT_TRUE(pickleOnDesk);
+    w.run(2500);
+    EXPECT_GT(day->iTimer->currentTime, clockAtVisit);
+}
+
+TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
+    World w(false, false);
+    for (int i = 1; i <= 9; ++i)
+        w.db().setTutorialRan(i);
+
+    w.go("enhance"); // from the menu: no prompt
+    EXPECT_FALSE(w.db().isTutorialRan(10));
+    EXPECT_EQ(w.store()->tutorial.tutMask, nullptr);
+    w.choose("ingredient_8");
+    w.run(500);
+    EXPECT_TRUE(w.db().isTutorialRan(11));
+    EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
+
+    w.go("game");
+    w.run(1000);
+    auto* day = dynamic_cast<GameScene*>(w.engine.scenes().current());
+    ASSERT_NE(day, nullptr);
+    w.tapAt(World::centre(*day->storeBtn));
+    w.run(600);
+    ASSERT_NE(w.store(), nullptr);
+    EXPECT_TRUE(w.db().isTutorialRan(10));
+    EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
+}
+
+namespace {
+
+// A social session whose sign-in answers as told.
+struct FakeSocial : svc::NullSocialSession {
+    bool ownInfoOk = true, friendsOk = true;
+    int calls = 0;
+    void fetchOwnInfo(std::function<void(bool)> done) override {
+        ++calls;
+        done(ownInfoOk);
+    }
+    void fetchAllFriendsJson(std::function<void(bool)> done) override { done(friendsOk); }
+};
+
+} // namespace
+
+TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
+    struct Case {
+        bool ownInfoOk, friendsOk, unlocked;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ownInfoOk) + std::to_string(c.friendsOk));
+        World w;
+        auto fb = std::make_shared<FakeSocial>();
+        fb->ownInfoOk = c.ownInfoOk;
+        fb->friendsOk = c.friendsOk;
+        w.state->fbUtil = fb;
+        auto analytics = std::make_shared<svc::NullAnalytics>();
+        w.state->services.analytics = analytics;
+        w.go("enhance");
+        w.choose("ingredient_13");
+        EXPECT_EQ(fb->calls, 1);
+        EXPECT_EQ(w.ownedInSave("ingredient_13"), c.unlocked);
+        EXPECT_EQ(w.inUseInSave("ingredient_13"), c.unlocked); // room on the desk: in use at once
+        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, c.unlocked ? "inUse" : "lock");
+        const bool logged = std::find(analytics->events.begin(), analytics->events.end(),
+                                      "Facebook login from store") != analytics->events.end();
+        EXPECT_EQ(logged, c.unlocked);
+        EXPECT_EQ(w.db().getTotalCash(), 4000);
+    }
+}
+
+TEST(StoreScene, FreeCoinsPagePostsOncePerDay) {
+    World w;
+    std::function<void(const std::string&, bool)> post;
+    EnhanceScene::setSocialBoardBuilder([&post](eng::Engine&, eng::Group&, eng::Group& storeView,
+                                                std::function<void(const std::string&, bool)> cb) {
+        auto box = eng::newGroup(&storeView);
+        box->name = "postBox";
+        post = std::move(cb);
+    });
+    w.go("enhance", {{"item", "free"}});
+    ASSERT_EQ(w.store()->currentPage, "free");
+    ASSERT_TRUE(post);
+    auto postBoxes = [&] {
+        int n = 0;
+        for (const auto& c : w.store()->view().children())
+            n += c->name == "postBox";
+        return n;
+    };
+    EXPECT_EQ(postBoxes(), 1);
+    post("facebook", false);
+    EXPECT_EQ(postBoxes(), 0);
+    EXPECT_EQ(w.db().getTotalCash(), 4000);
+    post("facebook", true);
+    EXPECT_EQ(w.db().getTotalCash(), 5000);
+    EXPECT_EQ(w.store()->cashText->text(), "5,000");
+    post("facebook", true); // the same day again: nothing more
+    EXPECT_EQ(w.db().getTotalCash(), 5000);
+    EnhanceScene::setSocialBoardBuilder({});
+}
+
+TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {
+    World w;
+    w.go("mainMenu");
+    w.go("enhance");
+    auto* s = w.store();
+    const float y = s->gridCenterY(), x = s->gridCenterX();
+    w.engine.injectTouch(eng::TouchPhase::Began, x + 100, y);
+    for (int i = 1; i <= 10; ++i) {
+        w.engine.step(16);
+        w.engine.injectTouch(eng::TouchPhase::Moved, x + 100 - 20.f * i, y);
+    }
+    w.engine.injectTouch(eng::TouchPhase::Ended, x - 100, y);
+    w.run(800);
+    EXPECT_EQ(s->slider->currentPage(), 2);
+    EXPECT_EQ(w.overlay(), nullptr); // a swipe is no tap on a card
+
+    w.tapAt(World::centre(*s->backButton));
+    w.run(600);
+    EXPECT_EQ(w.engine.scenes().currentName(), "mainMenu");
+    EXPECT_FALSE(w.state->resumeGame);
+}
