@@ -56,6 +56,9 @@ struct World {
         state = boot(engine);
         engine.injectSystem(eng::SystemEventType::Start);
         run(1000);
+        // The first start's daily reward is not what these tests are about: start from the
+        // starting money.
+        db().saveTotalCash(4000);
         if (storePromptsDone) { // prompts cover the cards
             db().setTutorialRan(10);
             db().setTutorialRan(11);
