@@ -43,6 +43,11 @@ IFriend::IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<e
     eatAnimation->pause();
 }
 
+IFriend::~IFriend() {
+    // The chewing timer repeats without end; a customer that is gone must not leave it behind.
+    cancelAllTimers();
+}
+
 float IFriend::centreY() const {
     return view->y + (friendData ? friendCentreY : walkInCentreY);
 }

@@ -38,6 +38,7 @@ public:
 
     IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<eng::Group> figure,
             FriendAction beforeLeave, FriendAction afterLeave, std::optional<svc::FriendInfo> friendData);
+    ~IFriend();
 
     void takeOrder(const AvailableItems& items, int maxBurgerStack, bool tutorial);
     // eatingTable receives the table setting; tableY is the chef-table picture's centre.

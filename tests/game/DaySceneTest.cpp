@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DayHarness.hpp"
+#include "game/config/constants.hpp"
 #include "game/datas/OrderGenerator.hpp"
 
 using namespace grubbly;
@@ -350,4 +351,40 @@ TEST(DayScene, DayLengthCountsOperationTimeAndTheTable) {
     auto& g = h.startDay();
     EXPECT_EQ(g.iLevels->time, 10 + 20 + 3 * 2 + 3);
     EXPECT_EQ(g.iTimer->totalTime, g.iLevels->time);
+}
+
+TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
+    DayHarness h;
+    auto& g = startPlainDay(h, 2);
+    stack(h, {"bun_bottom", "patty"}); // half built before the visit
+    h.run(2000);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(400);
+    ASSERT_EQ(h.engine->scenes().overlayName(), "gamePause");
+    // Music off in the overlay silences the day at once.
+    h.tap(25, 65);
+    EXPECT_FLOAT_EQ(h.engine->audio().getVolume(BGM_CHANNEL), 0.0f);
+    const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
+    h.tap(W / 2 + 20 + 65, H / 2 + 55); // "getfree"
+    h.run(500);
+    ASSERT_EQ(h.engine->scenes().currentName(), "enhance");
+    const int ticks = g.iTimer->currentTime;
+    // Bought and equipped in the store: a new backdrop and pickles.
+    auto& db = h.db();
+    db.addItem("background_2", "background");
+    db.setUseItem("background_2", true);
+    db.setUseItem("background_1", false);
+    db.addItem("ingredient_8", "ingredient");
+    db.setUseItem("ingredient_8", true);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(500);
+    ASSERT_EQ(h.engine->scenes().currentName(), "game");
+    EXPECT_FALSE(g.isPaused);
+    EXPECT_EQ(g.iTimer->currentTime, ticks);
+    EXPECT_NE(h.container("pickle").x, -1000);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 2); // the half-built burger is still there
+    bool newBackdrop = false;
+    for (const auto& c : g.bgLayer->children())
+        if (auto* img = dynamic_cast<eng::Image*>(c.get())) newBackdrop = img->path == "media/game/backgrounds/bg2.png";
+    EXPECT_TRUE(newBackdrop);
 }
