@@ -189,7 +189,16 @@ TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
     const double period = f->patientIndex * 2000.0;
-    h.run(period * 3 + 100);
+    h.run(period * 2 + 100);
+    ASSERT_EQ(f->satisfactionLevel, 1);
+    h.run(period);
+    // At the expiry that finds level 1 the walk-in turns angry: head and symbol.
+    ASSERT_TRUE(f->emotionSymbol);
+    EXPECT_EQ(f->emotionSymbol->path, "media/game/friendsBody/angry.png");
+    ASSERT_EQ(f->headGroup->numChildren(), 1);
+    const auto* head = dynamic_cast<const eng::Image*>(f->headGroup->child(0).get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->path.rfind("media/game/friendsBody/angryHead/angry" + *f->view->get<std::string>("sex"), 0), 0u);
     EXPECT_EQ(f->satisfactionLevel, 0);
     EXPECT_TRUE(f->sitDown);
     ASSERT_TRUE(h.runUntil([&] { return !f->sitDown; }, period + 200));
