@@ -49,10 +49,10 @@ struct BusyFrame {
             t->embossed = i % 3 == 0;
         }
         for (size_t k = 0; k < movers.size(); ++k) {
-            TransitionSpec spec;
-            spec.time = 1e9; // keeps running for the whole benchmark
+            TransitionSpec forever;
+            forever.time = 1e9; // keeps running for the whole benchmark
             engine.transitions().to(movers[k],
-                                    {{Prop::X, 10000}, {Prop::Rotation, 1e6f}, {Prop::Alpha, 0.2f}}, spec);
+                                    {{Prop::X, 10000}, {Prop::Rotation, 1e6f}, {Prop::Alpha, 0.2f}}, forever);
         }
         engine.step(0);
     }

@@ -21,10 +21,12 @@ std::shared_ptr<PagedSlider> PagedSlider::create(Engine& engine, PagedSliderOpti
 
 PagedSlider::PagedSlider(Engine& engine, PagedSliderOptions o) : engine_(engine), options_(std::move(o)) {
     if (options_.spacing <= 0) options_.spacing = 1;
-    const float w = options_.width > 0 ? options_.width : options_.spacing;
-    hitArea_ = newRect(this, w / 2, options_.height / 2, w, options_.height);
-    hitArea_->fill = Color::rgb(0, 0, 0, 0);
-    hitArea_->isHitTestable = true;
+    if (options_.height > 0) {
+        const float w = options_.width > 0 ? options_.width : options_.spacing;
+        hitArea_ = newRect(this, w / 2, options_.height / 2, w, options_.height);
+        hitArea_->fill = Color::rgb(0, 0, 0, 0);
+        hitArea_->isHitTestable = true;
+    }
     strip_ = newGroup(this);
     addTouchListener([this](TouchEvent& e) { return onTouch(e); });
 }

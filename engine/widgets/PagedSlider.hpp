@@ -20,8 +20,11 @@ class Engine;
 
 struct PagedSliderOptions {
     float spacing = 480; // distance between pages, points
-    float width = 0;     // touch area; 0 = spacing
-    float height = 320;
+    // An extra touch area from the slider's origin, so gaps between page content drag too. With
+    // height 0 only the pages' own content answers, which keeps controls beside or behind a
+    // full-screen slider reachable.
+    float width = 0; // 0 = spacing
+    float height = 0;
     float flickSpeed = 500; // points per second
     float turnSpeed = 1000; // points per second, for settling and prev/next
     std::function<void(int page)> onPageChange;

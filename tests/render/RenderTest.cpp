@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
+#include "engine/backends/sdl/SdlRenderer.hpp"
 #include "engine/core/Log.hpp"
 
 using namespace eng;
@@ -133,6 +134,9 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     auto b = newRect(&root(), 350, 150, 200, 200);
     b->fill = Color::rgb(0, 0, 255);
     b->mask = Mask{m, 100, 100, 0, 0, 90}; // white half now at the top
+    auto natural = newRect(&root(), 240, 260, 200, 100);
+    natural->fill = Color::rgb(0, 160, 0);
+    natural->mask = Mask{m}; // no size given: the picture's own 100x100
 
     const Capture f = backend->capture();
     EXPECT_TRUE(near(f.at(75, 100), 255, 0, 0));      // under the white half
@@ -140,6 +144,9 @@ TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
     EXPECT_TRUE(near(f.at(30, 100), 255, 255, 255));  // outside the mask image
     EXPECT_TRUE(near(f.at(350, 125), 0, 0, 255));
     EXPECT_TRUE(near(f.at(350, 175), 255, 255, 255));
+    EXPECT_TRUE(near(f.at(215, 260), 0, 160, 0));
+    EXPECT_TRUE(near(f.at(265, 260), 255, 255, 255));
+    EXPECT_TRUE(near(f.at(180, 260), 255, 255, 255));
 }
 
 TEST_F(Headless, ContainerClipsItsChildren) {
@@ -203,4 +210,18 @@ TEST_F(Headless, APhotoThatArrivesLaterIsPickedUp) {
     svg("friend.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
     EXPECT_TRUE(near(backend->capture().at(240, 130), 0, 255, 0));
     setLogSink(previous);
+}
+
+TEST_F(Headless, OffscreenObjectsCostNoRaster) {
+    open(480, 320);
+    auto far = newImage(&root(), "media/sample/burger.png", 100, 100);
+    far->x = 2000; // a scene slid out of view
+    auto near = newImage(&root(), "media/sample/burger.png", 50, 50);
+    near->x = 240;
+    near->y = 160;
+    backend->capture();
+    EXPECT_EQ(backend->renderer().stats().rasterised, 1u);
+    far->x = 240; // slides in: now it gets its raster
+    backend->capture();
+    EXPECT_EQ(backend->renderer().stats().rasterised, 2u);
 }

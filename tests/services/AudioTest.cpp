@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "engine/Engine.hpp"
 #include "engine/audio/NullAudio.hpp"
 
 using eng::NullAudio;
@@ -119,4 +120,20 @@ TEST(Audio, AnyFreeChannelAvoidsTheGamesChannelsAndDisposeReleases) {
     EXPECT_FALSE(a.isPlaying(0));
     EXPECT_TRUE(a.loaded().empty());
     EXPECT_EQ(a.play(s, on(kSfx)), -1);
+}
+
+TEST(Audio, EngineDrivesFadesOnItsVirtualClock) {
+    eng::LaunchOptions o;
+    o.headless = true;
+    eng::Engine engine(o);
+    engine.setAudio(eng::makeNullAudio());
+    auto& a = dynamic_cast<NullAudio&>(engine.audio());
+    auto bgm = a.loadStream("media/audio/bgm_1.mp3");
+    a.play(bgm, on(kMusic, -1));
+    engine.step(100);
+    a.fadeOut(kMusic, 1000);
+    engine.step(500);
+    EXPECT_NEAR(a.effectiveVolume(kMusic), 0.5f, 1e-3);
+    engine.step(500);
+    EXPECT_FALSE(a.isPlaying(kMusic));
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/Engine.hpp"
 #include "engine/net/HttpClient.hpp"
 
 namespace fs = std::filesystem;
@@ -324,4 +325,26 @@ TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
     }
     ASSERT_TRUE(second);
     EXPECT_EQ(second->status, 404);
+}
+
+TEST_F(HttpClientTest, AttachedClientIsPumpedByTheFrameLoop) {
+    eng::LaunchOptions o;
+    o.headless = true;
+    std::optional<eng::HttpResponse> got;
+    {
+        eng::Engine engine(o);
+        eng::HttpClient attached;
+        attached.attach(engine);
+        attached.request(get(server_.url("/ok")), [&](const eng::HttpResponse& r) { got = r; });
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!got && std::chrono::steady_clock::now() < deadline) {
+            engine.step(16);
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->body, "hello");
+        attached.request(get(server_.url("/hang")), [&](const eng::HttpResponse& r) { got = r; });
+        got.reset();
+    } // client gone first, then the engine: no callback, no dangling listener
+    EXPECT_FALSE(got);
 }

@@ -127,8 +127,20 @@ TEST_F(WidgetTest, SliderFollowsTheFingerAndTurnsByButtonsAtItsSpeed) {
     EXPECT_FLOAT_EQ(slider->stripOffset(), -960);
 }
 
-TEST_F(WidgetTest, SliderPageContentStillGetsTaps) {
+TEST_F(WidgetTest, SliderPageContentStillGetsTapsAndControlsBehindItWork) {
+    // The book's back button is made before the full-screen slider, so it lies behind it.
+    int backs = 0;
+    eng::ButtonOptions back;
+    back.defaultFile = "media/tutorials/page/back.png";
+    back.width = 59;
+    back.height = 49;
+    back.onRelease = [&](eng::Button&) { ++backs; };
+    auto backButton = eng::Button::create(engine_, back, &engine_.sceneLayer());
+    backButton->x = 40;
+    backButton->y = 25;
     auto slider = bookOf(engine_, 2);
+    tap(40, 25);
+    EXPECT_EQ(backs, 1);
     int taps = 0;
     auto card = eng::newRect(nullptr, 240, 160, 80, 80);
     card->addTapListener([&](eng::TapEvent&) {
@@ -145,6 +157,24 @@ TEST_F(WidgetTest, SliderPageContentStillGetsTaps) {
     run(1000);
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(slider->currentPage(), 3); // last page: the flick went nowhere
+
+    // A button on a page: pressed by a tap, but a flick that starts on it turns the page instead.
+    int buys = 0;
+    eng::ButtonOptions buy;
+    buy.defaultFile = "media/store/ui/coinsbutton.png";
+    buy.width = 73;
+    buy.height = 25;
+    buy.onRelease = [&](eng::Button&) { ++buys; };
+    ASSERT_EQ(slider->page(3), page);
+    auto button = eng::Button::create(engine_, buy, page.get());
+    button->x = 240;
+    button->y = 260;
+    tap(240, 260);
+    EXPECT_EQ(buys, 1);
+    drag(240, 260, 340, 260, 100);
+    run(1000);
+    EXPECT_EQ(buys, 1);
+    EXPECT_EQ(slider->currentPage(), 2);
 }
 
 namespace {

@@ -185,6 +185,21 @@ void SdlRenderer::applyClip(int clip) {
     SDL_RenderSetClipRect(renderer_, &pr);
 }
 
+bool SdlRenderer::onScreen(const Affine& world, const Rect2& box, float pad) const {
+    const Affine m = toPixel_ * world;
+    const Rect2 b{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
+    const Vec2 p[4] = {m.apply({b.x, b.y}), m.apply({b.x + b.w, b.y}), m.apply({b.x, b.y + b.h}),
+                       m.apply({b.x + b.w, b.y + b.h})};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(layerW_) && y0 <= static_cast<float>(layerH_);
+}
+
 void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
                                std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     if (a == 0) return;
@@ -328,6 +343,7 @@ void SdlRenderer::drawImage(const DrawCommand& c) {
     const auto& img = static_cast<const Image&>(*c.object);
     const Rect2 box = ownBox(img);
     if (box.w == 0 || box.h == 0) return;
+    if (!onScreen(c.world, box, 0)) return; // no raster made for what cannot be seen
     applyClip(c.clip);
     const Affine m = toPixel_ * c.world;
     const int pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
@@ -344,6 +360,7 @@ void SdlRenderer::drawImage(const DrawCommand& c) {
 void SdlRenderer::drawText(const DrawCommand& c) {
     const auto& txt = static_cast<const Text&>(*c.object);
     if (!text_ || txt.fontSize() <= 0) return;
+    if (!onScreen(c.world, ownBox(txt), txt.fontSize())) return; // padded: hinting can widen a line
     applyClip(c.clip);
     const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
     const int px =
@@ -444,6 +461,7 @@ bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const s
 void SdlRenderer::drawRect(const DrawCommand& c) {
     const auto& r = static_cast<const Rect&>(*c.object);
     const Rect2 box = ownBox(r);
+    if (!onScreen(c.world, box, r.strokeWidth)) return;
     applyClip(c.clip);
     const bool stroked = r.strokeWidth > 0 && r.stroke.a > 0;
     if (r.cornerRadius > 0 && box.w > 0 && box.h > 0) {
@@ -503,6 +521,7 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
 void SdlRenderer::drawCircle(const DrawCommand& c) {
     const auto& ci = static_cast<const Circle&>(*c.object);
     const Rect2 box = ownBox(ci);
+    if (!onScreen(c.world, box, ci.strokeWidth)) return;
     applyClip(c.clip);
     const Affine m = toPixel_ * c.world;
     const float cx = box.x + box.w / 2, cy = box.y + box.h / 2;
@@ -630,16 +649,16 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const Affine m = toPixel_ * c.maskWorld;
     float mw = mk.width, mh = mk.height;
     const MaskRaster* raster = nullptr;
-    if (mw > 0 && mh > 0) {
-        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
-                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
-    } else {
-        raster = maskRaster(mk.path, 0, 0);
-        if (raster) {
-            mw = static_cast<float>(raster->w);
-            mh = static_cast<float>(raster->h);
+    if (mw <= 0 || mh <= 0) {
+        // No size given: the picture's own size, in points.
+        if (const MaskRaster* natural = maskRaster(mk.path, 0, 0)) {
+            mw = static_cast<float>(natural->w);
+            mh = static_cast<float>(natural->h);
         }
     }
+    if (mw > 0 && mh > 0)
+        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
+                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
 
     SDL_Rect area{0, 0, 0, 0};
     std::vector<std::uint8_t> px;

@@ -61,6 +61,7 @@ class SdlRenderer : public Renderer {
     void drawPlaceholder(const Affine& m, const Rect2& box, float alpha);
 
     void applyClip(int clip);
+    bool onScreen(const Affine& world, const Rect2& box, float pad) const;
     void texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
                       std::uint8_t b, std::uint8_t a);
     void fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba);

@@ -73,6 +73,8 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
         logError(std::string("cannot draw in the window: ") + SDL_GetError());
         return;
     }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdl_, &info) == 0) logInfo(std::string("drawing with the ") + info.name + " renderer");
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
@@ -123,7 +125,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
                 suspended_ = true;
                 if (mouseDown_) {
                     mouseDown_ = false;
-                    engine_.injectTouch(TouchPhase::Cancelled, 0, 0, 0);
+                    engine_.injectTouch(TouchPhase::Cancelled, lastMouse_.x, lastMouse_.y, 0);
                 }
                 engine_.injectSystem(SystemEventType::Suspend);
             }
@@ -147,6 +149,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         if (!mouseDown_) {
             mouseDown_ = true;
             const Vec2 p = toContent(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            lastMouse_ = p;
             engine_.injectTouch(TouchPhase::Began, p.x, p.y, 0);
         }
         break;
@@ -154,6 +157,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
         {
             const Vec2 p = toContent(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            lastMouse_ = p;
             engine_.injectTouch(TouchPhase::Moved, p.x, p.y, 0);
         }
         break;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/backends/Backend.hpp"
+#include "engine/core/Geometry.hpp"
 #include "engine/render/DrawList.hpp"
 
 struct SDL_Window;
@@ -46,6 +47,7 @@ class SdlWindowBackend : public Backend {
     bool mouseDown_ = false, suspended_ = false, closed_ = false, exitSent_ = false, vsync_ = false;
     bool textInput_ = false;
     std::map<std::int64_t, int> fingers_; // SDL finger id -> touch id
+    Vec2 lastMouse_;
     int nextTouchId_ = 1;
 };
 
