@@ -341,6 +341,11 @@ void GameScene::destroy() {
         registry->forget();
     }
     friends.clear();
+    // Sounds go with the scene (the day's end has released them already).
+    if (buttonSound_) engine().audio().dispose(buttonSound_);
+    if (music_) engine().audio().dispose(music_);
+    buttonSound_.reset();
+    music_.reset();
     if (gLive == this) gLive = nullptr;
     *alive_ = false;
 }
