@@ -162,6 +162,15 @@ TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
     EXPECT_FALSE(f->isEating);
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 5); // still on the board
     EXPECT_EQ(g.totalOrdered, 0);
+
+    // Between two seats (more than 50 points from both) nobody is served; the burger snaps back.
+    f->setEmotion("");
+    h.drag(board.x, board.y, (g.seats[0].x + g.seats[1].x) / 2, 100);
+    EXPECT_FALSE(f->emotionSymbol);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 5);
+    const auto& group = *g.iBurgerDesk->prepBoardBurgerGroup;
+    EXPECT_FLOAT_EQ(group.x, g.iBurgerDesk->prepBoard->x);
+    EXPECT_FLOAT_EQ(group.y, g.iBurgerDesk->prepBoard->y);
 }
 
 TEST(DayScene, ThrownAwayBurgerCostsByDay) {
