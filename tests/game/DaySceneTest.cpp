@@ -405,3 +405,20 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
         if (auto* img = dynamic_cast<eng::Image*>(c.get())) newBackdrop = img->path == "media/game/backgrounds/bg2.png";
     EXPECT_TRUE(newBackdrop);
 }
+
+TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
+    DayHarness h;
+    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    startPlainDay(h, 2);
+    h.run(1000);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(400);
+    const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
+    h.tap(W / 2 - 65, H / 2); // home
+    h.run(600);
+    ASSERT_EQ(h.engine->scenes().currentName(), "mainMenu");
+    h.engine->injectSystem(eng::SystemEventType::Resume);
+    h.run(400);
+    EXPECT_NE(h.engine->scenes().overlayName(), "gamePause");
+    EXPECT_EQ(ads.fullscreenRequests, 1);
+}
