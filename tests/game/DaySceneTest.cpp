@@ -417,8 +417,9 @@ TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
     h.tap(W / 2 - 65, H / 2); // home
     h.run(600);
     ASSERT_EQ(h.engine->scenes().currentName(), "mainMenu");
+    const int before = ads.fullscreenRequests; // the menu may ask for its own
     h.engine->injectSystem(eng::SystemEventType::Resume);
     h.run(400);
     EXPECT_NE(h.engine->scenes().overlayName(), "gamePause");
-    EXPECT_EQ(ads.fullscreenRequests, 1);
+    EXPECT_EQ(ads.fullscreenRequests, before + 1);
 }
