@@ -4,13 +4,13 @@
 #include <chrono>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/scenes/SimpleScreen.hpp"
 #include "game/scenes/game.hpp"
@@ -40,7 +40,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // 2. Random seed: --seed, else the time in whole seconds.
     const auto seconds = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     engine.random().seed(engine.options().seed.value_or(seconds));
 
     // 3-4. Configuration, analytics, the button sound; keys and settings records.
@@ -85,7 +86,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // 14-15. Banner and the second interstitial service.
     const auto admob = s.keys.admob();
-    s.services.ads->initBanner("admob", s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
+    s.services.ads->initBanner("admob",
+                               s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
     s.services.ads->startSession(s.keys.platform == "iPhone OS" ? s.keys.chartboost().APPID : std::string());
 
     // 16. Stored audio preferences.

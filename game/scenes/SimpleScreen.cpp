@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -47,8 +47,16 @@ void SimpleScreen::build(const eng::SceneParams& params) {
     const float bw = std::min(140.0f, gap - 8);
     float x = W / 2 - gap * (static_cast<float>(shown.size()) - 1) / 2;
     for (const auto* b : shown) {
-        PressButtonSpec ps{"media/main_menu/menubutton.png", "", bw, 36, b->label, hoboFont, 16,
-                           eng::Color::rgb(255, 255, 255), eng::Color::rgb(100, 100, 100), true};
+        PressButtonSpec ps{"media/main_menu/menubutton.png",
+                           "",
+                           bw,
+                           36,
+                           b->label,
+                           hoboFont,
+                           16,
+                           eng::Color::rgb(255, 255, 255),
+                           eng::Color::rgb(100, 100, 100),
+                           true};
         auto action = b->action;
         SessionState* s = &state_;
         makePressButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
@@ -63,7 +71,8 @@ void SimpleScreen::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     const std::string prev = e.scenes().previousName();
     if (prev != "inAppPurchase" && prev != "singleTutorial") cameFrom = prev;
-    for (const auto& n : spec_.discards) e.scenes().removeScene(n);
+    for (const auto& n : spec_.discards)
+        e.scenes().removeScene(n);
     build(params);
     if (spec_.back && !keyListener_) {
         keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
@@ -104,13 +113,14 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec s
 
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
-    registerScreen(s, "dailyRewards",
-                   {i18n("dailyreward"),
-                    [](SessionState&, const eng::SceneParams&) { return std::vector<std::string>{"Welcome back!"}; },
-                    {B{"Continue", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); }, {}}},
-                    [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); },
-                    {},
-                    {}});
+    registerScreen(
+        s, "dailyRewards",
+        {i18n("dailyreward"),
+         [](SessionState&, const eng::SceneParams&) { return std::vector<std::string>{"Welcome back!"}; },
+         {B{"Continue", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); }, {}}},
+         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fade", 300); },
+         {},
+         {}});
     registerScreen(
         s, "mainMenu",
         {"Grubbly",
@@ -120,7 +130,8 @@ void registerSimpleScreens(SessionState& s) {
          },
          {B{"Continue",
             [](SessionState&, eng::Engine& e) {
-                e.timers().performWithDelay(100, [&e](const eng::TimerEvent&) { go(e, "game", "fade", 200); });
+                e.timers().performWithDelay(100,
+                                            [&e](const eng::TimerEvent&) { go(e, "game", "fade", 200); });
             },
             [](SessionState& st) { return st.db().isGameStarted(); }},
           B{"New game", [](SessionState&, eng::Engine& e) { go(e, "game", "fade", 200); },
@@ -139,9 +150,9 @@ void registerSimpleScreens(SessionState& s) {
              if (p.is_object()) {
                  lines.push_back("Earned G$" + formatPrice(p.value("dailyEarning", 0LL)));
                  lines.push_back("Stars: " + std::to_string(p.value("stars", 0)) + " of 3");
-                 lines.push_back("Customers " + std::to_string(p.value("totalCustomer", 0)) + ", burgers served " +
-                                 std::to_string(p.value("totalOrdered", 0)) + ", wasted " +
-                                 std::to_string(p.value("dailyWasted", 0)));
+                 lines.push_back("Customers " + std::to_string(p.value("totalCustomer", 0)) +
+                                 ", burgers served " + std::to_string(p.value("totalOrdered", 0)) +
+                                 ", wasted " + std::to_string(p.value("dailyWasted", 0)));
              }
              return lines;
          },
@@ -154,56 +165,62 @@ void registerSimpleScreens(SessionState& s) {
          [](SessionState& st, const eng::SceneParams& p) {
              st.db().insertDailySales(p.is_object() ? p.value("dailyEarning", 0LL) : 0LL);
          }});
-    registerScreen(s, "enhance",
-                   {"Store",
-                    [](SessionState& st, const eng::SceneParams&) {
-                        return std::vector<std::string>{"G$" + formatPrice(st.db().getTotalCash())};
-                    },
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}},
-                     B{"Coins", [](SessionState&, eng::Engine& e) { go(e, "inAppPurchase", "slideLeft", 300); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
-                    {"mainMenu", "inAppPurchase"},
-                    {}});
+    registerScreen(
+        s, "enhance",
+        {"Store",
+         [](SessionState& st, const eng::SceneParams&) {
+             return std::vector<std::string>{"G$" + formatPrice(st.db().getTotalCash())};
+         },
+         {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}},
+          B{"Coins", [](SessionState&, eng::Engine& e) { go(e, "inAppPurchase", "slideLeft", 300); }, {}}},
+         [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
+         {"mainMenu", "inAppPurchase"},
+         {}});
     registerScreen(s, "inAppPurchase",
-                   {"Coins", {},
+                   {"Coins",
+                    {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
                     {},
                     {}});
-    registerScreen(
-        s, "gameOptions",
-        {i18n("settings"),
-         [](SessionState& st, const eng::SceneParams&) {
-             return std::vector<std::string>{i18n(st.db().isSoundOn() ? "soundon" : "soundoff"),
-                                             i18n(st.db().isMusicOn() ? "musicon" : "musicoff")};
-         },
-         {B{"Sound",
-            [](SessionState& st, eng::Engine& e) {
-                audiohelper::toggleSound(st.db(), e.audio());
-                if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
-            },
-            {}},
-          B{"Music",
-            [](SessionState& st, eng::Engine& e) {
-                audiohelper::toggleMusic(st.db(), e.audio());
-                if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
-            },
-            {}},
-          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); },
-         {"mainMenu"},
-         {}});
-    registerScreen(s, "tutorials",
-                   {"Tutorials", {},
-                    {B{"First burger",
-                       [](SessionState&, eng::Engine& e) { go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}}); },
+    registerScreen(s, "gameOptions",
+                   {i18n("settings"),
+                    [](SessionState& st, const eng::SceneParams&) {
+                        return std::vector<std::string>{i18n(st.db().isSoundOn() ? "soundon" : "soundoff"),
+                                                        i18n(st.db().isMusicOn() ? "musicon" : "musicoff")};
+                    },
+                    {B{"Sound",
+                       [](SessionState& st, eng::Engine& e) {
+                           audiohelper::toggleSound(st.db(), e.audio());
+                           if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
+                       },
                        {}},
-                     B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
-                    [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
-                    {"singleTutorial", "mainMenu"},
+                     B{"Music",
+                       [](SessionState& st, eng::Engine& e) {
+                           audiohelper::toggleMusic(st.db(), e.audio());
+                           if (auto* cur = e.scenes().current()) cur->showWill(nullptr);
+                       },
+                       {}},
+                     B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); }, {}}},
+                    [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideUp", 300); },
+                    {"mainMenu"},
                     {}});
+    registerScreen(
+        s, "tutorials",
+        {"Tutorials",
+         {},
+         {B{"First burger",
+            [](SessionState&, eng::Engine& e) {
+                go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}});
+            },
+            {}},
+          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
+         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
+         {"singleTutorial", "mainMenu"},
+         {}});
     registerScreen(s, "singleTutorial",
-                   {"Tutorial", {},
+                   {"Tutorial",
+                    {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); }, {}}},
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); },
                     {},

@@ -15,8 +15,9 @@
 namespace grubbly::test {
 
 class DayHarness {
-public:
-    explicit DayHarness(int pixelW = 480, int pixelH = 320, std::string model = "iPhone4,1", std::uint64_t seed = 7) {
+  public:
+    explicit DayHarness(int pixelW = 480, int pixelH = 320, std::string model = "iPhone4,1",
+                        std::uint64_t seed = 7) {
         dir = std::filesystem::temp_directory_path() /
               ("grubbly-day-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir);
@@ -53,7 +54,8 @@ public:
 
     void run(double ms) {
         const double frame = 1000.0 / 60;
-        for (double t = 0; t < ms; t += frame) engine->step(frame);
+        for (double t = 0; t < ms; t += frame)
+            engine->step(frame);
     }
     void tap(float x, float y) {
         engine->injectTouch(eng::TouchPhase::Began, x, y);
@@ -98,7 +100,7 @@ public:
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<SessionState> state;
 
-private:
+  private:
     static int& counter() {
         static int n = 0;
         return n;

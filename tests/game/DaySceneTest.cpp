@@ -9,8 +9,12 @@ using grubbly::test::DayHarness;
 
 namespace {
 
-bool promptUp(DayHarness& h) { return h.game().tutorial.tutMask != nullptr; }
-int prompt(DayHarness& h) { return promptUp(h) ? h.game().tutorial.shown : 0; }
+bool promptUp(DayHarness& h) {
+    return h.game().tutorial.tutMask != nullptr;
+}
+int prompt(DayHarness& h) {
+    return promptUp(h) ? h.game().tutorial.shown : 0;
+}
 
 } // namespace
 
@@ -93,14 +97,17 @@ TEST_P(FirstDay, TutorialChainServesAndPays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
-                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12}));
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9},
+                                           Screen{1136, 640, "Desktop", 12}));
 
 namespace {
 
 // A later day with every prompt already done, so nothing interrupts.
 GameScene& startPlainDay(DayHarness& h, int day) {
-    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
-    for (int d = 1; d < day; ++d) h.db().insertDailySales(0);
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
+    for (int d = 1; d < day; ++d)
+        h.db().insertDailySales(0);
     return h.startDay();
 }
 
@@ -108,16 +115,20 @@ void stack(DayHarness& h, std::initializer_list<const char*> pieces) {
     auto& d = *h.game().iBurgerDesk;
     for (const char* p : pieces) {
         eng::Vec2 at;
-        if (std::string(p) == "bun_bottom") at = h.centreOf(*d.btmBunBox);
-        else if (std::string(p) == "bun_top") at = h.centreOf(*d.topBunBox);
-        else at = h.container(p);
+        if (std::string(p) == "bun_bottom")
+            at = h.centreOf(*d.btmBunBox);
+        else if (std::string(p) == "bun_top")
+            at = h.centreOf(*d.topBunBox);
+        else
+            at = h.container(p);
         h.tap(at.x, at.y);
     }
 }
 
 int maxTaken(GameScene& g) {
     int n = 0;
-    for (const auto& s : g.seats) n += s.taken() ? 1 : 0;
+    for (const auto& s : g.seats)
+        n += s.taken() ? 1 : 0;
     return n;
 }
 
@@ -126,7 +137,7 @@ int maxTaken(GameScene& g) {
 TEST(DayScene, StackingRefusalsThroughTheDesk) {
     DayHarness h;
     auto& g = startPlainDay(h, 2);
-    stack(h, {"cheese"});             // nothing before the bottom bun
+    stack(h, {"cheese"}); // nothing before the bottom bun
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
     stack(h, {"bun_bottom", "salad"}); // a patty must come second
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 1);
@@ -153,7 +164,8 @@ TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
     auto& g = startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
-    stack(h, {"bun_bottom", "patty", "salad", "patty", "bun_top"}); // never ordered on day 2 (4 layers at most)
+    stack(h,
+          {"bun_bottom", "patty", "salad", "patty", "bun_top"}); // never ordered on day 2 (4 layers at most)
     ASSERT_NE(f->getRequestedBurgerImgName(), g.iBurgerDesk->getCurrentBurger());
     const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
     h.drag(board.x, board.y, f->getX(), 100);
@@ -207,7 +219,9 @@ TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
     ASSERT_EQ(f->headGroup->numChildren(), 1);
     const auto* head = dynamic_cast<const eng::Image*>(f->headGroup->child(0).get());
     ASSERT_NE(head, nullptr);
-    EXPECT_EQ(head->path.rfind("media/game/friendsBody/angryHead/angry" + *f->view->get<std::string>("sex"), 0), 0u);
+    EXPECT_EQ(
+        head->path.rfind("media/game/friendsBody/angryHead/angry" + *f->view->get<std::string>("sex"), 0),
+        0u);
     EXPECT_EQ(f->satisfactionLevel, 0);
     EXPECT_TRUE(f->sitDown);
     ASSERT_TRUE(h.runUntil([&] { return !f->sitDown; }, period + 200));
@@ -327,7 +341,8 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
 
 TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
     DayHarness h;
-    for (int d = 1; d < 3; ++d) h.db().insertDailySales(0); // day 3: two may sit
+    for (int d = 1; d < 3; ++d)
+        h.db().insertDailySales(0); // day 3: two may sit
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
     auto first = g.seats[0].occupied.lock();
@@ -402,7 +417,8 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 2); // the half-built burger is still there
     bool newBackdrop = false;
     for (const auto& c : g.bgLayer->children())
-        if (auto* img = dynamic_cast<eng::Image*>(c.get())) newBackdrop = img->path == "media/game/backgrounds/bg2.png";
+        if (auto* img = dynamic_cast<eng::Image*>(c.get()))
+            newBackdrop = img->path == "media/game/backgrounds/bg2.png";
     EXPECT_TRUE(newBackdrop);
 }
 
