@@ -48,7 +48,7 @@ TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
     h.run(500); // the cross-fade ends, then the report discards the day
     EXPECT_EQ(h.db().getDay(), 2);
     EXPECT_EQ(h.engine->scenes().cached("game"), nullptr);
-    h.engine->scenes().gotoScene("game", {"fade", 400});
+    h.engine->scenes().gotoScene("game", effect("fade", 400));
     h.run(600);
     ASSERT_TRUE(h.inDay());
     EXPECT_EQ(h.game().iLevels->currentDay, 2);

@@ -10,6 +10,7 @@
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
 #include "game/dataMapper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/scenes/game.hpp"
 
 namespace grubbly::test {
@@ -45,7 +46,7 @@ class DayHarness {
 
     // Straight into a day, as the main menu's buttons would.
     GameScene& startDay() {
-        engine->scenes().gotoScene("game", {"fade", 200});
+        engine->scenes().gotoScene("game", effect("fade", 200));
         run(300);
         return game();
     }

@@ -353,8 +353,11 @@ TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
     g.resumeGame();
     ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 2; }, 3500));
     EXPECT_EQ(g.seats[0].occupied.lock(), first);
-    for (const auto& f : g.friends)
-        if (f->isSummoned) EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+    for (const auto& f : g.friends) {
+        if (f->isSummoned) {
+            EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+        }
+    }
 }
 
 TEST(DayScene, MoneyMayFallBelowZeroAndIsStored) {

@@ -74,7 +74,7 @@ TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
     h.state->fbUtil = session;
     h.startDay();
     auto late = session->pending;
-    h.engine->scenes().gotoScene("mainMenu", {"fade", 400}); // discards the day
+    h.engine->scenes().gotoScene("mainMenu", effect("fade", 400)); // discards the day
     h.run(600);
     ASSERT_EQ(h.engine->scenes().cached("game"), nullptr);
     late({false, "1001.png"}); // must not crash or touch the gone scene
