@@ -5,34 +5,34 @@
 namespace grubbly {
 
 std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
-                                            const PressButtonLook& look, float x, float y,
+                                            const PressButtonSpec& spec, float x, float y,
                                             std::function<void()> onRelease) {
     auto group = eng::newGroup(parent);
     group->x = x;
     group->y = y;
-    auto up = eng::newImage(group.get(), look.up, look.width, look.height);
+    auto up = eng::newImage(group.get(), spec.up, spec.width, spec.height);
     std::shared_ptr<eng::Image> down;
-    if (!look.down.empty()) {
-        down = eng::newImage(group.get(), look.down, look.width, look.height);
+    if (!spec.down.empty()) {
+        down = eng::newImage(group.get(), spec.down, spec.width, spec.height);
         down->isVisible = false;
     }
     std::shared_ptr<eng::Text> label;
-    if (!look.label.empty()) {
-        label = eng::newText(group.get(), look.label, 0, 0, look.font, look.fontSize);
-        label->color = look.labelColor;
-        label->embossed = look.embossed;
+    if (!spec.label.empty()) {
+        label = eng::newText(group.get(), spec.label, 0, 0, spec.font, spec.fontSize);
+        label->color = spec.labelColor;
+        label->embossed = spec.embossed;
     }
     std::weak_ptr<eng::Group> weak = group;
     std::weak_ptr<eng::Image> weakUp = up, weakDown = down;
     std::weak_ptr<eng::Text> weakLabel = label;
-    auto show = [weakUp, weakDown, weakLabel, look](bool pressed) {
+    auto show = [weakUp, weakDown, weakLabel, spec](bool pressed) {
         auto u = weakUp.lock();
         auto d = weakDown.lock();
         if (u && d) {
             u->isVisible = !pressed;
             d->isVisible = pressed;
         }
-        if (auto l = weakLabel.lock()) l->color = pressed ? look.labelPressed : look.labelColor;
+        if (auto l = weakLabel.lock()) l->color = pressed ? spec.labelPressed : spec.labelColor;
     };
     eng::Engine* e = &engine;
     group->addTouchListener([e, weak, weakUp, show, onRelease](eng::TouchEvent& ev) {

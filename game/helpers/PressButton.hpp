@@ -13,7 +13,7 @@ class Engine;
 
 namespace grubbly {
 
-struct PressButtonLook {
+struct PressButtonSpec {
     std::string up, down; // pictures; down may be empty
     float width = 0, height = 0;
     std::string label = {};
@@ -25,7 +25,7 @@ struct PressButtonLook {
 };
 
 std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
-                                            const PressButtonLook& look, float x, float y,
+                                            const PressButtonSpec& spec, float x, float y,
                                             std::function<void()> onRelease);
 
 } // namespace grubbly

@@ -14,7 +14,7 @@
 namespace grubbly {
 
 void SimpleScreen::create(const eng::SceneParams& params) {
-    if (plan_.onCreate) plan_.onCreate(state_, params);
+    if (spec_.onCreate) spec_.onCreate(state_, params);
 }
 
 void SimpleScreen::build(const eng::SceneParams& params) {
@@ -29,25 +29,25 @@ void SimpleScreen::build(const eng::SceneParams& params) {
     auto band = eng::newRect(content_.get(), e.screenOriginX() + e.actualContentWidth() / 2, 30,
                              e.actualContentWidth(), 60);
     band->fill = eng::Color::rgb(196, 72, 40);
-    auto title = eng::newText(content_.get(), plan_.title, W / 2, 30, hoboFont, 28);
+    auto title = eng::newText(content_.get(), spec_.title, W / 2, 30, hoboFont, 28);
     title->embossed = true;
     title->color = eng::Color::rgb(250, 204, 46);
     float y = 82;
-    if (plan_.lines) {
-        for (const auto& line : plan_.lines(state_, params)) {
+    if (spec_.lines) {
+        for (const auto& line : spec_.lines(state_, params)) {
             auto t = eng::newText(content_.get(), line, W / 2, y, hoboFont, 16);
             t->color = eng::Color::rgb(80, 40, 20);
             y += 22;
         }
     }
-    std::vector<const SimpleScreenPlan::Button*> shown;
-    for (const auto& b : plan_.buttons)
+    std::vector<const SimpleScreenSpec::Button*> shown;
+    for (const auto& b : spec_.buttons)
         if (!b.visible || b.visible(state_)) shown.push_back(&b);
     const float gap = shown.empty() ? 0 : std::min(150.0f, (W - 20) / static_cast<float>(shown.size()));
     const float bw = std::min(140.0f, gap - 8);
     float x = W / 2 - gap * (static_cast<float>(shown.size()) - 1) / 2;
     for (const auto* b : shown) {
-        PressButtonLook ps{"media/main_menu/menubutton.png",
+        PressButtonSpec ps{"media/main_menu/menubutton.png",
                            "",
                            bw,
                            36,
@@ -71,13 +71,13 @@ void SimpleScreen::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     const std::string prev = e.scenes().previousName();
     if (prev != "inAppPurchase" && prev != "singleTutorial") cameFrom = prev;
-    for (const auto& n : plan_.discards)
+    for (const auto& n : spec_.discards)
         e.scenes().removeScene(n);
     build(params);
-    if (plan_.back && !keyListener_) {
+    if (spec_.back && !keyListener_) {
         keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
             if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            plan_.back(state_, engine());
+            spec_.back(state_, engine());
             return true;
         });
     }
@@ -104,15 +104,15 @@ void go(eng::Engine& e, const std::string& name, const std::string& how, double 
     e.scenes().gotoScene(name, effect(how, ms, std::move(params)));
 }
 
-void registerScreen(SessionState& s, const std::string& name, SimpleScreenPlan plan) {
+void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec spec) {
     SessionState* sp = &s;
-    s.engine->scenes().registerScene(name, [sp, plan] { return std::make_unique<SimpleScreen>(*sp, plan); });
+    s.engine->scenes().registerScene(name, [sp, spec] { return std::make_unique<SimpleScreen>(*sp, spec); });
 }
 
 } // namespace
 
 void registerSimpleScreens(SessionState& s) {
-    using B = SimpleScreenPlan::Button;
+    using B = SimpleScreenSpec::Button;
     registerScreen(
         s, "dailyRewards",
         {i18n("dailyreward"),

@@ -10,7 +10,7 @@
 namespace grubbly {
 struct SessionState;
 
-struct SimpleScreenPlan {
+struct SimpleScreenSpec {
     struct Button {
         std::string label;
         std::function<void(SessionState&, eng::Engine&)> action;
@@ -27,7 +27,7 @@ struct SimpleScreenPlan {
 
 class SimpleScreen : public eng::Scene {
   public:
-    SimpleScreen(SessionState& state, SimpleScreenPlan plan) : state_(state), plan_(std::move(plan)) {}
+    SimpleScreen(SessionState& state, SimpleScreenSpec spec) : state_(state), spec_(std::move(spec)) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;
@@ -37,7 +37,7 @@ class SimpleScreen : public eng::Scene {
   private:
     void build(const eng::SceneParams& params);
     SessionState& state_;
-    SimpleScreenPlan plan_;
+    SimpleScreenSpec spec_;
     int keyListener_ = 0;
     std::shared_ptr<eng::Group> content_;
 };

@@ -158,7 +158,7 @@ void GameScene::create(const eng::SceneParams&) {
     iBank = std::make_unique<IBank>(v, db, left);
 
     // 7. Store button with the affordable-items badge.
-    PressButtonLook shop{
+    PressButtonSpec shop{
         .up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
     storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
@@ -169,7 +169,7 @@ void GameScene::create(const eng::SceneParams&) {
     commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
 
     // 8. Pause button.
-    PressButtonLook pause{.up = "media/game/ui/pause.png",
+    PressButtonSpec pause{.up = "media/game/ui/pause.png",
                           .down = "media/game/ui/pause_pressed.png",
                           .width = 37,
                           .height = 39};

@@ -67,7 +67,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto sound = [s, &e] {
         if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
     };
-    PressButtonLook big{"media/game/ui/pause_button.png",
+    PressButtonSpec big{"media/game/ui/pause_button.png",
                         "",
                         107,
                         44,
@@ -89,7 +89,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     });
 
     const float rowY = cy + 55;
-    PressButtonLook small{"media/store/ui/coinsbutton.png",
+    PressButtonSpec small{"media/store/ui/coinsbutton.png",
                           "media/store/ui/coinsbuttonpressed.png",
                           73,
                           25,
