@@ -37,7 +37,8 @@ struct SessionState {
     bool entranceShown = false; // the menu's entrance opens once per process
     // The store card the purchase confirmation's decision applies to; which one is set tells the
     // store what to do (item ids; empty = absent).
-    std::string successPurchase, loginFacebook, choosenPatty, choosenIngredient, choosenCondiment, choosenItem;
+    std::string successPurchase, loginFacebook, choosenPatty, choosenIngredient, choosenCondiment,
+        choosenItem;
 
     grubbly::dbManager& db() { return *dbManager; }
 };

@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
@@ -12,6 +11,7 @@
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmLogoutOverlay.hpp"
 #include "game/overlays/confirmResetOverlay.hpp"
@@ -48,7 +48,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // 2. Random seed: --seed, else the time in whole seconds.
     const auto seconds = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     engine.random().seed(engine.options().seed.value_or(seconds));
 
     // 3-4. Configuration, analytics, the button sound; keys and settings records.
@@ -93,7 +94,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // 14-15. Banner and the second interstitial service.
     const auto admob = s.keys.admob();
-    s.services.ads->initBanner("admob", s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
+    s.services.ads->initBanner("admob",
+                               s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
     s.services.ads->startSession(s.keys.platform == "iPhone OS" ? s.keys.chartboost().APPID : std::string());
 
     // 16. Stored audio preferences.

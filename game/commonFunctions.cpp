@@ -1,16 +1,18 @@
 #include "game/commonFunctions.hpp"
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/config/constants.hpp"
 #include "game/dataMapper.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/helpers/tutorialPrompts.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly::commonFunctions {
 
-std::string i18n(const std::string& key) { return grubbly::i18n(key); }
+std::string i18n(const std::string& key) {
+    return grubbly::i18n(key);
+}
 
 std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide) {
     auto group = eng::newGroup(&engine.toastLayer());
@@ -26,23 +28,21 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
     if (autoHide) {
         std::weak_ptr<eng::Group> weak = group;
         eng::Engine* e = &engine;
-        engine.transitions().to(
-            group, {{eng::Prop::Alpha, 1}},
-            motion(300, 300, [weak, e] {
-                 auto g = weak.lock();
-                 if (!g) return;
-                 e->transitions().to(g, {{eng::Prop::Alpha, 0}}, motion(300, 2000, [weak] {
-                                         if (auto gg = weak.lock()) gg->removeSelf();
-                                     }));
-             }));
+        engine.transitions().to(group, {{eng::Prop::Alpha, 1}}, motion(300, 300, [weak, e] {
+                                    auto g = weak.lock();
+                                    if (!g) return;
+                                    e->transitions().to(g, {{eng::Prop::Alpha, 0}}, motion(300, 2000, [weak] {
+                                                            if (auto gg = weak.lock()) gg->removeSelf();
+                                                        }));
+                                }));
     }
     return group;
 }
 
 int affordableCount(const std::optional<std::string>& type, dbManager& db) {
-    static const char* const storeTypes[] = {"patty", "ingredient", "soda", "fries",  "sundae", "mug", "plate",
-                                             "customertable", "cutlery", "salt", "pepper", "mat", "tissue",
-                                             "background"};
+    static const char* const storeTypes[] = {"patty",  "ingredient", "soda",          "fries",     "sundae",
+                                             "mug",    "plate",      "customertable", "cutlery",   "salt",
+                                             "pepper", "mat",        "tissue",        "background"};
     const long long cash = db.getTotalCash();
     auto countType = [&](const std::string& t) {
         int n = 0;
@@ -52,7 +52,8 @@ int affordableCount(const std::optional<std::string>& type, dbManager& db) {
     };
     if (type) return countType(*type);
     int total = 0;
-    for (const char* t : storeTypes) total += countType(t);
+    for (const char* t : storeTypes)
+        total += countType(t);
     return total;
 }
 

@@ -13,7 +13,7 @@
 namespace svc {
 
 class GameNetwork {
-public:
+  public:
     virtual ~GameNetwork() = default;
     // loggedIn receives true when the log-in reported a player.
     virtual void init(const std::string& provider, std::function<void(bool loggedIn)> listener) = 0;
@@ -23,7 +23,7 @@ public:
 };
 
 class Advertising {
-public:
+  public:
     virtual ~Advertising() = default;
     virtual void init() = 0;
     virtual void initBanner(const std::string& provider, const std::string& publisherId) = 0;
@@ -35,32 +35,32 @@ public:
 };
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void init(const std::string& key) = 0;
     virtual void logEvent(const std::string& name) = 0;
 };
 
 class Notifications {
-public:
+  public:
     virtual ~Notifications() = default;
     virtual void registerNotification() = 0;
 };
 
 class RatingPrompt {
-public:
+  public:
     virtual ~RatingPrompt() = default;
     virtual void rateThis(const std::string& androidId, const std::string& iosId) = 0;
 };
 
 // Desktop: nothing to talk to, so every call is a quiet no-op.
 class NullGameNetwork : public GameNetwork {
-public:
+  public:
     void init(const std::string&, std::function<void(bool)>) override {}
 };
 
 class NullAdvertising : public Advertising {
-public:
+  public:
     void init() override {}
     void initBanner(const std::string&, const std::string&) override {}
     void startSession(const std::string&) override {}
@@ -74,19 +74,19 @@ public:
 };
 
 class NullAnalytics : public Analytics {
-public:
+  public:
     void init(const std::string&) override {}
     void logEvent(const std::string& name) override { events.push_back(name); }
     std::vector<std::string> events; // kept so tests can see what would have been sent
 };
 
 class NullNotifications : public Notifications {
-public:
+  public:
     void registerNotification() override {}
 };
 
 class NullRatingPrompt : public RatingPrompt {
-public:
+  public:
     void rateThis(const std::string&, const std::string&) override {}
 };
 

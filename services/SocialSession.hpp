@@ -19,13 +19,14 @@ struct FriendImageResult {
 };
 
 class SocialSession {
-public:
+  public:
     virtual ~SocialSession() = default;
     virtual bool isLogin() const = 0;
     // A random imported friend, or nothing when not signed in or nobody was imported.
     virtual std::optional<FriendInfo> getRandomFriend() = 0;
     // Answers exactly once: at once for a cached photo, else after the download or an error.
-    virtual void getFriendImage(const std::string& id, std::function<void(const FriendImageResult&)> done) = 0;
+    virtual void getFriendImage(const std::string& id,
+                                std::function<void(const FriendImageResult&)> done) = 0;
     virtual std::optional<FriendInfo> getFriendData(const std::string& id) = 0;
     // The caches folder the photo files live in.
     virtual std::string cachesDir() const = 0;
@@ -43,7 +44,7 @@ public:
 
 // Nobody ever signed in.
 class NullSocialSession : public SocialSession {
-public:
+  public:
     bool isLogin() const override { return false; }
     std::optional<FriendInfo> getRandomFriend() override { return std::nullopt; }
     void getFriendImage(const std::string&, std::function<void(const FriendImageResult&)> done) override {

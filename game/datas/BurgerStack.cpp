@@ -15,14 +15,20 @@ std::optional<BurgerStack::Placed> BurgerStack::tryAdd(const std::string& name, 
     if (complete_) return std::nullopt;
     const int n = size();
     bool ok;
-    if (n == 0) ok = name == "bun_bottom";
-    else if (n == 1) ok = isPatty;
-    else if (n >= maxPieces - 1) ok = name == "bun_top";
-    else ok = name != "bun_bottom";
+    if (n == 0)
+        ok = name == "bun_bottom";
+    else if (n == 1)
+        ok = isPatty;
+    else if (n >= maxPieces - 1)
+        ok = name == "bun_top";
+    else
+        ok = name != "bun_bottom";
     if (!ok) return std::nullopt;
 
-    if (n == 0) name_ = name;
-    else name_ += "_" + name;
+    if (n == 0)
+        name_ = name;
+    else
+        name_ += "_" + name;
     everHeld_ = true;
     price_ += price;
     pieces_.push_back(name);
@@ -61,7 +67,8 @@ void BurgerStack::clear() {
 std::string BurgerStack::currentBurger() const {
     if (!everHeld_) return {};
     std::string n = name_;
-    for (const auto& c : condiments_) n += "_" + c;
+    for (const auto& c : condiments_)
+        n += "_" + c;
     return n;
 }
 

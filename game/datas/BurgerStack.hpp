@@ -8,7 +8,7 @@
 namespace grubbly {
 
 class BurgerStack {
-public:
+  public:
     static constexpr int maxPieces = 13;
     static constexpr int maxCondiments = 2;
 
@@ -39,7 +39,7 @@ public:
     static float pieceY(int index, const std::string& name);
     static float condimentX(int position) { return (position - 1) * 35.0f - 20.0f; }
 
-private:
+  private:
     std::vector<std::string> pieces_;
     std::vector<std::string> condiments_;
     std::vector<int> condimentPrices_;

@@ -18,7 +18,9 @@ IBank::IBank(eng::Group& parent, dbManager& d, float left) : db(d), formatter(fo
     refresh();
 }
 
-void IBank::show() { bankText->setText(formatter(totalCash)); }
+void IBank::show() {
+    bankText->setText(formatter(totalCash));
+}
 
 void IBank::addCash(double amount) {
     totalCash += static_cast<long long>(std::floor(amount));

@@ -10,7 +10,7 @@ namespace grubbly {
 class dbManager;
 
 class IBank {
-public:
+  public:
     // left: the visible screen's left edge in content points.
     IBank(eng::Group& parent, dbManager& db, float left);
     void addCash(double amount);
@@ -24,7 +24,7 @@ public:
 
     std::shared_ptr<eng::Group> view;
 
-private:
+  private:
     void show();
 };
 

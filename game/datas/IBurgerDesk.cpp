@@ -12,8 +12,12 @@ namespace {
 
 const std::string fillets = "media/game/ingredients/fillets/";
 
-bool equipped(const std::shared_ptr<CatalogEntry>& e) { return e && e->inUse; }
-int priceOf(const CatalogEntry& e) { return e.price.value_or(0); }
+bool equipped(const std::shared_ptr<CatalogEntry>& e) {
+    return e && e->inUse;
+}
+int priceOf(const CatalogEntry& e) {
+    return e.price.value_or(0);
+}
 
 } // namespace
 
@@ -127,7 +131,9 @@ std::shared_ptr<eng::Group> IBurgerDesk::init() {
     return chefTable;
 }
 
-float IBurgerDesk::bottomEdge() const { return condimentMat ? condimentMat->y + 17 : 0; }
+float IBurgerDesk::bottomEdge() const {
+    return condimentMat ? condimentMat->y + 17 : 0;
+}
 
 void IBurgerDesk::populateContainers() {
     std::vector<std::shared_ptr<CatalogEntry>> taken;
@@ -136,7 +142,8 @@ void IBurgerDesk::populateContainers() {
         if (equipped(p) && taken.size() < slots) taken.push_back(p);
     for (const auto& i : data)
         if (equipped(i) && taken.size() < slots) taken.push_back(i);
-    std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return priceOf(*a) < priceOf(*b); });
+    std::stable_sort(taken.begin(), taken.end(),
+                     [](const auto& a, const auto& b) { return priceOf(*a) < priceOf(*b); });
 
     for (int slot = 0; slot < layout.boxCount; ++slot) {
         const int k = slot % layout.columns, r = slot / layout.columns;
@@ -144,8 +151,9 @@ void IBurgerDesk::populateContainers() {
         if (static_cast<size_t>(slot) < taken.size()) {
             const auto& e = *taken[static_cast<size_t>(slot)];
             const std::string name = e.imgName.value_or("");
-            box = eng::newImage(chefTable.get(), "media/game/ingredients/container/container_" + name + ".png",
-                                layout.containerWidth, layout.containerHeight);
+            box =
+                eng::newImage(chefTable.get(), "media/game/ingredients/container/container_" + name + ".png",
+                              layout.containerWidth, layout.containerHeight);
             box->name = name;
             box->set("price", priceOf(e));
             attachContainerTouch(box);
@@ -275,7 +283,8 @@ bool IBurgerDesk::addCondiment(const std::string& name, int price) {
 
 void IBurgerDesk::removeBurger() {
     stack_.clear();
-    for (auto it = burger.rbegin(); it != burger.rend(); ++it) (*it)->removeSelf();
+    for (auto it = burger.rbegin(); it != burger.rend(); ++it)
+        (*it)->removeSelf();
     burger.clear();
     prepBoardBurgerGroup->x = prepBoard->x;
     prepBoardBurgerGroup->y = prepBoard->y;
@@ -283,9 +292,12 @@ void IBurgerDesk::removeBurger() {
 
 void IBurgerDesk::refresh() {
     syncData();
-    for (auto& c : containers_) c->removeSelf();
-    for (auto& s : sides_) s->removeSelf();
-    for (auto& c : condiments_) c->removeSelf();
+    for (auto& c : containers_)
+        c->removeSelf();
+    for (auto& s : sides_)
+        s->removeSelf();
+    for (auto& c : condiments_)
+        c->removeSelf();
     containers_.clear();
     sides_.clear();
     condiments_.clear();
@@ -300,7 +312,8 @@ AvailableItems IBurgerDesk::getAvailableOrder() const {
         if (equipped(p)) a.fillings.push_back(pieceOf(*p));
     for (const auto& i : data)
         if (equipped(i)) a.fillings.push_back(pieceOf(*i));
-    for (const auto& s : sideData) a.sides.push_back(pieceOf(*s));
+    for (const auto& s : sideData)
+        a.sides.push_back(pieceOf(*s));
     for (const auto& c : condimentData)
         if (equipped(c)) a.condiments.push_back(pieceOf(*c));
     return a;
@@ -314,9 +327,12 @@ std::shared_ptr<eng::DisplayObject> IBurgerDesk::getBurgerImage(const Order& ord
         for (int i = 1; i <= order.numStack; ++i) {
             const auto& p = order.pieces[static_cast<size_t>(i - 1)];
             auto img = eng::newImage(group.get(), fillets + p.imgName + ".png", 156, 98);
-            if (i == 1) img->y = 11 * L;
-            else if (i == order.numStack) img->y = 9 * L - 15.0f * static_cast<float>(i - 1);
-            else img->y = 10 * L - 15.0f * static_cast<float>(i - 1);
+            if (i == 1)
+                img->y = 11 * L;
+            else if (i == order.numStack)
+                img->y = 9 * L - 15.0f * static_cast<float>(i - 1);
+            else
+                img->y = 10 * L - 15.0f * static_cast<float>(i - 1);
             topY = img->y;
         }
         for (int j = 1; j <= order.condimentCount(); ++j) {

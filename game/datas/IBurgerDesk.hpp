@@ -29,10 +29,10 @@ struct DeskLayout {
 };
 
 class IBurgerDesk {
-public:
+  public:
     // screenWidth: the visible width; the desk's x = 0 is the visible screen's left edge.
-    IBurgerDesk(eng::Engine& engine, dbManager& db, eng::TouchListener dragBurger, eng::TouchListener dragSide,
-                bool tall, float screenWidth);
+    IBurgerDesk(eng::Engine& engine, dbManager& db, eng::TouchListener dragBurger,
+                eng::TouchListener dragSide, bool tall, float screenWidth);
     std::shared_ptr<eng::Group> init();
     void refresh();
 
@@ -64,7 +64,7 @@ public:
     const std::vector<std::shared_ptr<eng::Image>>& sides() const { return sides_; }
     const std::vector<std::shared_ptr<eng::Image>>& condiments() const { return condiments_; }
 
-private:
+  private:
     void syncData();
     void populateContainers();
     void populateSides();

@@ -1,11 +1,11 @@
 #include "game/datas/IFriend.hpp"
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/IBurgerDesk.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/motion.hpp"
 
 namespace grubbly {
 
@@ -19,7 +19,8 @@ IFriend::IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<e
     chew->y = 10;
     satisfyBar = eng::newGroup(view.get());
     satisfyBar->x = -35;
-    const char* bars[] = {"media/game/ui/satisfac3.png", "media/game/ui/satisfac2.png", "media/game/ui/satisfac1.png"};
+    const char* bars[] = {"media/game/ui/satisfac3.png", "media/game/ui/satisfac2.png",
+                          "media/game/ui/satisfac1.png"};
     for (int i = 0; i < 3; ++i) {
         bars_[i] = eng::newImage(satisfyBar.get(), bars[i], 7, 50);
         bars_[i]->isVisible = i == 2;
@@ -71,21 +72,22 @@ void IFriend::comeIn(Seat& s, IBurgerDesk& desk, const std::vector<std::shared_p
     auto items = inUse;
     registry_.transition(view, {{eng::Prop::X, s.x}},
                          motion(static_cast<double>(s.x) * 5, 0, [weak, weakTable, tableY, items, arrived] {
-                              auto self = weak.lock();
-                              if (!self || self->view->removed()) return;
-                              self->sitDown = true;
-                              if (!self->orders.empty())
-                                  self->showOrderBalloon(self->iBurgerDesk->getBurgerImage(self->orders.front()));
-                              if (auto table = weakTable.lock()) {
-                                  self->plateSet = self->generatePlateSet(items);
-                                  self->plateSet->x = self->seat ? self->seat->x : self->getX();
-                                  self->plateSet->y = tableY - 120;
-                                  table->insert(self->plateSet);
-                              }
-                              self->patientIndex = self->engine_.random().between(5, 8);
-                              self->startPatientTimer();
-                              if (arrived) arrived(*self);
-                          }));
+                             auto self = weak.lock();
+                             if (!self || self->view->removed()) return;
+                             self->sitDown = true;
+                             if (!self->orders.empty())
+                                 self->showOrderBalloon(
+                                     self->iBurgerDesk->getBurgerImage(self->orders.front()));
+                             if (auto table = weakTable.lock()) {
+                                 self->plateSet = self->generatePlateSet(items);
+                                 self->plateSet->x = self->seat ? self->seat->x : self->getX();
+                                 self->plateSet->y = tableY - 120;
+                                 table->insert(self->plateSet);
+                             }
+                             self->patientIndex = self->engine_.random().between(5, 8);
+                             self->startPatientTimer();
+                             if (arrived) arrived(*self);
+                         }));
 }
 
 void IFriend::showOrderBalloon(std::shared_ptr<eng::DisplayObject> image) {
@@ -93,8 +95,7 @@ void IFriend::showOrderBalloon(std::shared_ptr<eng::DisplayObject> image) {
     if (!sitDown || !view || view->removed()) return; // the picture is simply dropped
     if (balloon) {
         auto old = balloon;
-        registry_.transition(old, {{eng::Prop::Alpha, 0}},
-                             motion(1000, 0, [old] { old->removeSelf(); }));
+        registry_.transition(old, {{eng::Prop::Alpha, 0}}, motion(1000, 0, [old] { old->removeSelf(); }));
     }
     balloon = eng::newGroup(view.get());
     balloon->x = 50;
@@ -153,10 +154,14 @@ void IFriend::cancelPatientTimer() {
 
 void IFriend::addSatisfactionBar(int change) {
     satisfactionLevel = std::max(0, std::min(3, satisfactionLevel + change));
-    for (int i = 0; i < 3; ++i) bars_[i]->isVisible = false;
-    if (satisfactionLevel == 3) bars_[2]->isVisible = true;
-    else if (satisfactionLevel == 2) bars_[1]->isVisible = true;
-    else if (satisfactionLevel == 1) bars_[0]->isVisible = true;
+    for (int i = 0; i < 3; ++i)
+        bars_[i]->isVisible = false;
+    if (satisfactionLevel == 3)
+        bars_[2]->isVisible = true;
+    else if (satisfactionLevel == 2)
+        bars_[1]->isVisible = true;
+    else if (satisfactionLevel == 1)
+        bars_[0]->isVisible = true;
 }
 
 void IFriend::setEmotion(const std::string& name) {
@@ -168,7 +173,8 @@ void IFriend::setEmotion(const std::string& name) {
         emotionSymbol = eng::newImage(view.get(), "media/game/friendsBody/sweat.png", 13, 29);
         emotionSymbol->x = 25;
         emotionSymbol->y = -17;
-        emotionTransition = registry_.transition(emotionSymbol, {{eng::Prop::Y, -17 + 20}, {eng::Prop::Alpha, 0}}, motion(1000));
+        emotionTransition = registry_.transition(
+            emotionSymbol, {{eng::Prop::Y, -17 + 20}, {eng::Prop::Alpha, 0}}, motion(1000));
     } else if (name == "angry") {
         emotionSymbol = eng::newImage(view.get(), "media/game/friendsBody/angry.png", 25, 25);
         emotionSymbol->x = 25;
@@ -176,17 +182,19 @@ void IFriend::setEmotion(const std::string& name) {
     }
 }
 
-std::shared_ptr<eng::Group> IFriend::generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse) {
+std::shared_ptr<eng::Group>
+IFriend::generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse) {
     auto set = eng::newGroup();
     struct Place {
         const char* type;
         float w, h, x, y;
         bool mirrored;
     };
-    const Place places[] = {{"mat", 104, 36.8f, 0, 20, false},        {"mug", 28, 27.6f, 50, 23, true},
-                            {"cutlery", 19.5f, 34.25f, 35, 20, false}, {"tissue", 29.33f, 30.33f, -35, 17, false},
-                            {"pepper", 14.33f, 31.33f, -48, 26, false}, {"salt", 14.33f, 31.33f, -33, 26, false},
-                            {"plate", 60, 31.67f, 0, 20, false}};
+    const Place places[] = {
+        {"mat", 104, 36.8f, 0, 20, false},          {"mug", 28, 27.6f, 50, 23, true},
+        {"cutlery", 19.5f, 34.25f, 35, 20, false},  {"tissue", 29.33f, 30.33f, -35, 17, false},
+        {"pepper", 14.33f, 31.33f, -48, 26, false}, {"salt", 14.33f, 31.33f, -33, 26, false},
+        {"plate", 60, 31.67f, 0, 20, false}};
     for (const auto& p : places) {
         auto entry = commonFunctions::getInUseAccessories(p.type, inUse);
         if (!entry || !entry->img) continue;
@@ -196,7 +204,8 @@ std::shared_ptr<eng::Group> IFriend::generatePlateSet(const std::vector<std::sha
         if (p.mirrored) img->xScale = -1;
     }
     for (const char* t : {"cutlery", "plate"})
-        if (auto e = commonFunctions::getInUseAccessories(t, inUse)) bonusBurgerPrice += e->effect.value_or(0);
+        if (auto e = commonFunctions::getInUseAccessories(t, inUse))
+            bonusBurgerPrice += e->effect.value_or(0);
     return set;
 }
 
@@ -224,7 +233,8 @@ void IFriend::eat(eng::Group& sceneView, std::function<void()> doneEating) {
             const bool fries = current.pieces.front().type == "fries";
             const float share = fries ? 0.83f : 0.79f;
             const eng::Rect2 b = image->localBounds();
-            const float bottom = share * figureHeight - 12 + (view->y + (friendData ? friendCentreY : walkInCentreY) - figureHeight / 2);
+            const float bottom = share * figureHeight - 12 +
+                                 (view->y + (friendData ? friendCentreY : walkInCentreY) - figureHeight / 2);
             image->y = bottom - (b.y + b.h) * image->yScale;
             if (!fries) image->x += 0.36f * 80;
         }

@@ -32,7 +32,7 @@ struct Seat {
 using FriendAction = std::function<void(IFriend&)>;
 
 class IFriend : public std::enable_shared_from_this<IFriend> {
-public:
+  public:
     // The figure's centre relative to its origin (the head's or photo's centre).
     static constexpr float walkInCentreY = 53.5f, friendCentreY = 56.25f, figureHeight = 187;
 
@@ -89,7 +89,7 @@ public:
     FriendAction beforeLeaveCallback, afterLeaveCallback;
     bool gone = false; // walked out of the screen
 
-private:
+  private:
     std::shared_ptr<eng::Group> generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse);
     float centreY() const;
     eng::Engine& engine_;

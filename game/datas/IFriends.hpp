@@ -11,7 +11,7 @@
 namespace grubbly {
 
 class IFriends {
-public:
+  public:
     using Ready = std::function<void(std::shared_ptr<IFriend>)>;
 
     IFriends(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<svc::SocialSession> fbUtil,
@@ -22,14 +22,14 @@ public:
     std::shared_ptr<svc::SocialSession> fbUtil;
     FriendAction beforeLeaveCallback, afterLeaveCallback;
 
-private:
+  private:
     std::shared_ptr<IFriend> makeFriend(const std::string& id, const std::string& file);
     eng::Engine& engine_;
     eng::Registry& registry_;
     // Photo answers may arrive after the day scene is gone; they check this first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-public:
+  public:
     ~IFriends() { *alive_ = false; }
 };
 

@@ -4,7 +4,7 @@ namespace grubbly {
 class dbManager;
 
 class ILevels {
-public:
+  public:
     explicit ILevels(dbManager& db);
     void loadDifficulty();
 

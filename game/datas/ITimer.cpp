@@ -38,8 +38,10 @@ bool ITimer::tick() {
     }
     for (int i = 1; i <= 4; ++i) {
         auto& sq = squares_[static_cast<size_t>(i - 1)];
-        if (sweep <= 90.0f * static_cast<float>(i)) sq->rotation += step_;
-        else sq->rotation = 90.0f * static_cast<float>(i - 1) - 90.0f;
+        if (sweep <= 90.0f * static_cast<float>(i))
+            sq->rotation += step_;
+        else
+            sq->rotation = 90.0f * static_cast<float>(i - 1) - 90.0f;
     }
     return currentTime < totalTime;
 }

@@ -9,7 +9,7 @@ namespace grubbly {
 class ILevels;
 
 class ITimer {
-public:
+  public:
     // parent: the day scene's view; right: the visible screen's right edge in content points.
     ITimer(eng::Group& parent, ILevels& levels, float right);
     // One second: true while open time remains, false on the tick that uses up the day.
@@ -21,7 +21,7 @@ public:
     ILevels& iLevels;
     bool changedMask = false;
 
-private:
+  private:
     std::shared_ptr<eng::Group> face_;
     std::array<std::shared_ptr<eng::Rect>, 4> squares_;
     float step_ = 0;

@@ -26,8 +26,12 @@ OrderPiece named(const char* name, const char* type) {
 
 Order OrderGenerator::tutorialBurger() {
     Order o;
-    o.pieces = {bun("bun_bottom"), named("patty", "patty"), named("cheese", "ingredient"),
-                named("salad", "ingredient"), bun("bun_top"), named("sauce1", "condiment")};
+    o.pieces = {bun("bun_bottom"),
+                named("patty", "patty"),
+                named("cheese", "ingredient"),
+                named("salad", "ingredient"),
+                bun("bun_top"),
+                named("sauce1", "condiment")};
     o.numStack = 5;
     o.price = 20;
     return o;
@@ -86,7 +90,8 @@ Order OrderGenerator::burger(const AvailableItems& items, int maxBurgerStack, en
         o.pieces.push_back(std::move(a));
         o.pieces.push_back(std::move(b));
     }
-    for (const auto& p : o.pieces) o.price += p.price;
+    for (const auto& p : o.pieces)
+        o.price += p.price;
     return o;
 }
 
@@ -112,7 +117,8 @@ std::vector<Order> OrderGenerator::generate(const AvailableItems& items, int max
         if ((wantsBurger && canBurger) || !canSide) {
             orders.push_back(burger(items, maxBurgerStack, random));
         } else {
-            const auto& s = items.sides[static_cast<size_t>(random.between(0, static_cast<int>(items.sides.size()) - 1))];
+            const auto& s =
+                items.sides[static_cast<size_t>(random.between(0, static_cast<int>(items.sides.size()) - 1))];
             orders.push_back(side(s));
         }
     }

@@ -14,7 +14,7 @@ struct AvailableItems {
 };
 
 class OrderGenerator {
-public:
+  public:
     // tutorial: the first-burger tutorial has not run, so the fixed teaching orders are given.
     static std::vector<Order> generate(const AvailableItems& items, int maxBurgerStack, bool tutorial,
                                        eng::Random& random);

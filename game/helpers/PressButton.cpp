@@ -4,8 +4,9 @@
 
 namespace grubbly {
 
-std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent, const PressButtonSpec& spec,
-                                            float x, float y, std::function<void()> onRelease) {
+std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
+                                            const PressButtonSpec& spec, float x, float y,
+                                            std::function<void()> onRelease) {
     auto group = eng::newGroup(parent);
     group->x = x;
     group->y = y;

@@ -24,7 +24,8 @@ struct PressButtonSpec {
     bool embossed = false;
 };
 
-std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent, const PressButtonSpec& spec,
-                                            float x, float y, std::function<void()> onRelease);
+std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
+                                            const PressButtonSpec& spec, float x, float y,
+                                            std::function<void()> onRelease);
 
 } // namespace grubbly

@@ -26,8 +26,12 @@ void toggleSound(dbManager& db, eng::Audio& audio) {
     }
 }
 
-void setMusic(dbManager& db, eng::Audio& audio) { audio.setVolume(db.isMusicOn() ? musicVolume : 0, BGM_CHANNEL); }
+void setMusic(dbManager& db, eng::Audio& audio) {
+    audio.setVolume(db.isMusicOn() ? musicVolume : 0, BGM_CHANNEL);
+}
 
-void setSound(dbManager& db, eng::Audio& audio) { audio.setVolume(db.isSoundOn() ? soundVolume : 0, SOUND_CHANNEL); }
+void setSound(dbManager& db, eng::Audio& audio) {
+    audio.setVolume(db.isSoundOn() ? soundVolume : 0, SOUND_CHANNEL);
+}
 
 } // namespace grubbly::audiohelper

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/motion.hpp"
 
 namespace grubbly::tutorialPrompts {
 namespace {
@@ -16,50 +16,160 @@ using eng::Rect2;
 using eng::Vec2;
 using S = PromptScreen;
 
-float centreY(const Rect2& r) { return r.y + r.h / 2; }
-Rect2 pick(const S& s, Rect2 normal, Rect2 tall) { return s.tall ? tall : normal; }
+float centreY(const Rect2& r) {
+    return r.y + r.h / 2;
+}
+Rect2 pick(const S& s, Rect2 normal, Rect2 tall) {
+    return s.tall ? tall : normal;
+}
 
 std::vector<TutorialPrompt> makeTable() {
     std::vector<TutorialPrompt> t;
     auto add = [&](TutorialPrompt p) { t.push_back(std::move(p)); };
-    add({1, "tapbottbun", [](const S& s, const Rect2&) { return Vec2{0.52f * s.W, s.H - 70}; },
-         [](const S& s) { return Rect2{s.W - 75, s.H - 115, 80, 70}; }, false, 0,
-         [](const S& s, const Rect2&) { return Vec2{s.W - 90, s.H - 85}; }, SensorAction::Next});
-    add({2, "tappatty", [](const S&, const Rect2& r) { return Vec2{360, centreY(r)}; },
-         [](const S& s) { return pick(s, {120, 165, 60, 60}, {0.2f * s.A, s.H - 145, 53, 50}); }, false, 180,
-         [](const S& s, const Rect2& r) { return Vec2{s.tall ? 0.35f * s.W : 0.4f * s.W, centreY(r)}; },
+    add({1, "tapbottbun",
+         [](const S& s, const Rect2&) {
+             return Vec2{0.52f * s.W, s.H - 70};
+         },
+         [](const S& s) {
+             return Rect2{s.W - 75, s.H - 115, 80, 70};
+         },
+         false, 0,
+         [](const S& s, const Rect2&) {
+             return Vec2{s.W - 90, s.H - 85};
+         },
          SensorAction::Next});
-    add({3, "tapcheese", [](const S&, const Rect2& r) { return Vec2{300, centreY(r)}; },
-         [](const S& s) { return pick(s, {60, 165, 60, 60}, {0.1f * s.A, s.H - 145, 53, 50}); }, false, 180,
-         [](const S& s, const Rect2& r) { return Vec2{s.tall ? 118.0f : 160.0f, centreY(r)}; },
+    add({2, "tappatty",
+         [](const S&, const Rect2& r) {
+             return Vec2{360, centreY(r)};
+         },
+         [](const S& s) {
+             return pick(s, {120, 165, 60, 60}, {0.2f * s.A, s.H - 145, 53, 50});
+         },
+         false, 180,
+         [](const S& s, const Rect2& r) {
+             return Vec2{s.tall ? 0.35f * s.W : 0.4f * s.W, centreY(r)};
+         },
          SensorAction::Next});
-    add({4, "tapsalad", [](const S&, const Rect2& r) { return Vec2{240, centreY(r)}; },
-         [](const S&) { return Rect2{-5, 165, 60, 60}; }, false, 180,
-         [](const S& s, const Rect2& r) { return Vec2{0.15f * s.W, centreY(r)}; }, SensorAction::Next});
-    add({5, "taptopbun", [](const S& s, const Rect2&) { return Vec2{s.W - 260, s.H - 220}; },
-         [](const S& s) { return Rect2{s.W - 75, s.H - 165, 80, 70}; }, false, 45,
-         [](const S& s, const Rect2&) { return Vec2{0.8f * s.W, s.H - 180}; }, SensorAction::Next});
-    add({6, "tapketchup", [](const S&, const Rect2& r) { return Vec2{r.x - 90, r.y - 120}; },
-         [](const S& s) { return pick(s, {s.W / 2 + 20, s.H - 60, 30, 60}, {0.54f * s.A, s.H - 50, 50, 50}); },
-         false, 45, [](const S&, const Rect2& r) { return Vec2{r.x - 40, r.y - 20}; }, SensorAction::Next});
-    add({7, "dragburger", [](const S&, const Rect2&) { return Vec2{320, 100}; },
-         [](const S& s) { return Rect2{s.W - 235, s.H - 155, 155, 120}; }, true, 225,
-         [](const S& s, const Rect2&) { return Vec2{60, s.H - 220}; }, SensorAction::RemoveResume});
-    add({8, "dragsoda", [](const S&, const Rect2&) { return Vec2{320, 100}; },
-         [](const S& s) { return pick(s, {190, s.H - 155, 60, 60}, {0.4f * s.A, s.H - 165, 60, 60}); }, true,
-         225, [](const S& s, const Rect2&) { return Vec2{60, s.H - 220}; }, SensorAction::RemoveResume});
-    add({9, "tapstore", [](const S&, const Rect2&) { return Vec2{350, 140}; },
-         [](const S& s) { return Rect2{s.W - 80, 0, 40, 40}; }, false, 270,
-         [](const S&, const Rect2& r) { return Vec2{r.x - 5, 70}; }, SensorAction::RemoveResume});
-    add({10, "buypickle", [](const S&, const Rect2& r) { return Vec2{110, centreY(r)}; },
-         [](const S& s) { return pick(s, {260, s.H / 2 + 40, 90, 80}, {0.53f * s.A, s.H / 2 + 40, 90, 80}); },
-         false, 0, [](const S& s, const Rect2& r) { return Vec2{0.5f * s.W, centreY(r)}; }, SensorAction::Remove});
-    add({11, "notenoughcoin", [](const S&, const Rect2&) { return Vec2{320, 100}; },
-         [](const S& s) { return pick(s, {60, 90, 70, 20}, {0.14f * s.A, 90, 70, 20}); }, false, 180,
-         [](const S&, const Rect2&) { return Vec2{170, 100}; }, SensorAction::Remove});
-    add({12, "posttogetreward", [](const S&, const Rect2&) { return Vec2{250, 60}; },
-         [](const S&) { return Rect2{440, 5, 35, 80}; }, false, 0,
-         [](const S&, const Rect2&) { return Vec2{400, 50}; }, SensorAction::Remove});
+    add({3, "tapcheese",
+         [](const S&, const Rect2& r) {
+             return Vec2{300, centreY(r)};
+         },
+         [](const S& s) {
+             return pick(s, {60, 165, 60, 60}, {0.1f * s.A, s.H - 145, 53, 50});
+         },
+         false, 180,
+         [](const S& s, const Rect2& r) {
+             return Vec2{s.tall ? 118.0f : 160.0f, centreY(r)};
+         },
+         SensorAction::Next});
+    add({4, "tapsalad",
+         [](const S&, const Rect2& r) {
+             return Vec2{240, centreY(r)};
+         },
+         [](const S&) {
+             return Rect2{-5, 165, 60, 60};
+         },
+         false, 180,
+         [](const S& s, const Rect2& r) {
+             return Vec2{0.15f * s.W, centreY(r)};
+         },
+         SensorAction::Next});
+    add({5, "taptopbun",
+         [](const S& s, const Rect2&) {
+             return Vec2{s.W - 260, s.H - 220};
+         },
+         [](const S& s) {
+             return Rect2{s.W - 75, s.H - 165, 80, 70};
+         },
+         false, 45,
+         [](const S& s, const Rect2&) {
+             return Vec2{0.8f * s.W, s.H - 180};
+         },
+         SensorAction::Next});
+    add({6, "tapketchup",
+         [](const S&, const Rect2& r) {
+             return Vec2{r.x - 90, r.y - 120};
+         },
+         [](const S& s) {
+             return pick(s, {s.W / 2 + 20, s.H - 60, 30, 60}, {0.54f * s.A, s.H - 50, 50, 50});
+         },
+         false, 45,
+         [](const S&, const Rect2& r) {
+             return Vec2{r.x - 40, r.y - 20};
+         },
+         SensorAction::Next});
+    add({7, "dragburger",
+         [](const S&, const Rect2&) {
+             return Vec2{320, 100};
+         },
+         [](const S& s) {
+             return Rect2{s.W - 235, s.H - 155, 155, 120};
+         },
+         true, 225,
+         [](const S& s, const Rect2&) {
+             return Vec2{60, s.H - 220};
+         },
+         SensorAction::RemoveResume});
+    add({8, "dragsoda",
+         [](const S&, const Rect2&) {
+             return Vec2{320, 100};
+         },
+         [](const S& s) {
+             return pick(s, {190, s.H - 155, 60, 60}, {0.4f * s.A, s.H - 165, 60, 60});
+         },
+         true, 225,
+         [](const S& s, const Rect2&) {
+             return Vec2{60, s.H - 220};
+         },
+         SensorAction::RemoveResume});
+    add({9, "tapstore",
+         [](const S&, const Rect2&) {
+             return Vec2{350, 140};
+         },
+         [](const S& s) {
+             return Rect2{s.W - 80, 0, 40, 40};
+         },
+         false, 270,
+         [](const S&, const Rect2& r) {
+             return Vec2{r.x - 5, 70};
+         },
+         SensorAction::RemoveResume});
+    add({10, "buypickle",
+         [](const S&, const Rect2& r) {
+             return Vec2{110, centreY(r)};
+         },
+         [](const S& s) {
+             return pick(s, {260, s.H / 2 + 40, 90, 80}, {0.53f * s.A, s.H / 2 + 40, 90, 80});
+         },
+         false, 0,
+         [](const S& s, const Rect2& r) {
+             return Vec2{0.5f * s.W, centreY(r)};
+         },
+         SensorAction::Remove});
+    add({11, "notenoughcoin",
+         [](const S&, const Rect2&) {
+             return Vec2{320, 100};
+         },
+         [](const S& s) {
+             return pick(s, {60, 90, 70, 20}, {0.14f * s.A, 90, 70, 20});
+         },
+         false, 180,
+         [](const S&, const Rect2&) {
+             return Vec2{170, 100};
+         },
+         SensorAction::Remove});
+    add({12, "posttogetreward",
+         [](const S&, const Rect2&) {
+             return Vec2{250, 60};
+         },
+         [](const S&) {
+             return Rect2{440, 5, 35, 80};
+         },
+         false, 0,
+         [](const S&, const Rect2&) {
+             return Vec2{400, 50};
+         },
+         SensorAction::Remove});
     return t;
 }
 
@@ -74,10 +184,10 @@ void swing(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to, b
     if (!arrow || arrow->removed()) return;
     const Vec2 dest = out ? to : from;
     eng::Engine* ep = &e;
-    e.transitions().to(arrow, {{eng::Prop::X, dest.x}, {eng::Prop::Y, dest.y}},
-                       motion(500, 0, [ep, weak, from, to, out] {
-                            swing(*ep, weak, from, to, !out);
-                        }, eng::Easing::InOutQuad));
+    e.transitions().to(
+        arrow, {{eng::Prop::X, dest.x}, {eng::Prop::Y, dest.y}},
+        motion(
+            500, 0, [ep, weak, from, to, out] { swing(*ep, weak, from, to, !out); }, eng::Easing::InOutQuad));
 }
 
 void dragLoop(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to) {
@@ -87,13 +197,13 @@ void dragLoop(eng::Engine& e, std::weak_ptr<eng::Image> weak, Vec2 from, Vec2 to
     arrow->y = from.y;
     arrow->alpha = 1;
     eng::Engine* ep = &e;
-    e.transitions().to(arrow, {{eng::Prop::X, to.x}, {eng::Prop::Y, to.y}},
-                       motion(600, 500, [ep, weak, from, to] {
-                            auto a = weak.lock();
-                            if (!a || a->removed()) return;
-                            ep->transitions().to(a, {{eng::Prop::Alpha, 0}},
-                                                 motion(500, 300, [ep, weak, from, to] { dragLoop(*ep, weak, from, to); }));
-                        }));
+    e.transitions().to(
+        arrow, {{eng::Prop::X, to.x}, {eng::Prop::Y, to.y}}, motion(600, 500, [ep, weak, from, to] {
+            auto a = weak.lock();
+            if (!a || a->removed()) return;
+            ep->transitions().to(a, {{eng::Prop::Alpha, 0}},
+                                 motion(500, 300, [ep, weak, from, to] { dragLoop(*ep, weak, from, to); }));
+        }));
 }
 
 std::shared_ptr<eng::Image> pointingArrow(eng::Engine& e, eng::Group* g, Vec2 at, float angle) {
@@ -177,7 +287,8 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     std::vector<std::weak_ptr<eng::Image>> arrows{arrow};
     if (prompt.id == 1) {
         // The order balloon's number is explained by a second box and arrow.
-        textBox(g, commonFunctions::i18n("The number indicates total ingredients in the order - minus the buns"),
+        textBox(g,
+                commonFunctions::i18n("The number indicates total ingredients in the order - minus the buns"),
                 {0.6f * s.W, 0.2f * s.H});
         arrows.push_back(pointingArrow(e, g, {0.5f * s.W - 100, 0.2f * s.H}, 180));
     }
@@ -228,7 +339,8 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
         if (ev.phase != eng::TouchPhase::Ended) return true;
         e.setFocus(nullptr, ev.id);
         if (!skipPtr->hitTest({ev.x, ev.y})) return true; // released elsewhere: no skip
-        for (int i = 1; i <= count; ++i) d->setTutorialRan(i);
+        for (int i = 1; i <= count; ++i)
+            d->setTutorialRan(i);
         if (h->logEvent) h->logEvent("Skip Tutorial");
         stopArrows();
         removePrompt();

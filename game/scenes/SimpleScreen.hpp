@@ -26,7 +26,7 @@ struct SimpleScreenSpec {
 };
 
 class SimpleScreen : public eng::Scene {
-public:
+  public:
     SimpleScreen(SessionState& state, SimpleScreenSpec spec) : state_(state), spec_(std::move(spec)) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
@@ -34,7 +34,7 @@ public:
     // Where the store and the other "go back" screens return to.
     std::string cameFrom;
 
-private:
+  private:
     void build(const eng::SceneParams& params);
     SessionState& state_;
     SimpleScreenSpec spec_;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
@@ -13,6 +12,7 @@
 #include "game/datas/DayRules.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -45,8 +45,12 @@ GameScene::~GameScene() {
     if (gLive == this) gLive = nullptr;
 }
 
-bool GameScene::dayEnded() { return gDayEnded; }
-GameScene* GameScene::live() { return gLive; }
+bool GameScene::dayEnded() {
+    return gDayEnded;
+}
+GameScene* GameScene::live() {
+    return gLive;
+}
 
 void GameScene::installResumeListener(SessionState& state) {
     SessionState* s = &state;
@@ -64,7 +68,9 @@ void GameScene::afterMs(double ms, std::function<void()> fn) {
     });
 }
 
-std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const { return dataMapper::getInUseItems(state_.db()); }
+std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const {
+    return dataMapper::getInUseItems(state_.db());
+}
 
 void GameScene::playButton() {
     if (buttonSound_) engine().audio().play(buttonSound_, onChannel(SOUND_CHANNEL));
@@ -74,8 +80,8 @@ void GameScene::drawBackground() {
     auto& e = engine();
     if (bgImage_) bgImage_->removeSelf();
     auto bg = commonFunctions::getInUseAccessories("background", inUse());
-    bgImage_ = eng::newImage(bgLayer.get(), bg && bg->usageImg ? *bg->usageImg : "media/game/backgrounds/bg1.png",
-                             682, 384);
+    bgImage_ = eng::newImage(bgLayer.get(),
+                             bg && bg->usageImg ? *bg->usageImg : "media/game/backgrounds/bg1.png", 682, 384);
     bgImage_->x = e.contentWidth() / 2;
     bgImage_->y = e.screenOriginY() + 192;
 }
@@ -89,13 +95,13 @@ void GameScene::buildTables() {
     auto table = commonFunctions::getInUseAccessories("customertable", items);
     if (chefTableImg_) chefTableImg_->removeSelf();
     if (customerTableImg_) customerTableImg_->removeSelf();
-    chefTableImg_ = eng::newImage(nullptr, chef && chef->usageImg ? *chef->usageImg : "media/game/cheftables/cheftable1.png",
-                                  A, 151);
+    chefTableImg_ = eng::newImage(
+        nullptr, chef && chef->usageImg ? *chef->usageImg : "media/game/cheftables/cheftable1.png", A, 151);
     chefTableImg_->x = left + A / 2;
     chefTableImg_->y = H + 10 - 151.0f / 2;
     chefTableY_ = chefTableImg_->y;
-    customerTableImg_ = eng::newImage(nullptr, table && table->usageImg ? *table->usageImg : "media/game/cheftables/table1.png",
-                                      A, 47);
+    customerTableImg_ = eng::newImage(
+        nullptr, table && table->usageImg ? *table->usageImg : "media/game/cheftables/table1.png", A, 47);
     customerTableImg_->x = left + A / 2;
     customerTableImg_->y = chefTableImg_->y - 95.5f;
     // The pictures go at the back of the table group so every table setting stays in front.
@@ -152,7 +158,8 @@ void GameScene::create(const eng::SceneParams&) {
     iBank = std::make_unique<IBank>(v, db, left);
 
     // 7. Store button with the affordable-items badge.
-    PressButtonSpec shop{.up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
+    PressButtonSpec shop{
+        .up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
     storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
         pauseGame(false);
@@ -162,7 +169,10 @@ void GameScene::create(const eng::SceneParams&) {
     commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
 
     // 8. Pause button.
-    PressButtonSpec pause{.up = "media/game/ui/pause.png", .down = "media/game/ui/pause_pressed.png", .width = 37, .height = 39};
+    PressButtonSpec pause{.up = "media/game/ui/pause.png",
+                          .down = "media/game/ui/pause_pressed.png",
+                          .width = 37,
+                          .height = 39};
     pauseBtn = makePressButton(e, &v, pause, right - 22, 22, [this] {
         playButton();
         pauseGame(true);
@@ -173,7 +183,8 @@ void GameScene::create(const eng::SceneParams&) {
     buildTables();
     iBurgerDesk = std::make_unique<IBurgerDesk>(
         e, db, [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
-        [this](eng::TouchEvent& ev) { return onSideDrag(ev); }, state_.settings.device.tall, e.actualContentWidth());
+        [this](eng::TouchEvent& ev) { return onSideDrag(ev); }, state_.settings.device.tall,
+        e.actualContentWidth());
     desk_ = iBurgerDesk->init();
     v.insert(desk_);
     desk_->x = left;
@@ -182,17 +193,22 @@ void GameScene::create(const eng::SceneParams&) {
 
     // 10. The roster and the first ten customers.
     iFriends = std::make_unique<IFriends>(
-        e, *registry, state_.fbUtil, [this](IFriend& f) { beforeLeave(f); }, [this](IFriend& f) { afterLeave(f); });
-    for (int i = 0; i < 10; ++i) iFriends->createFriend([this](std::shared_ptr<IFriend> f) { ready(std::move(f)); });
+        e, *registry, state_.fbUtil, [this](IFriend& f) { beforeLeave(f); },
+        [this](IFriend& f) { afterLeave(f); });
+    for (int i = 0; i < 10; ++i)
+        iFriends->createFriend([this](std::shared_ptr<IFriend> f) { ready(std::move(f)); });
 
     // 11. Seats.
     seats.assign(dayRules::seatCount, Seat{});
-    for (int i = 1; i <= dayRules::seatCount; ++i) seats[static_cast<size_t>(i - 1)].x = (2.0f * i - 1) * (W / 8 - 3);
+    for (int i = 1; i <= dayRules::seatCount; ++i)
+        seats[static_cast<size_t>(i - 1)].x = (2.0f * i - 1) * (W / 8 - 3);
 
     // 12. Open the restaurant.
     dailyEarning = 0;
-    walkInTimer = registry->timer(3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
-    tickClockTimer = registry->timer(1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
+    walkInTimer = registry->timer(
+        3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
+    tickClockTimer = registry->timer(
+        1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
 }
 
 void GameScene::ready(std::shared_ptr<IFriend> f) {
@@ -211,7 +227,8 @@ void GameScene::walkInTick() {
         if (walkInTimer) walkInTimer->cancel();
         return;
     }
-    const int taken = static_cast<int>(std::count_if(seats.begin(), seats.end(), [](const Seat& s) { return s.taken(); }));
+    const int taken =
+        static_cast<int>(std::count_if(seats.begin(), seats.end(), [](const Seat& s) { return s.taken(); }));
     if (taken >= iLevels->maxCustomer || taken >= static_cast<int>(seats.size())) return;
 
     const AvailableItems items = iBurgerDesk->getAvailableOrder();
@@ -269,15 +286,16 @@ void GameScene::endDay() {
     if (gDayEnded) return;
     gDayEnded = true;
     auto& e = engine();
-    for (auto& f : friends) f->cancelAllTimers();
+    for (auto& f : friends)
+        f->cancelAllTimers();
     e.audio().fadeOut(BGM_CHANNEL, 1000);
     stars = dayRules::stars(satisfactionScore, totalCustomer);
     registry->cancelAllTimers();
     e.audio().stop(SOUND_CHANNEL);
     if (buttonSound_) e.audio().dispose(buttonSound_);
     buttonSound_.reset();
-    eng::SceneParams params = {{"dailyEarning", dailyEarning}, {"stars", stars},
-                               {"dailyWasted", dailyWasted},   {"totalTime", iLevels->time},
+    eng::SceneParams params = {{"dailyEarning", dailyEarning},   {"stars", stars},
+                               {"dailyWasted", dailyWasted},     {"totalTime", iLevels->time},
                                {"totalCustomer", totalCustomer}, {"totalCustLost", totalCustLost},
                                {"totalOrdered", totalOrdered}};
     afterMs(1000, [this, params] {
@@ -307,7 +325,8 @@ void GameScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     gDayEnded = false;
     if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, onChannel(BGM_CHANNEL, -1));
-    for (const char* n : {"mainMenu", "endOfDay", "enhance"}) e.scenes().removeScene(n);
+    for (const char* n : {"mainMenu", "endOfDay", "enhance"})
+        e.scenes().removeScene(n);
     if (state_.resumeGame) {
         // Back from the store or the coin shop: what was bought shows at once.
         resumeGame();
@@ -341,6 +360,11 @@ void GameScene::destroy() {
         registry->forget();
     }
     friends.clear();
+    // Sounds go with the scene (the day's end has released them already).
+    if (buttonSound_) engine().audio().dispose(buttonSound_);
+    if (music_) engine().audio().dispose(music_);
+    buttonSound_.reset();
+    music_.reset();
     if (gLive == this) gLive = nullptr;
     *alive_ = false;
 }
@@ -353,7 +377,8 @@ void GameScene::overlayEnded(const std::string& name) {
         registry->cancelAllTimers();
         registry->cancelAllTransitions();
         registry->forget();
-        for (auto& f : friends) f->cancelAllTimers();
+        for (auto& f : friends)
+            f->cancelAllTimers();
         e.audio().fadeOut(BGM_CHANNEL, 500);
         e.scenes().gotoScene("mainMenu", effect("fade", 400));
     } else if (state_.resumeGame) {
@@ -408,22 +433,23 @@ void GameScene::setLid(bool open) {
     lidOpen_ = open;
     auto& d = *iBurgerDesk;
     if (lidMove_) lidMove_->cancel();
-    lidMove_ = engine().transitions().to(d.dustbinCover, {{eng::Prop::X, open ? d.oriX + 30 : d.oriX},
-                                                          {eng::Prop::Y, open ? d.oriY - 60 : d.oriY}}, motion(200));
+    lidMove_ = engine().transitions().to(
+        d.dustbinCover,
+        {{eng::Prop::X, open ? d.oriX + 30 : d.oriX}, {eng::Prop::Y, open ? d.oriY - 60 : d.oriY}},
+        motion(200));
 }
 
-void GameScene::floatText(const std::shared_ptr<eng::DisplayObject>& o, float rise, double riseMs, double waitMs) {
+void GameScene::floatText(const std::shared_ptr<eng::DisplayObject>& o, float rise, double riseMs,
+                          double waitMs) {
     std::weak_ptr<eng::DisplayObject> weak = o;
     eng::Registry* reg = registry.get();
-    registry->transition(o, {{eng::Prop::Y, o->y - rise}},
-                         motion(riseMs, 0, [weak, reg, waitMs] {
-                              auto t = weak.lock();
-                              if (!t) return;
-                              reg->transition(t, {{eng::Prop::Alpha, 0}},
-                                              motion(300, waitMs, [weak] {
-                                                   if (auto tt = weak.lock()) tt->removeSelf();
-                                               }));
-                          }));
+    registry->transition(o, {{eng::Prop::Y, o->y - rise}}, motion(riseMs, 0, [weak, reg, waitMs] {
+                             auto t = weak.lock();
+                             if (!t) return;
+                             reg->transition(t, {{eng::Prop::Alpha, 0}}, motion(300, waitMs, [weak] {
+                                                 if (auto tt = weak.lock()) tt->removeSelf();
+                                             }));
+                         }));
 }
 
 bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
@@ -453,7 +479,8 @@ bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
             iBank->removeCash(static_cast<double>(cost));
             iBurgerDesk->removeBurger();
             const auto& bin = *iBurgerDesk->dustbin;
-            auto text = eng::newText(desk_.get(), "-G$" + std::to_string(cost), bin.x - bin.w / 2, bin.y, hoboFont, 20);
+            auto text = eng::newText(desk_.get(), "-G$" + std::to_string(cost), bin.x - bin.w / 2, bin.y,
+                                     hoboFont, 20);
             text->color = eng::Color::rgb(0, 0, 0);
             floatText(text, 30, 500, 0);
             setLid(false);
@@ -561,8 +588,9 @@ void GameScene::afterLeave(IFriend& f) {
     for (auto& s : seats)
         if (s.occupied.lock().get() == &f) s.occupied.reset();
     auto self = f.shared_from_this(); // keep it alive until its own callback has returned
-    friends.erase(std::remove_if(friends.begin(), friends.end(), [&](const auto& p) { return p.get() == &f; }),
-                  friends.end());
+    friends.erase(
+        std::remove_if(friends.begin(), friends.end(), [&](const auto& p) { return p.get() == &f; }),
+        friends.end());
     afterMs(0, [self] {});
 }
 

@@ -22,7 +22,7 @@ namespace grubbly {
 struct SessionState;
 
 class GameScene : public eng::Scene {
-public:
+  public:
     explicit GameScene(SessionState& state);
     ~GameScene() override;
 
@@ -66,7 +66,7 @@ public:
     float deskY() const { return deskY_; }
     float chefTableY() const { return chefTableY_; }
 
-private:
+  private:
     void buildTables();
     void drawBackground();
     void walkInTick();

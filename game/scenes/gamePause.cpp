@@ -1,20 +1,20 @@
 #include "game/scenes/gamePause.hpp"
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
 namespace {
 
 // Two pictures for one switch; the one matching the setting shows.
-void makeSwitch(eng::Group& parent, float x, float y, const char* on, const char* off, std::function<bool()> isOn,
-                std::function<void()> toggle) {
+void makeSwitch(eng::Group& parent, float x, float y, const char* on, const char* off,
+                std::function<bool()> isOn, std::function<void()> toggle) {
     auto g = eng::newGroup(&parent);
     g->x = x;
     g->y = y;
@@ -51,10 +51,12 @@ void GamePauseScene::create(const eng::SceneParams&) {
 
     SessionState* s = &state_;
     eng::Audio* audio = &e.audio();
-    makeSwitch(v, 25, 25, "media/game/ui/sfxon.png", "media/game/ui/sfxoff.png", [s] { return s->db().isSoundOn(); },
-               [s, audio] { audiohelper::toggleSound(s->db(), *audio); });
-    makeSwitch(v, 25, 65, "media/game/ui/bgmon.png", "media/game/ui/bgmoff.png", [s] { return s->db().isMusicOn(); },
-               [s, audio] { audiohelper::toggleMusic(s->db(), *audio); });
+    makeSwitch(
+        v, 25, 25, "media/game/ui/sfxon.png", "media/game/ui/sfxoff.png", [s] { return s->db().isSoundOn(); },
+        [s, audio] { audiohelper::toggleSound(s->db(), *audio); });
+    makeSwitch(
+        v, 25, 65, "media/game/ui/bgmon.png", "media/game/ui/bgmoff.png", [s] { return s->db().isMusicOn(); },
+        [s, audio] { audiohelper::toggleMusic(s->db(), *audio); });
 
     auto frame = eng::newImage(&v, "media/game/ui/pause_border.png", 310, 214);
     frame->x = cx;
@@ -65,8 +67,15 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto sound = [s, &e] {
         if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
     };
-    PressButtonSpec big{"media/game/ui/pause_button.png", "", 107, 44, i18n("home"), hoboFont, 18,
-                        eng::Color::rgb(255, 255, 255), eng::Color::rgb(0, 0, 0)};
+    PressButtonSpec big{"media/game/ui/pause_button.png",
+                        "",
+                        107,
+                        44,
+                        i18n("home"),
+                        hoboFont,
+                        18,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(0, 0, 0)};
     makePressButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
         sound();
         s->endGame = true;
@@ -80,8 +89,15 @@ void GamePauseScene::create(const eng::SceneParams&) {
     });
 
     const float rowY = cy + 55;
-    PressButtonSpec small{"media/store/ui/coinsbutton.png", "media/store/ui/coinsbuttonpressed.png", 73, 25,
-                          i18n("buycoin"), hoboFont, 10, eng::Color::rgb(0, 0, 0), eng::Color::rgb(0, 0, 0)};
+    PressButtonSpec small{"media/store/ui/coinsbutton.png",
+                          "media/store/ui/coinsbuttonpressed.png",
+                          73,
+                          25,
+                          i18n("buycoin"),
+                          hoboFont,
+                          10,
+                          eng::Color::rgb(0, 0, 0),
+                          eng::Color::rgb(0, 0, 0)};
     float freeX = cx + 20;
     if (!isKindle) {
         auto coins = eng::newImage(&v, "media/store/ui/coins.png", 47, 33);

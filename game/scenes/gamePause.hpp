@@ -7,13 +7,13 @@ namespace grubbly {
 struct SessionState;
 
 class GamePauseScene : public eng::Scene {
-public:
+  public:
     explicit GamePauseScene(SessionState& state) : state_(state) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;
 
-private:
+  private:
     SessionState& state_;
     int keyListener_ = 0;
 };

@@ -12,9 +12,10 @@ TEST(Boot, ContentSizeByDevice) {
         int w, h;
         float width;
     };
-    const Case cases[] = {{"iPhone5,2", 1136, 640, 568}, {"iPhone4,1", 960, 640, 480}, {"iPad3,1", 2048, 1536, 568},
-                          {"iPad2,1", 1024, 768, 568},   {"iPod4,1", 960, 640, 480},  {"Nexus 7", 1280, 800, 512},
-                          {"Galaxy", 1280, 720, 568},    {"Desktop", 1136, 640, 568}, {"Desktop", 480, 320, 512}};
+    const Case cases[] = {
+        {"iPhone5,2", 1136, 640, 568}, {"iPhone4,1", 960, 640, 480}, {"iPad3,1", 2048, 1536, 568},
+        {"iPad2,1", 1024, 768, 568},   {"iPod4,1", 960, 640, 480},   {"Nexus 7", 1280, 800, 512},
+        {"Galaxy", 1280, 720, 568},    {"Desktop", 1136, 640, 568},  {"Desktop", 480, 320, 512}};
     for (const auto& c : cases) {
         EXPECT_EQ(chooseContentSize(c.model, c.w, c.h).width, c.width) << c.model << " " << c.w << "x" << c.h;
         EXPECT_EQ(chooseContentSize(c.model, c.h, c.w).width, c.width) << "portrait " << c.model;
@@ -40,13 +41,14 @@ TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
 
 TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
     DayHarness h;
-    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
     h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 120000));
     h.run(500); // the cross-fade ends, then the report discards the day
     EXPECT_EQ(h.db().getDay(), 2);
     EXPECT_EQ(h.engine->scenes().cached("game"), nullptr);
-    h.engine->scenes().gotoScene("game", {"fade", 400});
+    h.engine->scenes().gotoScene("game", effect("fade", 400));
     h.run(600);
     ASSERT_TRUE(h.inDay());
     EXPECT_EQ(h.game().iLevels->currentDay, 2);

@@ -5,7 +5,9 @@
 using grubbly::BurgerStack;
 
 namespace {
-bool add(BurgerStack& b, const std::string& n, int price = 3) { return b.tryAdd(n, price, n == "patty").has_value(); }
+bool add(BurgerStack& b, const std::string& n, int price = 3) {
+    return b.tryAdd(n, price, n == "patty").has_value();
+}
 } // namespace
 
 TEST(BurgerStack, OrderOfPiecesIsEnforced) {
@@ -40,7 +42,8 @@ TEST(BurgerStack, AfterTwelvePiecesOnlyTheTopBun) {
     BurgerStack b;
     add(b, "bun_bottom");
     add(b, "patty");
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(add(b, i % 2 ? "cheese" : "salad"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(add(b, i % 2 ? "cheese" : "salad"));
     EXPECT_EQ(b.size(), 12);
     EXPECT_FALSE(add(b, "salad"));
     EXPECT_FALSE(add(b, "patty"));

@@ -10,13 +10,15 @@
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
 #include "game/dataMapper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/scenes/game.hpp"
 
 namespace grubbly::test {
 
 class DayHarness {
-public:
-    explicit DayHarness(int pixelW = 480, int pixelH = 320, std::string model = "iPhone4,1", std::uint64_t seed = 7) {
+  public:
+    explicit DayHarness(int pixelW = 480, int pixelH = 320, std::string model = "iPhone4,1",
+                        std::uint64_t seed = 7) {
         dir = std::filesystem::temp_directory_path() /
               ("grubbly-day-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir);
@@ -44,7 +46,7 @@ public:
 
     // Straight into a day, as the main menu's buttons would.
     GameScene& startDay() {
-        engine->scenes().gotoScene("game", {"fade", 200});
+        engine->scenes().gotoScene("game", effect("fade", 200));
         run(300);
         return game();
     }
@@ -53,7 +55,8 @@ public:
 
     void run(double ms) {
         const double frame = 1000.0 / 60;
-        for (double t = 0; t < ms; t += frame) engine->step(frame);
+        for (double t = 0; t < ms; t += frame)
+            engine->step(frame);
     }
     void tap(float x, float y) {
         engine->injectTouch(eng::TouchPhase::Began, x, y);
@@ -98,7 +101,7 @@ public:
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<SessionState> state;
 
-private:
+  private:
     static int& counter() {
         static int n = 0;
         return n;

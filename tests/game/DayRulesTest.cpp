@@ -9,9 +9,9 @@ TEST(DayRules, DifficultyTableBoundaries) {
         long long day;
         int stack, customers;
     };
-    const Row rows[] = {{1, 4, 1},  {2, 4, 1},  {3, 5, 2},  {4, 5, 2},   {5, 5, 3},  {6, 5, 3},
-                        {7, 5, 4},  {8, 5, 4},  {9, 5, 5},  {10, 5, 5},  {11, 5, 5}, {17, 5, 5},
-                        {18, 6, 5}, {32, 6, 5}, {33, 7, 5}, {77, 9, 5},  {78, 10, 5}, {500, 10, 5}};
+    const Row rows[] = {{1, 4, 1},  {2, 4, 1},  {3, 5, 2},  {4, 5, 2},  {5, 5, 3},   {6, 5, 3},
+                        {7, 5, 4},  {8, 5, 4},  {9, 5, 5},  {10, 5, 5}, {11, 5, 5},  {17, 5, 5},
+                        {18, 6, 5}, {32, 6, 5}, {33, 7, 5}, {77, 9, 5}, {78, 10, 5}, {500, 10, 5}};
     for (const auto& r : rows) {
         EXPECT_EQ(maxBurgerStack(r.day), r.stack) << "day " << r.day;
         EXPECT_EQ(maxCustomer(r.day), r.customers) << "day " << r.day;

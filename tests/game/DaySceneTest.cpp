@@ -9,8 +9,12 @@ using grubbly::test::DayHarness;
 
 namespace {
 
-bool promptUp(DayHarness& h) { return h.game().tutorial.tutMask != nullptr; }
-int prompt(DayHarness& h) { return promptUp(h) ? h.game().tutorial.shown : 0; }
+bool promptUp(DayHarness& h) {
+    return h.game().tutorial.tutMask != nullptr;
+}
+int prompt(DayHarness& h) {
+    return promptUp(h) ? h.game().tutorial.shown : 0;
+}
 
 } // namespace
 
@@ -93,14 +97,17 @@ TEST_P(FirstDay, TutorialChainServesAndPays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
-                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12}));
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9},
+                                           Screen{1136, 640, "Desktop", 12}));
 
 namespace {
 
 // A later day with every prompt already done, so nothing interrupts.
 GameScene& startPlainDay(DayHarness& h, int day) {
-    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
-    for (int d = 1; d < day; ++d) h.db().insertDailySales(0);
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
+    for (int d = 1; d < day; ++d)
+        h.db().insertDailySales(0);
     return h.startDay();
 }
 
@@ -108,16 +115,20 @@ void stack(DayHarness& h, std::initializer_list<const char*> pieces) {
     auto& d = *h.game().iBurgerDesk;
     for (const char* p : pieces) {
         eng::Vec2 at;
-        if (std::string(p) == "bun_bottom") at = h.centreOf(*d.btmBunBox);
-        else if (std::string(p) == "bun_top") at = h.centreOf(*d.topBunBox);
-        else at = h.container(p);
+        if (std::string(p) == "bun_bottom")
+            at = h.centreOf(*d.btmBunBox);
+        else if (std::string(p) == "bun_top")
+            at = h.centreOf(*d.topBunBox);
+        else
+            at = h.container(p);
         h.tap(at.x, at.y);
     }
 }
 
 int maxTaken(GameScene& g) {
     int n = 0;
-    for (const auto& s : g.seats) n += s.taken() ? 1 : 0;
+    for (const auto& s : g.seats)
+        n += s.taken() ? 1 : 0;
     return n;
 }
 
@@ -126,7 +137,7 @@ int maxTaken(GameScene& g) {
 TEST(DayScene, StackingRefusalsThroughTheDesk) {
     DayHarness h;
     auto& g = startPlainDay(h, 2);
-    stack(h, {"cheese"});             // nothing before the bottom bun
+    stack(h, {"cheese"}); // nothing before the bottom bun
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
     stack(h, {"bun_bottom", "salad"}); // a patty must come second
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 1);
@@ -153,7 +164,8 @@ TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
     auto& g = startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
-    stack(h, {"bun_bottom", "patty", "salad", "patty", "bun_top"}); // never ordered on day 2 (4 layers at most)
+    stack(h,
+          {"bun_bottom", "patty", "salad", "patty", "bun_top"}); // never ordered on day 2 (4 layers at most)
     ASSERT_NE(f->getRequestedBurgerImgName(), g.iBurgerDesk->getCurrentBurger());
     const eng::Vec2 board = h.centreOf(*g.iBurgerDesk->prepBoard);
     h.drag(board.x, board.y, f->getX(), 100);
@@ -162,6 +174,15 @@ TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
     EXPECT_FALSE(f->isEating);
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 5); // still on the board
     EXPECT_EQ(g.totalOrdered, 0);
+
+    // Between two seats (more than 50 points from both) nobody is served; the burger snaps back.
+    f->setEmotion("");
+    h.drag(board.x, board.y, (g.seats[0].x + g.seats[1].x) / 2, 100);
+    EXPECT_FALSE(f->emotionSymbol);
+    EXPECT_EQ(g.iBurgerDesk->stack().size(), 5);
+    const auto& group = *g.iBurgerDesk->prepBoardBurgerGroup;
+    EXPECT_FLOAT_EQ(group.x, g.iBurgerDesk->prepBoard->x);
+    EXPECT_FLOAT_EQ(group.y, g.iBurgerDesk->prepBoard->y);
 }
 
 TEST(DayScene, ThrownAwayBurgerCostsByDay) {
@@ -189,7 +210,18 @@ TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
     const double period = f->patientIndex * 2000.0;
-    h.run(period * 3 + 100);
+    h.run(period * 2 + 100);
+    ASSERT_EQ(f->satisfactionLevel, 1);
+    h.run(period);
+    // At the expiry that finds level 1 the walk-in turns angry: head and symbol.
+    ASSERT_TRUE(f->emotionSymbol);
+    EXPECT_EQ(f->emotionSymbol->path, "media/game/friendsBody/angry.png");
+    ASSERT_EQ(f->headGroup->numChildren(), 1);
+    const auto* head = dynamic_cast<const eng::Image*>(f->headGroup->child(0).get());
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(
+        head->path.rfind("media/game/friendsBody/angryHead/angry" + *f->view->get<std::string>("sex"), 0),
+        0u);
     EXPECT_EQ(f->satisfactionLevel, 0);
     EXPECT_TRUE(f->sitDown);
     ASSERT_TRUE(h.runUntil([&] { return !f->sitDown; }, period + 200));
@@ -310,7 +342,8 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
 
 TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
     DayHarness h;
-    for (int d = 1; d < 3; ++d) h.db().insertDailySales(0); // day 3: two may sit
+    for (int d = 1; d < 3; ++d)
+        h.db().insertDailySales(0); // day 3: two may sit
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
     auto first = g.seats[0].occupied.lock();
@@ -321,8 +354,11 @@ TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
     g.resumeGame();
     ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 2; }, 3500));
     EXPECT_EQ(g.seats[0].occupied.lock(), first);
-    for (const auto& f : g.friends)
-        if (f->isSummoned) EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+    for (const auto& f : g.friends) {
+        if (f->isSummoned) {
+            EXPECT_EQ(f->orders.front().name(), OrderGenerator::tutorialBurger().name());
+        }
+    }
 }
 
 TEST(DayScene, MoneyMayFallBelowZeroAndIsStored) {
@@ -385,6 +421,25 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 2); // the half-built burger is still there
     bool newBackdrop = false;
     for (const auto& c : g.bgLayer->children())
-        if (auto* img = dynamic_cast<eng::Image*>(c.get())) newBackdrop = img->path == "media/game/backgrounds/bg2.png";
+        if (auto* img = dynamic_cast<eng::Image*>(c.get()))
+            newBackdrop = img->path == "media/game/backgrounds/bg2.png";
     EXPECT_TRUE(newBackdrop);
+}
+
+TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
+    DayHarness h;
+    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    startPlainDay(h, 2);
+    h.run(1000);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(400);
+    const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
+    h.tap(W / 2 - 65, H / 2); // home
+    h.run(600);
+    ASSERT_EQ(h.engine->scenes().currentName(), "mainMenu");
+    const int before = ads.fullscreenRequests; // the menu may ask for its own
+    h.engine->injectSystem(eng::SystemEventType::Resume);
+    h.run(400);
+    EXPECT_NE(h.engine->scenes().overlayName(), "gamePause");
+    EXPECT_EQ(ads.fullscreenRequests, before + 1);
 }

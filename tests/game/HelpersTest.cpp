@@ -49,7 +49,8 @@ TEST(Helpers, InUseCapOfNinePieces) {
     db.addItem("ingredient_8", "ingredient");
     commonFunctions::setInUseIngredient("ingredient_8", true, db);
     auto rows = db.getItemsByType("ingredient");
-    auto it = std::find_if(rows.begin(), rows.end(), [](const ItemRow& r) { return r.itemId == "ingredient_8"; });
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [](const ItemRow& r) { return r.itemId == "ingredient_8"; });
     ASSERT_NE(it, rows.end());
     EXPECT_FALSE(it->inUse); // owned, not equipped
 }
@@ -66,13 +67,15 @@ TEST(Helpers, ShownPromptIsNotShownAgainAndSkipAllEndsThem) {
     auto& mask = *g.tutorial.tutMask;
     eng::DisplayObject* skip = nullptr;
     for (const auto& c : mask.children())
-        if (auto* img = dynamic_cast<eng::Image*>(c.get()); img && img->path == "media/tutorials/button.png") skip = img;
+        if (auto* img = dynamic_cast<eng::Image*>(c.get()); img && img->path == "media/tutorials/button.png")
+            skip = img;
     ASSERT_NE(skip, nullptr);
     const eng::Vec2 at = h.centreOf(*skip);
     h.tap(at.x, at.y);
     EXPECT_EQ(g.tutorial.tutMask, nullptr);
     EXPECT_FALSE(g.isPaused);
-    for (int i = 1; i <= 12; ++i) EXPECT_TRUE(h.db().isTutorialRan(i)) << i;
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_TRUE(h.db().isTutorialRan(i)) << i;
     auto& analytics = dynamic_cast<svc::NullAnalytics&>(*h.state->services.analytics);
     EXPECT_EQ(analytics.events, std::vector<std::string>{"Skip Tutorial"});
 

@@ -18,7 +18,8 @@ OrderPiece piece(const std::string& img, const std::string& type, int price) {
 
 AvailableItems startingItems() {
     AvailableItems a;
-    a.fillings = {piece("patty", "patty", 5), piece("cheese", "ingredient", 3), piece("salad", "ingredient", 2)};
+    a.fillings = {piece("patty", "patty", 5), piece("cheese", "ingredient", 3),
+                  piece("salad", "ingredient", 2)};
     a.sides = {piece("soda1", "soda", 3), piece("fries1", "fries", 3)};
     a.condiments = {piece("sauce1", "condiment", 1), piece("sauce2", "condiment", 2)};
     return a;
@@ -41,10 +42,12 @@ void expectWellFormed(const Order& o, int maxStack) {
     }
     ASSERT_LE(o.condimentCount(), 2);
     if (o.condimentCount() == 2) {
-        EXPECT_LE(o.pieces[static_cast<size_t>(o.numStack)].price, o.pieces[static_cast<size_t>(o.numStack + 1)].price);
+        EXPECT_LE(o.pieces[static_cast<size_t>(o.numStack)].price,
+                  o.pieces[static_cast<size_t>(o.numStack + 1)].price);
     }
     int sum = 0;
-    for (const auto& p : o.pieces) sum += p.price;
+    for (const auto& p : o.pieces)
+        sum += p.price;
     EXPECT_EQ(o.price, sum);
 }
 
@@ -79,7 +82,8 @@ TEST(OrderGenerator, StartingItemsOnDayOneKeepTheRules) {
             }
             expectWellFormed(o, 4);
             heights.insert(o.numStack);
-            if (o.condimentCount() == 2 && o.pieces[3].imgName == o.pieces[4].imgName) sawTwoSameSauces = true;
+            if (o.condimentCount() == 2 && o.pieces[3].imgName == o.pieces[4].imgName)
+                sawTwoSameSauces = true;
             if (o.numStack == 4) {
                 const auto& mid = o.pieces[2].imgName;
                 EXPECT_TRUE(mid == "cheese" || mid == "salad" || mid == "patty") << mid;

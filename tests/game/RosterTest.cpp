@@ -12,17 +12,23 @@ namespace {
 
 // A signed-in player with one friend; its photo is cached, fails, or never answers.
 class FakeSession : public svc::SocialSession {
-public:
+  public:
     enum class Photo { Cached, Fails, Silent } photo = Photo::Cached;
     std::string dir;
     int requests = 0;
     bool isLogin() const override { return true; }
-    std::optional<svc::FriendInfo> getRandomFriend() override { return svc::FriendInfo{"1001", "Ann O'Neil"}; }
-    void getFriendImage(const std::string& id, std::function<void(const svc::FriendImageResult&)> done) override {
+    std::optional<svc::FriendInfo> getRandomFriend() override {
+        return svc::FriendInfo{"1001", "Ann O'Neil"};
+    }
+    void getFriendImage(const std::string& id,
+                        std::function<void(const svc::FriendImageResult&)> done) override {
         ++requests;
-        if (photo == Photo::Cached) done({false, id + ".png"});
-        else if (photo == Photo::Fails) done({true, {}});
-        else pending = std::move(done);
+        if (photo == Photo::Cached)
+            done({false, id + ".png"});
+        else if (photo == Photo::Fails)
+            done({true, {}});
+        else
+            pending = std::move(done);
     }
     std::optional<svc::FriendInfo> getFriendData(const std::string& id) override {
         return svc::FriendInfo{id, "Ann O'Neil"};
@@ -39,7 +45,8 @@ TEST(Roster, FriendsWithCachedPhotosBecomeCustomersAtOnce) {
     session->dir = h.dir.string();
     h.state->fbUtil = session;
     h.db().insertFriendRow("1001", "Ann O'Neil", std::nullopt, std::nullopt, std::nullopt);
-    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
     auto& g = h.startDay();
     ASSERT_EQ(g.friends.size(), 10u);
     for (const auto& f : g.friends) {
@@ -56,7 +63,8 @@ TEST(Roster, FailedPhotosGiveOneWalkInEach) {
     auto& g = h.startDay();
     EXPECT_EQ(session->requests, 10);
     ASSERT_EQ(g.friends.size(), 10u);
-    for (const auto& f : g.friends) EXPECT_TRUE(f->getFbId().empty());
+    for (const auto& f : g.friends)
+        EXPECT_TRUE(f->getFbId().empty());
 }
 
 TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
@@ -66,7 +74,7 @@ TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
     h.state->fbUtil = session;
     h.startDay();
     auto late = session->pending;
-    h.engine->scenes().gotoScene("mainMenu", {"fade", 400}); // discards the day
+    h.engine->scenes().gotoScene("mainMenu", effect("fade", 400)); // discards the day
     h.run(600);
     ASSERT_EQ(h.engine->scenes().cached("game"), nullptr);
     late({false, "1001.png"}); // must not crash or touch the gone scene
@@ -79,12 +87,14 @@ TEST(Roster, PayingFriendSpendingGrows) {
     session->dir = h.dir.string();
     h.state->fbUtil = session;
     h.db().insertFriendRow("1001", "Ann", std::nullopt, std::nullopt, std::nullopt);
-    for (int i = 1; i <= 12; ++i) h.db().setTutorialRan(i);
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
     long long price = 0;
-    for (const auto& o : f->orders) price += o.price;
+    for (const auto& o : f->orders)
+        price += o.price;
     const size_t orders = f->orders.size();
     for (size_t i = 0; i < orders; ++i) {
         f->eat(g.view(), nullptr);

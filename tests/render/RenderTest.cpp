@@ -113,11 +113,18 @@ TEST_F(Headless, VectorImageFollowsRotation) {
     turned->x = 300;
     turned->y = 100;
     turned->rotation = 90; // clockwise: the red quarter moves to the top right
+    auto back = newImage(&root(), file, 100, 100);
+    back->x = 300;
+    back->y = 210;
+    back->rotation = 270; // a quarter turn the other way: the red quarter moves to the bottom left
     const Capture f = backend->capture();
     EXPECT_TRUE(near(f.at(75, 75), 255, 0, 0));
     EXPECT_TRUE(near(f.at(125, 75), 0, 255, 0));
     EXPECT_TRUE(near(f.at(325, 75), 255, 0, 0));
     EXPECT_TRUE(near(f.at(275, 75), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(275, 235), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(275, 185), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(325, 235), 0, 255, 0));
 }
 
 TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {

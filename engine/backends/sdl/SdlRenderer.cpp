@@ -214,6 +214,20 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box
         ++stats_.drawCalls;
         return;
     }
+    if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0) {
+        // A quarter turn: SDL's software renderer takes such an axis-aligned quad for a flipped
+        // copy (an arrow turned to 270 degrees drew pointing left), so hand it the angle itself.
+        const Vec2 c = m.apply({box.x + box.w / 2, box.y + box.h / 2});
+        const float w = box.w * std::sqrt(m.a * m.a + m.b * m.b), h = box.h * std::sqrt(m.c * m.c + m.d * m.d);
+        const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        const double angle = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979;
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+        ++stats_.drawCalls;
+        return;
+    }
     const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}),
                        m.apply({box.x, box.y + box.h}), m.apply({box.x + box.w, box.y + box.h})};
     const float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
