@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
-#include "game/helpers/motion.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -47,8 +47,16 @@ void SimpleScreen::build(const eng::SceneParams& params) {
     const float bw = std::min(140.0f, gap - 8);
     float x = W / 2 - gap * (static_cast<float>(shown.size()) - 1) / 2;
     for (const auto* b : shown) {
-        PressButtonSpec ps{"media/main_menu/menubutton.png", "", bw, 36, b->label, hoboFont, 16,
-                           eng::Color::rgb(255, 255, 255), eng::Color::rgb(100, 100, 100), true};
+        PressButtonSpec ps{"media/main_menu/menubutton.png",
+                           "",
+                           bw,
+                           36,
+                           b->label,
+                           hoboFont,
+                           16,
+                           eng::Color::rgb(255, 255, 255),
+                           eng::Color::rgb(100, 100, 100),
+                           true};
         auto action = b->action;
         SessionState* s = &state_;
         makePressButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
@@ -63,7 +71,8 @@ void SimpleScreen::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     const std::string prev = e.scenes().previousName();
     if (prev != "inAppPurchase" && prev != "singleTutorial") cameFrom = prev;
-    for (const auto& n : spec_.discards) e.scenes().removeScene(n);
+    for (const auto& n : spec_.discards)
+        e.scenes().removeScene(n);
     build(params);
     if (spec_.back && !keyListener_) {
         keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
@@ -105,22 +114,28 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec s
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
     registerScreen(s, "inAppPurchase",
-                   {"Coins", {},
+                   {"Coins",
+                    {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
                     {},
                     {}});
-    registerScreen(s, "tutorials",
-                   {"Tutorials", {},
-                    {B{"First burger",
-                       [](SessionState&, eng::Engine& e) { go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}}); },
-                       {}},
-                     B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
-                    [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
-                    {"singleTutorial", "mainMenu"},
-                    {}});
+    registerScreen(
+        s, "tutorials",
+        {"Tutorials",
+         {},
+         {B{"First burger",
+            [](SessionState&, eng::Engine& e) {
+                go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}});
+            },
+            {}},
+          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
+         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
+         {"singleTutorial", "mainMenu"},
+         {}});
     registerScreen(s, "singleTutorial",
-                   {"Tutorial", {},
+                   {"Tutorial",
+                    {},
                     {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); }, {}}},
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); },
                     {},
