@@ -28,17 +28,17 @@ TimerHandle Registry::timer(double delayMs, TimerAction action, int iterations) 
 
 TransitionHandle Registry::transition(const std::shared_ptr<DisplayObject>& target,
                                       std::initializer_list<std::pair<Prop, float>> props,
-                                      TransitionSpec spec) {
+                                      TransitionSpec opts) {
     prune();
-    auto t = transitions_.to(target, props, std::move(spec));
+    auto t = transitions_.to(target, props, std::move(opts));
     trackedTransitions_.push_back(t);
     return t;
 }
 
 TransitionHandle Registry::transitionValue(std::function<void(float)> setter, float from, float to,
-                                           TransitionSpec spec, std::weak_ptr<const void> owner) {
+                                           TransitionSpec opts, std::weak_ptr<const void> owner) {
     prune();
-    auto t = transitions_.value(std::move(setter), from, to, std::move(spec), std::move(owner));
+    auto t = transitions_.value(std::move(setter), from, to, std::move(opts), std::move(owner));
     trackedTransitions_.push_back(t);
     return t;
 }

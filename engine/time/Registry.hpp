@@ -17,9 +17,9 @@ public:
 
     TimerHandle timer(double delayMs, TimerAction action, int iterations = 1);
     TransitionHandle transition(const std::shared_ptr<DisplayObject>& target,
-                                std::initializer_list<std::pair<Prop, float>> props, TransitionSpec spec = {});
+                                std::initializer_list<std::pair<Prop, float>> props, TransitionSpec opts = {});
     TransitionHandle transitionValue(std::function<void(float)> setter, float from, float to,
-                                     TransitionSpec spec = {}, std::weak_ptr<const void> owner = {});
+                                     TransitionSpec opts = {}, std::weak_ptr<const void> owner = {});
 
     void pauseAllTimers();
     void resumeAllTimers();

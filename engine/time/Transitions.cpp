@@ -137,37 +137,37 @@ TransitionHandle TransitionService::add(TransitionHandle t) {
 
 TransitionHandle TransitionService::to(const std::shared_ptr<DisplayObject>& target,
                                        std::initializer_list<std::pair<Prop, float>> props,
-                                       TransitionSpec spec) {
+                                       TransitionSpec opts) {
     auto t = std::make_shared<Transition>();
     t->target_ = target;
     t->hasTarget_ = true;
     for (const auto& [p, v] : props)
         t->channels_.push_back({p, v, 0});
-    t->spec_ = std::move(spec);
+    t->spec_ = std::move(opts);
     if (!target || target->removed()) t->done_ = true; // nothing to move; no completion either
     return add(t);
 }
 
 TransitionHandle TransitionService::from(const std::shared_ptr<DisplayObject>& target,
                                          std::initializer_list<std::pair<Prop, float>> props,
-                                         TransitionSpec spec) {
+                                         TransitionSpec opts) {
     auto t = std::make_shared<Transition>();
     t->target_ = target;
     t->hasTarget_ = true;
     t->fromMode_ = true;
     for (const auto& [p, v] : props) {
         const float now = target ? getProp(*target, p) : 0;
-        const float start = spec.delta ? now + v : v;
+        const float start = opts.delta ? now + v : v;
         t->channels_.push_back({p, now, start});
     }
-    t->spec_ = std::move(spec);
+    t->spec_ = std::move(opts);
     t->spec_.delta = false;
     if (!target || target->removed()) t->done_ = true;
     return add(t);
 }
 
 TransitionHandle TransitionService::value(std::function<void(float)> setter, float from, float to,
-                                          TransitionSpec spec, std::weak_ptr<const void> owner) {
+                                          TransitionSpec opts, std::weak_ptr<const void> owner) {
     auto t = std::make_shared<Transition>();
     t->setter_ = std::move(setter);
     t->fromValue_ = from;
@@ -176,7 +176,7 @@ TransitionHandle TransitionService::value(std::function<void(float)> setter, flo
     const std::weak_ptr<const void> none;
     t->hasOwner_ = owner.owner_before(none) || none.owner_before(owner);
     t->owner_ = std::move(owner);
-    t->spec_ = std::move(spec);
+    t->spec_ = std::move(opts);
     return add(t);
 }
 

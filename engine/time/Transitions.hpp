@@ -60,13 +60,13 @@ class TransitionService {
 public:
     explicit TransitionService(const Clock& clock) : clock_(clock) {}
     TransitionHandle to(const std::shared_ptr<DisplayObject>& target,
-                        std::initializer_list<std::pair<Prop, float>> props, TransitionSpec spec = {});
+                        std::initializer_list<std::pair<Prop, float>> props, TransitionSpec opts = {});
     // Starts at the given values and ends at the object's current ones.
     TransitionHandle from(const std::shared_ptr<DisplayObject>& target,
-                          std::initializer_list<std::pair<Prop, float>> props, TransitionSpec spec = {});
+                          std::initializer_list<std::pair<Prop, float>> props, TransitionSpec opts = {});
     // Any numeric property: setter receives eased values from `from` to `to`. With an owner, the
     // transition stops quietly once the owner is gone.
-    TransitionHandle value(std::function<void(float)> setter, float from, float to, TransitionSpec spec = {},
+    TransitionHandle value(std::function<void(float)> setter, float from, float to, TransitionSpec opts = {},
                            std::weak_ptr<const void> owner = {});
     void update();
     void cancel(const DisplayObject* target); // every transition on that object

@@ -78,14 +78,14 @@ void PagedSlider::slideTo(int page, float speed) {
         strip_->x = target;
         return;
     }
-    TransitionSpec spec;
-    spec.time = distance / speed * 1000.0;
+    TransitionSpec opts;
+    opts.time = distance / speed * 1000.0;
     // Whatever stops the slide early (a scene cancelling every transition), land on the page.
     std::weak_ptr<Group> weakStrip = strip_;
-    spec.onCancel = [weakStrip, target, this] {
+    opts.onCancel = [weakStrip, target, this] {
         if (auto s = weakStrip.lock(); s && !holdStrip_) s->x = target;
     };
-    anim_ = engine_.transitions().to(strip_, {{Prop::X, target}}, spec);
+    anim_ = engine_.transitions().to(strip_, {{Prop::X, target}}, opts);
 }
 
 void PagedSlider::next() {

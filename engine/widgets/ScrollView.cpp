@@ -82,18 +82,18 @@ void ScrollView::moveContentTo(float tx, float ty, double ms, Easing easing) {
         updateBars(false);
         return;
     }
-    TransitionSpec spec;
-    spec.time = ms;
-    spec.easing = easing;
+    TransitionSpec opts;
+    opts.time = ms;
+    opts.easing = easing;
     std::weak_ptr<Group> weak = content_;
-    spec.onComplete = [this] { updateBars(false); };
-    spec.onCancel = [weak, tx, ty, this] {
+    opts.onComplete = [this] { updateBars(false); };
+    opts.onCancel = [weak, tx, ty, this] {
         if (auto c = weak.lock(); c && !holdContent_) {
             c->x = tx;
             c->y = ty;
         }
     };
-    anim_ = engine_.transitions().to(content_, {{Prop::X, tx}, {Prop::Y, ty}}, spec);
+    anim_ = engine_.transitions().to(content_, {{Prop::X, tx}, {Prop::Y, ty}}, opts);
 }
 
 void ScrollView::scrollTo(float sx, float sy, double ms) {
@@ -121,11 +121,11 @@ void ScrollView::updateBars(bool show) {
         vBar_->alpha = vOn ? 1.0f : 0.0f;
         hBar_->alpha = hOn ? 1.0f : 0.0f;
     } else {
-        TransitionSpec spec;
-        spec.time = 300;
-        spec.delay = 200;
-        if (vOn) barFade_ = engine_.transitions().to(vBar_, {{Prop::Alpha, 0}}, spec);
-        if (hOn) barFade_ = engine_.transitions().to(hBar_, {{Prop::Alpha, 0}}, spec);
+        TransitionSpec opts;
+        opts.time = 300;
+        opts.delay = 200;
+        if (vOn) barFade_ = engine_.transitions().to(vBar_, {{Prop::Alpha, 0}}, opts);
+        if (hOn) barFade_ = engine_.transitions().to(hBar_, {{Prop::Alpha, 0}}, opts);
     }
 }
 

@@ -5,34 +5,34 @@
 namespace grubbly {
 
 std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
-                                            const PressButtonSpec& spec, float x, float y,
+                                            const PressButtonSpec& opts, float x, float y,
                                             std::function<void()> onRelease) {
     auto group = eng::newGroup(parent);
     group->x = x;
     group->y = y;
-    auto up = eng::newImage(group.get(), spec.up, spec.width, spec.height);
+    auto up = eng::newImage(group.get(), opts.up, opts.width, opts.height);
     std::shared_ptr<eng::Image> down;
-    if (!spec.down.empty()) {
-        down = eng::newImage(group.get(), spec.down, spec.width, spec.height);
+    if (!opts.down.empty()) {
+        down = eng::newImage(group.get(), opts.down, opts.width, opts.height);
         down->isVisible = false;
     }
     std::shared_ptr<eng::Text> label;
-    if (!spec.label.empty()) {
-        label = eng::newText(group.get(), spec.label, 0, 0, spec.font, spec.fontSize);
-        label->color = spec.labelColor;
-        label->embossed = spec.embossed;
+    if (!opts.label.empty()) {
+        label = eng::newText(group.get(), opts.label, 0, 0, opts.font, opts.fontSize);
+        label->color = opts.labelColor;
+        label->embossed = opts.embossed;
     }
     std::weak_ptr<eng::Group> weak = group;
     std::weak_ptr<eng::Image> weakUp = up, weakDown = down;
     std::weak_ptr<eng::Text> weakLabel = label;
-    auto show = [weakUp, weakDown, weakLabel, spec](bool pressed) {
+    auto show = [weakUp, weakDown, weakLabel, opts](bool pressed) {
         auto u = weakUp.lock();
         auto d = weakDown.lock();
         if (u && d) {
             u->isVisible = !pressed;
             d->isVisible = pressed;
         }
-        if (auto l = weakLabel.lock()) l->color = pressed ? spec.labelPressed : spec.labelColor;
+        if (auto l = weakLabel.lock()) l->color = pressed ? opts.labelPressed : opts.labelColor;
     };
     eng::Engine* e = &engine;
     group->addTouchListener([e, weak, weakUp, show, onRelease](eng::TouchEvent& ev) {

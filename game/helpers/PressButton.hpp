@@ -25,7 +25,7 @@ struct PressButtonSpec {
 };
 
 std::shared_ptr<eng::Group> makePressButton(eng::Engine& engine, eng::Group* parent,
-                                            const PressButtonSpec& spec, float x, float y,
+                                            const PressButtonSpec& opts, float x, float y,
                                             std::function<void()> onRelease);
 
 } // namespace grubbly

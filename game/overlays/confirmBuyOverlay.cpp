@@ -81,7 +81,7 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash);
     const float by = kPopH / 2 - 26;
     if (choice.action != storeRules::ConfirmAction::Coins) {
-        PressButtonSpec spec{"media/store/ui/buybutton.png",
+        PressButtonSpec opts{"media/store/ui/buybutton.png",
                              "",
                              114,
                              25,
@@ -91,11 +91,11 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
                              eng::Color::rgb(255, 255, 255),
                              eng::Color::rgb(200, 200, 200),
                              true};
-        actionButton = makePressButton(e, popup.get(), spec, 0, by, [this] { onAction(); });
+        actionButton = makePressButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
     } else {
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
                               const std::string& which) {
-            PressButtonSpec spec{"media/store/ui/coinsarea.png",
+            PressButtonSpec opts{"media/store/ui/coinsarea.png",
                                  "",
                                  73,
                                  25,
@@ -105,7 +105,7 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
                                  eng::Color::rgb(255, 240, 150),
                                  eng::Color::rgb(255, 255, 255),
                                  false};
-            auto b = makePressButton(e, popup.get(), spec, x, by, [this, which] { onCoin(which); });
+            auto b = makePressButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
             if (b->numChildren() > 1) b->child(b->numChildren() - 1)->x = 8; // label clear of the icon
             auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
             ic->x = -30;

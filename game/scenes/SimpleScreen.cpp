@@ -104,9 +104,9 @@ void go(eng::Engine& e, const std::string& name, const std::string& how, double 
     e.scenes().gotoScene(name, effect(how, ms, std::move(params)));
 }
 
-void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec spec) {
+void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec opts) {
     SessionState* sp = &s;
-    s.engine->scenes().registerScene(name, [sp, spec] { return std::make_unique<SimpleScreen>(*sp, spec); });
+    s.engine->scenes().registerScene(name, [sp, opts] { return std::make_unique<SimpleScreen>(*sp, opts); });
 }
 
 } // namespace

@@ -27,7 +27,7 @@ struct SimpleScreenSpec {
 
 class SimpleScreen : public eng::Scene {
   public:
-    SimpleScreen(SessionState& state, SimpleScreenSpec spec) : state_(state), spec_(std::move(spec)) {}
+    SimpleScreen(SessionState& state, SimpleScreenSpec opts) : state_(state), spec_(std::move(opts)) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;

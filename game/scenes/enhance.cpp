@@ -44,7 +44,7 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
     for (const auto& r : rows) {
         auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
         offer->color = eng::Color::rgb(90, 50, 20);
-        PressButtonSpec spec{r.button,
+        PressButtonSpec opts{r.button,
                              "",
                              125,
                              39,
@@ -56,7 +56,7 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
                              true};
         const std::string network = r.network;
         eng::Engine* ep = &e;
-        auto b = makePressButton(e, &page, spec, kPageWidth / 2, r.y, [ep, network, onPost] {
+        auto b = makePressButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost] {
             commonFunctions::showToast(*ep, i18n("loginfailed"), true);
             onPost(network, false);
         });
@@ -129,7 +129,7 @@ void EnhanceScene::buildScreen() {
 
     auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
                           std::function<void()> act) {
-        PressButtonSpec spec{"media/store/ui/coinsbutton.png",
+        PressButtonSpec opts{"media/store/ui/coinsbutton.png",
                              "media/store/ui/coinsbuttonpressed.png",
                              73,
                              25,
@@ -139,7 +139,7 @@ void EnhanceScene::buildScreen() {
                              eng::Color::rgb(255, 255, 255),
                              eng::Color::rgb(250, 204, 46),
                              true};
-        auto b = makePressButton(e, &v, spec, left + 92, y, std::move(act));
+        auto b = makePressButton(e, &v, opts, left + 92, y, std::move(act));
         auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
         ic->x = -58;
         return b;

@@ -25,16 +25,16 @@ struct Pcm {
 // Reads a generated WAV as SDL sees it; fails the test when it is not 16-bit mono.
 Pcm readWav(const fs::path& file) {
     Pcm pcm;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec opts;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
+    if (!SDL_LoadWAV(file.c_str(), &opts, &buf, &len)) {
         ADD_FAILURE() << file << ": " << SDL_GetError();
         return pcm;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << file;
-    EXPECT_EQ(spec.channels, 1) << file;
-    pcm.rate = spec.freq;
+    EXPECT_EQ(opts.format, AUDIO_S16LSB) << file;
+    EXPECT_EQ(opts.channels, 1) << file;
+    pcm.rate = opts.freq;
     pcm.samples.resize(len / 2);
     std::copy_n(reinterpret_cast<const std::int16_t*>(buf), pcm.samples.size(), pcm.samples.data());
     SDL_FreeWAV(buf);
