@@ -12,12 +12,14 @@
 namespace eng {
 
 class Registry {
-public:
-    Registry(TimerService& timers, TransitionService& transitions) : timers_(timers), transitions_(transitions) {}
+  public:
+    Registry(TimerService& timers, TransitionService& transitions)
+        : timers_(timers), transitions_(transitions) {}
 
     TimerHandle timer(double delayMs, TimerAction action, int iterations = 1);
     TransitionHandle transition(const std::shared_ptr<DisplayObject>& target,
-                                std::initializer_list<std::pair<Prop, float>> props, TransitionSpec opts = {});
+                                std::initializer_list<std::pair<Prop, float>> props,
+                                TransitionSpec opts = {});
     TransitionHandle transitionValue(std::function<void(float)> setter, float from, float to,
                                      TransitionSpec opts = {}, std::weak_ptr<const void> owner = {});
 
@@ -29,7 +31,7 @@ public:
     void cancelAllTransitions();
     void forget(); // drop every handle without touching the timers/transitions themselves
 
-private:
+  private:
     void prune();
     TimerService& timers_;
     TransitionService& transitions_;

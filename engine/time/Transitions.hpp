@@ -26,14 +26,14 @@ struct TransitionSpec {
 };
 
 class Transition {
-public:
+  public:
     void cancel();
     void pause();
     void resume();
     bool isActive() const { return !done_ && !cancelled_; }
     bool isPaused() const { return paused_; }
 
-private:
+  private:
     friend class TransitionService;
     struct Channel {
         Prop prop;
@@ -57,7 +57,7 @@ private:
 using TransitionHandle = std::shared_ptr<Transition>;
 
 class TransitionService {
-public:
+  public:
     explicit TransitionService(const Clock& clock) : clock_(clock) {}
     TransitionHandle to(const std::shared_ptr<DisplayObject>& target,
                         std::initializer_list<std::pair<Prop, float>> props, TransitionSpec opts = {});
@@ -75,7 +75,7 @@ public:
     void resumeAll();
     size_t activeCount() const;
 
-private:
+  private:
     TransitionHandle add(TransitionHandle t);
     const Clock& clock_;
     std::vector<TransitionHandle> transitions_;
