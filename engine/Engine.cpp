@@ -152,6 +152,10 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     e.id = touchId;
     e.time = clock_.now();
 
+    // The object that took this phase (the focused one, or the listener that consumed it). If it
+    // goes away while handling the end of the touch (a button closing its dialog), the tap that
+    // would follow must not land on whatever was underneath.
+    std::shared_ptr<DisplayObject> handledBy;
     if (!blocked) {
         std::shared_ptr<DisplayObject> focused;
         if (auto f = in.focus.find(touchId); f != in.focus.end()) {
@@ -162,13 +166,17 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
             }
         }
         if (focused && phase != TouchPhase::Began) {
+            handledBy = focused;
             guarded("touch listener", [&] { focused->dispatchTouch(e); });
         } else if (!held) {
             for (auto& o : hitsAt(*stage_, {cx, cy})) {
                 if (o->removed() || !o->hasTouchListeners()) continue;
                 bool consumed = false;
                 guarded("touch listener", [&] { consumed = o->dispatchTouch(e); });
-                if (consumed) break;
+                if (consumed) {
+                    handledBy = o;
+                    break;
+                }
             }
         }
     }
@@ -179,6 +187,7 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     if (wasKnown) in.touches.erase(known);
     if (phase != TouchPhase::Ended || !wasKnown || blocked || scenes_->isTransitioning()) return;
     if (std::hypot(cx - e.xStart, cy - e.yStart) > kTapSlop) return;
+    if (handledBy && handledBy->removed()) return;
 
     TapEvent tap;
     tap.x = cx;

@@ -159,6 +159,30 @@ TEST_F(Input, TapsNeedATouchThatStaysPut) {
     EXPECT_EQ(taps, (std::vector<int>{1, 1, 1, 2}));
 }
 
+// A dialog button that closes its dialog on release must not pass the same tap on to what lay
+// beneath it (a reward picture, say); a touch whose handler stays gives its tap as usual.
+TEST_F(Input, ATapDoesNotFallThroughAButtonThatClosedItsDialog) {
+    int below = 0;
+    auto under = newRect(&root(), 100, 100, 200, 200);
+    under->addTapListener([&](TapEvent&) {
+        ++below;
+        return true;
+    });
+    auto dialog = newGroup(&root());
+    auto button = newRect(dialog.get(), 100, 100, 60, 30);
+    button->addTouchListener([&, d = std::weak_ptr<Group>(dialog)](TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) engine.setFocus(e.target, e.id);
+        if (e.phase == TouchPhase::Ended)
+            if (auto g = d.lock()) g->removeSelf();
+        return true;
+    });
+    tap(100, 100);
+    EXPECT_EQ(below, 0);
+    EXPECT_TRUE(dialog->removed());
+    tap(100, 100); // the dialog is gone: now the tap is the picture's
+    EXPECT_EQ(below, 1);
+}
+
 TEST_F(Input, KeysNewestFirstAndAnUnhandledBackKeyQuits) {
     std::vector<std::string> seen;
     const int older = engine.addKeyListener([&](KeyEvent& e) {
