@@ -7,7 +7,6 @@
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
-#include "game/scenes/enhance.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
 #include "game/helpers/audiohelper.hpp"
@@ -19,10 +18,11 @@
 #include "game/scenes/SimpleScreen.hpp"
 #include "game/scenes/dailyRewards.hpp"
 #include "game/scenes/endOfDay.hpp"
-#include "game/scenes/gameOptions.hpp"
-#include "game/scenes/mainMenu.hpp"
+#include "game/scenes/enhance.hpp"
 #include "game/scenes/game.hpp"
+#include "game/scenes/gameOptions.hpp"
 #include "game/scenes/gamePause.hpp"
+#include "game/scenes/mainMenu.hpp"
 
 namespace grubbly {
 
@@ -68,6 +68,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // 6-8. Social session, game network, notifications.
     s.fbUtil = s.services.social;
+    if (auto none = std::dynamic_pointer_cast<svc::NullSocialSession>(s.services.social))
+        none->onMessage = [e](const std::string& key) { commonFunctions::showToast(*e, i18n(key), true); };
     s.services.notifications->registerNotification();
 
     // 9. Language, before anything shows translated text.
@@ -113,9 +115,11 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene("endOfDay", [sp] { return std::make_unique<EndOfDayScene>(*sp); });
     scenes.registerScene("gameOptions", [sp] { return std::make_unique<GameOptionsScene>(*sp); });
     scenes.registerScene("confirmResetOverlay", [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
-    scenes.registerScene("confirmLogoutOverlay", [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
+    scenes.registerScene("confirmLogoutOverlay",
+                         [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
     scenes.registerScene("fbLikeOverlay", [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
-    scenes.registerScene("twitterFollowOverlay", [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
+    scenes.registerScene("twitterFollowOverlay",
+                         [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
     registerStoreScenes(s);
 
     // 17. The first scene.

@@ -52,6 +52,17 @@ class NullSocialSession : public SocialSession {
     }
     std::optional<FriendInfo> getFriendData(const std::string&) override { return std::nullopt; }
     std::string cachesDir() const override { return {}; }
+    // There is no social network on this build: a sign-in fails at once, and says so the way a
+    // refused sign-in does (the game shows the text key through this hook).
+    void fetchOwnInfo(std::function<void(bool ok)> done) override { fail(done); }
+    void fetchAllFriendsJson(std::function<void(bool ok)> done) override { fail(done); }
+    std::function<void(const std::string& textKey)> onMessage;
+
+  private:
+    void fail(const std::function<void(bool)>& done) {
+        if (onMessage) onMessage("loginfailed");
+        if (done) done(false);
+    }
 };
 
 } // namespace svc

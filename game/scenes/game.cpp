@@ -337,6 +337,8 @@ void GameScene::showWill(const eng::SceneParams&) {
         buildTables();
         for (auto& f : friends)
             if (f->plateSet && !f->plateSet->removed()) eatingTable->insert(f->plateSet);
+        // Money spent or won away from the day changes what is affordable.
+        commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *storeBtn, 10, -10);
     }
     if (!keyListener_) {
         keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {

@@ -90,7 +90,7 @@ void MainMenuScene::buildMenu() {
         engine().scenes().gotoScene("enhance", {"fromRight", 300});
     });
     storeButton_->name = "store";
-    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), v, x + kMenuW / 2, 116 - kMenuH / 3);
+    showStoreBadge();
 
     makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
         state_.services.analytics->logEvent("Tap MainMenu Tutorial");
@@ -333,6 +333,12 @@ void MainMenuScene::overlayBegan(const std::string&) {
     state_.services.ads->hideMediumAds();
 }
 
+void MainMenuScene::showStoreBadge() {
+    eng::Engine& e = engine();
+    const float x = e.contentWidth() * 0.97f - kMenuW / 2;
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), view(), x + kMenuW / 2, 116 - kMenuH / 3);
+}
+
 void MainMenuScene::overlayEnded(const std::string& name) {
     auto& ads = *state_.services.ads;
     if (name == "confirmResetOverlay") {
@@ -349,6 +355,7 @@ void MainMenuScene::overlayEnded(const std::string& name) {
         }
         ads.showMediumAds();
     } else if (name == "fbLikeOverlay" || name == "twitterFollowOverlay") {
+        showStoreBadge(); // the reward may have made more items affordable
         fullscreenAdWithBanner();
     }
 }

@@ -38,6 +38,7 @@ class MainMenuScene : public eng::Scene {
     void leaderboard();
     void askExit();
     void fullscreenAdWithBanner();
+    void showStoreBadge();
     void buttonSound();
 
     SessionState& state_;

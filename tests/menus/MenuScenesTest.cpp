@@ -335,6 +335,21 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_FALSE(g.state->logout);
 }
 
+// Without a social network (the desktop build) a sign-in fails visibly and grants nothing.
+TEST(MenuScenes, SignInWithoutANetworkSaysItFailed) {
+    testsupport::TempDir dir;
+    Game g(dir.path, localNoon(2026, 5, 1));
+    toOpenMenu(g);
+    const int toastsBefore = g.engine->toastLayer().numChildren();
+    const float cx = g.engine->contentWidth() / 2;
+    g.touch(cx - 100 + 60, 25);
+    g.wait(100);
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore + 1);
+    EXPECT_TRUE(g.find("signIn"));
+    for (const auto& r : g.db().getAllItems())
+        EXPECT_NE(r.itemId, "ingredient_5");
+}
+
 TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
     for (int stored : {1, 2}) {
         testsupport::TempDir dir;

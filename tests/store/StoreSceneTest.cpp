@@ -9,6 +9,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
+#include "game/commonFunctions.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datas/ILevels.hpp"
 #include "game/datatables/catalog.hpp"
@@ -425,6 +426,12 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     for (const auto& c : day->iBurgerDesk->containers())
         pickleOnDesk |= c->name == "pickle";
     EXPECT_TRUE(pickleOnDesk);
+    // The store button's badge counts what the smaller purse can still buy.
+    const auto* badge = day->storeBtn->get<std::weak_ptr<eng::Group>>("affordCount");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_FALSE(badge->expired());
+    EXPECT_EQ(*badge->lock()->get<int>("count"), commonFunctions::affordableCount(std::nullopt, w.db()));
+    EXPECT_LT(*badge->lock()->get<int>("count"), 22);
     w.run(2500);
     EXPECT_GT(day->iTimer->currentTime, clockAtVisit);
 }
