@@ -310,8 +310,8 @@ const TranslationRow kRows[] = {
     {"sales", "Sales", "売上"},
     {"burgersordered", "Burgers Ordered", "注文されたバーガー"},
     {"burgerwasted", "Burgers Wasted", "捨てたバーガー"},
-    {"customersserved", "Customers Served", "接客したお客さん"},
-    {"customerslost", "Customers Lost", "帰ったお客さん"},
+    {"customersserved", "Customers", "来店したお客さん"},
+    {"customerslost", "Left Mid-Order", "途中で帰ったお客さん"},
     {"switchtomonthly", "30 Days", "30日間"},
     {"switchtoweekly", "5 Days", "5日間"},
 
