@@ -41,8 +41,10 @@ struct BusyDay {
         engine->setPlatform(makeDesktopPlatform(o, 1136, 640));
         state = boot(*engine);
         auto& db = state->db();
-        for (int i = 1; i <= 12; ++i) db.setTutorialRan(i);
-        for (int d = 1; d < 9; ++d) db.insertDailySales(100); // day 9: five may sit, four seats
+        for (int i = 1; i <= 12; ++i)
+            db.setTutorialRan(i);
+        for (int d = 1; d < 9; ++d)
+            db.insertDailySales(100); // day 9: five may sit, four seats
         // A full desk: all five patties and seven ingredients in the twelve slots.
         for (int i = 2; i <= 5; ++i) {
             db.addItem("patty_" + std::to_string(i), "patty");
@@ -56,7 +58,8 @@ struct BusyDay {
         db.setUseItem("sundae_1", true);
         engine->step(0);
         engine->scenes().gotoScene("game");
-        for (int i = 0; i < 30; ++i) engine->step(kFrameMs);
+        for (int i = 0; i < 30; ++i)
+            engine->step(kFrameMs);
         game().iTimer->totalTime = 1 << 30; // the restaurant never closes while measured
         reset();
     }
@@ -69,17 +72,20 @@ struct BusyDay {
         for (int i = 0; i < 60 * 20; ++i) {
             engine->step(kFrameMs);
             int seated = 0;
-            for (const auto& f : g.friends) seated += (f->sitDown && !f->isEating) ? 1 : 0;
+            for (const auto& f : g.friends)
+                seated += (f->sitDown && !f->isEating) ? 1 : 0;
             if (seated == 4) break;
         }
         for (const auto& f : g.friends)
             if (f->sitDown && !f->isEating) f->eat(g.view(), nullptr);
-        for (const auto& s : g.seats) g.showPayment(s.x, 123, 12, 3);
+        for (const auto& s : g.seats)
+            g.showPayment(s.x, 123, 12, 3);
         auto& desk = *g.iBurgerDesk;
         desk.removeBurger();
         desk.placePiece("bun_bottom", 10);
         desk.placePiece("patty", 5);
-        for (int i = 0; i < 10; ++i) desk.placePiece(i % 2 ? "cheese" : "salad", 3);
+        for (int i = 0; i < 10; ++i)
+            desk.placePiece(i % 2 ? "cheese" : "salad", 3);
         desk.placePiece("bun_top", 10);
         desk.addCondiment("sauce1", 1);
         desk.addCondiment("sauce2", 2);
@@ -118,7 +124,8 @@ void DayUpdateAndTraverse(benchmark::State& state) {
         benchmark::DoNotOptimize(d.list.commands.data());
     }
     int eating = 0;
-    for (const auto& f : d.game().friends) eating += f->isEating ? 1 : 0;
+    for (const auto& f : d.game().friends)
+        eating += f->isEating ? 1 : 0;
     state.counters["commands"] = static_cast<double>(d.list.commands.size());
     state.counters["eating"] = eating;
 }
@@ -129,6 +136,7 @@ void DaySoftwareFrame(benchmark::State& state) {
     const ScreenMapping screen = ScreenMapping::of(*d.engine);
     buildDrawList(d.engine->stage(), d.list);
     d.backend->renderer().render(d.list, screen); // warm the picture caches
+    d.reset();
     for (auto _ : state) {
         d.tick(state);
         d.engine->step(kFrameMs);
@@ -138,14 +146,23 @@ void DaySoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(DaySoftwareFrame)->Unit(benchmark::kMillisecond);
 
-// The same draw list drawn with bare SDL calls: the yardstick for the renderer's overhead.
+// The same frames drawn with bare SDL calls: the yardstick for the renderer's overhead. It replays
+// the same busy stretch as the software frame (a single frozen list could be calmer or busier) and
+// makes its textures off the clock.
 void DaySdlDirectFrame(benchmark::State& state) {
     BusyDay& d = day();
     const ScreenMapping screen = ScreenMapping::of(*d.engine);
-    buildDrawList(d.engine->stage(), d.list);
     SdlBaseline direct(d.backend->renderer().sdl(), d.backend->text());
-    direct.prepare(d.list, screen);
-    for (auto _ : state) direct.draw(d.list, screen);
+    d.reset();
+    for (auto _ : state) {
+        d.tick(state);
+        d.engine->step(kFrameMs);
+        buildDrawList(d.engine->stage(), d.list);
+        state.PauseTiming();
+        direct.prepare(d.list, screen);
+        state.ResumeTiming();
+        direct.draw(d.list, screen);
+    }
 }
 BENCHMARK(DaySdlDirectFrame)->Unit(benchmark::kMillisecond);
 
