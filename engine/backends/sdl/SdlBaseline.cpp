@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/assets/AssetResolver.hpp"
@@ -39,6 +40,25 @@ SDL_Surface* tinted(SDL_Surface* white, Color col) {
         }
     }
     return s;
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+std::string paint(const char* what, Color c) {
+    if (c.a == 0) return std::string(" ") + what + "=\"none\"";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
+    return std::string(" ") + what + "=\"" + hex + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
+}
+
+// A circle as the renderer rasterises it: about its own centre, one point of margin.
+float circleExtent(const Circle& ci) {
+    const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+    return ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
 }
 
 bool upright(const Affine& m) {
@@ -133,6 +153,32 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                 p.box.x -= (p.box.w - own.w) / 2;
             else if (txt.align == TextAlign::Right)
                 p.box.x -= p.box.w - own.w;
+        } else if (c.op == DrawOp::Circle) {
+            const auto& ci = static_cast<const Circle&>(*c.object);
+            if (ci.radius <= 0) continue;
+            const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+            const float ext = circleExtent(ci);
+            const int pw = rasterSize(2 * ext, screen.pixelScale, scaleX(c.world), 1024);
+            const int ph = rasterSize(2 * ext, screen.pixelScale, scaleY(c.world), 1024);
+            if (static_cast<long>(pw) * ph > 1024L * 1024L) continue;
+            const std::string body =
+                "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
+                (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
+                         : std::string()) +
+                "/>";
+            const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                                    std::to_string(pw) + "\" height=\"" + std::to_string(ph) +
+                                    "\" viewBox=\"" + num(-ext) + " " + num(-ext) + " " + num(2 * ext) + " " +
+                                    num(2 * ext) + "\" preserveAspectRatio=\"none\">" + body + "</svg>";
+            const std::string key = svg;
+            if (!cache_.count(key)) {
+                SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+                SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                if (s) SDL_FreeSurface(s);
+            }
+            prepared_[c.object].texture[0] = cached(key);
         } else if (c.op == DrawOp::BeginMask) {
             deepest = std::max(deepest, ++depth);
             const Mask& mk = *c.mask;
@@ -315,6 +361,20 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             SDL_RenderFillRectF(renderer_, &dst);
             break;
         }
+        case DrawOp::Circle: {
+            auto it = prepared_.find(c.object);
+            if (it == prepared_.end() || !it->second.texture[0]) break;
+            const auto& ci = static_cast<const Circle&>(*c.object);
+            const std::uint8_t a = alphaOf(c.alpha, 255);
+            if (!a) break;
+            setClip(c.clip);
+            const Rect2 b = ownBox(ci);
+            const float ext = circleExtent(ci);
+            const Affine centred = m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2);
+            quad(it->second.texture[0], centred, Rect2{-ext, -ext, 2 * ext, 2 * ext},
+                 Color{255, 255, 255, a});
+            break;
+        }
         case DrawOp::BeginMask: {
             auto it = masks_.find(c.object);
             const MaskPrep* mp = it == masks_.end() ? nullptr : &it->second;
@@ -360,7 +420,7 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             break;
         }
         default:
-            break; // circles and lines: a dot or two in these frames
+            break; // lines: none in these frames
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);

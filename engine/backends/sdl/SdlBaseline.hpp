@@ -1,8 +1,8 @@
 #pragma once
 // The yardstick for the renderer's overhead: draws a draw list with bare SDL calls from textures
 // made beforehand. It draws the same pixels as the renderer (the same raster sizes, text in its
-// colours with the emboss copies, clips, masks through an offscreen layer), but looks nothing up
-// while drawing and has no caches to keep. Used by the frame benchmarks only.
+// colours with the emboss copies, clips, circles, masks through an offscreen layer; not lines), but
+// looks nothing up while drawing and has no caches to keep. Used by the frame benchmarks only.
 #include <memory>
 #include <string>
 #include <unordered_map>
