@@ -136,6 +136,7 @@ void DaySoftwareFrame(benchmark::State& state) {
     const ScreenMapping screen = ScreenMapping::of(*d.engine);
     buildDrawList(d.engine->stage(), d.list);
     d.backend->renderer().render(d.list, screen); // warm the picture caches
+    d.reset();
     for (auto _ : state) {
         d.tick(state);
         d.engine->step(kFrameMs);
@@ -145,15 +146,23 @@ void DaySoftwareFrame(benchmark::State& state) {
 }
 BENCHMARK(DaySoftwareFrame)->Unit(benchmark::kMillisecond);
 
-// The same draw list drawn with bare SDL calls: the yardstick for the renderer's overhead.
+// The same frames drawn with bare SDL calls: the yardstick for the renderer's overhead. It replays
+// the same busy stretch as the software frame (a single frozen list could be calmer or busier) and
+// makes its textures off the clock.
 void DaySdlDirectFrame(benchmark::State& state) {
     BusyDay& d = day();
     const ScreenMapping screen = ScreenMapping::of(*d.engine);
-    buildDrawList(d.engine->stage(), d.list);
     SdlBaseline direct(d.backend->renderer().sdl(), d.backend->text());
-    direct.prepare(d.list, screen);
-    for (auto _ : state)
+    d.reset();
+    for (auto _ : state) {
+        d.tick(state);
+        d.engine->step(kFrameMs);
+        buildDrawList(d.engine->stage(), d.list);
+        state.PauseTiming();
+        direct.prepare(d.list, screen);
+        state.ResumeTiming();
         direct.draw(d.list, screen);
+    }
 }
 BENCHMARK(DaySdlDirectFrame)->Unit(benchmark::kMillisecond);
 

@@ -3,102 +3,427 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <map>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
 
 namespace eng {
+namespace {
+
+SDL_Surface* loadSvg(const std::string& path, int pw, int ph) {
+    auto res = AssetResolver::shared().resolveImage(path);
+    if (!res) return nullptr;
+    if (!res->vector) return IMG_Load(res->file.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(res->file.c_str(), "rb");
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return s;
+}
+
+// White text coverage -> the colour, as the text is drawn.
+SDL_Surface* tinted(SDL_Surface* white, Color col) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    const Uint32 rgb = SDL_MapRGBA(s->format, col.r, col.g, col.b, 0);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* in =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) + y * white->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(in[x], white->format, &r, &g, &b, &a);
+            out[x] = rgb | ((static_cast<Uint32>(a) * col.a / 255u) << s->format->Ashift);
+        }
+    }
+    return s;
+}
+
+std::string num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    return buf;
+}
+
+std::string paint(const char* what, Color c) {
+    if (c.a == 0) return std::string(" ") + what + "=\"none\"";
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.r, c.g, c.b);
+    return std::string(" ") + what + "=\"" + hex + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
+}
+
+// A circle as the renderer rasterises it: about its own centre, one point of margin.
+float circleExtent(const Circle& ci) {
+    const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+    return ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
+}
+
+bool upright(const Affine& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+} // namespace
 
 SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text)
     : renderer_(r), text_(std::move(text)) {}
 
 SdlBaseline::~SdlBaseline() {
-    for (auto* t : owned_)
-        SDL_DestroyTexture(t);
+    for (auto& [k, t] : cache_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto* t : layers_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto* t : uploads_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* SdlBaseline::cached(const std::string& key) {
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+void SdlBaseline::keep(const std::string& key, SDL_Texture* t) {
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    cache_[key] = t;
 }
 
 void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
-    std::map<std::string, SDL_Texture*> byKey;
+    prepared_.clear();
+    masks_.clear();
+    if (layerW_ != screen.pixelWidth || layerH_ != screen.pixelHeight) {
+        for (auto* t : layers_)
+            if (t) SDL_DestroyTexture(t);
+        for (auto* t : uploads_)
+            if (t) SDL_DestroyTexture(t);
+        layers_.clear();
+        uploads_.clear();
+        layerW_ = screen.pixelWidth;
+        layerH_ = screen.pixelHeight;
+    }
+    const Affine toPixel = screen.contentToPixel();
+    size_t depth = 0, deepest = 0;
     for (const auto& c : list.commands) {
         if (c.op == DrawOp::Image) {
             const auto& img = static_cast<const Image&>(*c.object);
-            const int pw = rasterSize(img.w, screen.pixelScale, scaleX(c.world));
-            const int ph = rasterSize(img.h, screen.pixelScale, scaleY(c.world));
-            const std::string key = img.path + std::to_string(pw) + "x" + std::to_string(ph);
-            auto it = byKey.find(key);
-            if (it == byKey.end()) {
-                SDL_Texture* t = nullptr;
-                if (auto res = AssetResolver::shared().resolveImage(img.path)) {
-                    SDL_RWops* rw = SDL_RWFromFile(res->file.c_str(), "rb");
-                    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-                    if (rw) SDL_RWclose(rw);
-                    if (s) {
-                        t = SDL_CreateTextureFromSurface(renderer_, s);
-                        SDL_FreeSurface(s);
-                        owned_.push_back(t);
-                    }
-                }
-                it = byKey.emplace(key, t).first;
+            const Rect2 box = ownBox(img);
+            const int pw = rasterSize(std::fabs(box.w), screen.pixelScale, scaleX(c.world));
+            const int ph = rasterSize(std::fabs(box.h), screen.pixelScale, scaleY(c.world));
+            const std::string key = img.path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+            if (!cache_.count(key)) {
+                SDL_Surface* s = loadSvg(img.path, pw, ph);
+                keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                if (s) SDL_FreeSurface(s);
             }
-            textures_[c.object] = it->second;
+            prepared_[c.object].texture[0] = cached(key);
         } else if (c.op == DrawOp::Text) {
             const auto& txt = static_cast<const Text&>(*c.object);
+            if (txt.fontSize() <= 0) continue;
             const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-            const int px = rasterSize(txt.fontSize(), screen.pixelScale, 1);
-            SDL_Surface* s = text_->render(l, px, static_cast<int>(l.width * px / txt.fontSize()), txt.align);
+            const int px = rasterSize(txt.fontSize(), screen.pixelScale,
+                                      std::max(scaleX(c.world), scaleY(c.world)), 512);
+            const float ppp = txt.fontSize() / static_cast<float>(px);
+            const int boxPx = static_cast<int>(std::lround(l.width / ppp));
+            std::string base = l.fontFile + '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
+                               std::to_string(static_cast<int>(txt.align));
+            for (const auto& line : l.lines)
+                base += '\n' + line;
+            Prepared& p = prepared_[c.object];
+            const Color cols[3] = {txt.color, txt.shadow, txt.highlight};
+            SDL_Surface* white = nullptr;
+            int tw = 0, th = 0;
+            for (int k = 0; k < (txt.embossed ? 3 : 1); ++k) {
+                const Color col = cols[k];
+                const std::string key = base + '|' + std::to_string(col.r) + ',' + std::to_string(col.g) +
+                                        ',' + std::to_string(col.b) + ',' + std::to_string(col.a);
+                if (!cache_.count(key)) {
+                    if (!white) white = text_->render(l, px, boxPx, txt.align);
+                    SDL_Surface* s = white ? tinted(white, col) : nullptr;
+                    keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                    if (s) SDL_FreeSurface(s);
+                }
+                p.texture[k] = cached(key);
+                if (p.texture[k]) SDL_QueryTexture(p.texture[k], nullptr, nullptr, &tw, &th);
+            }
+            if (white) SDL_FreeSurface(white);
+            const Rect2 own = ownBox(txt);
+            p.box = Rect2{own.x, own.y, static_cast<float>(tw) * ppp, static_cast<float>(th) * ppp};
+            if (txt.align == TextAlign::Center)
+                p.box.x -= (p.box.w - own.w) / 2;
+            else if (txt.align == TextAlign::Right)
+                p.box.x -= p.box.w - own.w;
+        } else if (c.op == DrawOp::Circle) {
+            const auto& ci = static_cast<const Circle&>(*c.object);
+            if (ci.radius <= 0) continue;
+            const bool stroked = ci.strokeWidth > 0 && ci.stroke.a > 0;
+            const float ext = circleExtent(ci);
+            const int pw = rasterSize(2 * ext, screen.pixelScale, scaleX(c.world), 1024);
+            const int ph = rasterSize(2 * ext, screen.pixelScale, scaleY(c.world), 1024);
+            if (static_cast<long>(pw) * ph > 1024L * 1024L) continue;
+            const std::string body =
+                "<circle cx=\"0\" cy=\"0\" r=\"" + num(ci.radius) + "\"" + paint("fill", ci.fill) +
+                (stroked ? paint("stroke", ci.stroke) + " stroke-width=\"" + num(ci.strokeWidth) + "\""
+                         : std::string()) +
+                "/>";
+            const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                                    std::to_string(pw) + "\" height=\"" + std::to_string(ph) +
+                                    "\" viewBox=\"" + num(-ext) + " " + num(-ext) + " " + num(2 * ext) + " " +
+                                    num(2 * ext) + "\" preserveAspectRatio=\"none\">" + body + "</svg>";
+            const std::string key = svg;
+            if (!cache_.count(key)) {
+                SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+                SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                if (s) SDL_FreeSurface(s);
+            }
+            prepared_[c.object].texture[0] = cached(key);
+        } else if (c.op == DrawOp::BeginMask) {
+            deepest = std::max(deepest, ++depth);
+            const Mask& mk = *c.mask;
+            float mw = mk.width, mh = mk.height;
+            if (mw <= 0 || mh <= 0) {
+                if (SDL_Surface* n = loadSvg(mk.path, 0, 0)) {
+                    mw = static_cast<float>(n->w);
+                    mh = static_cast<float>(n->h);
+                    SDL_FreeSurface(n);
+                }
+            }
+            MaskPrep& mp = masks_[c.object];
+            const Affine m = toPixel * c.maskWorld;
+            if (mw <= 0 || mh <= 0 || m.determinant() == 0) continue;
+            SDL_Surface* s0 = loadSvg(mk.path, rasterSize(mw, screen.pixelScale, scaleX(c.maskWorld)),
+                                      rasterSize(mh, screen.pixelScale, scaleY(c.maskWorld)));
+            SDL_Surface* s = s0 ? SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (s0) SDL_FreeSurface(s0);
             if (!s) continue;
-            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+            std::vector<unsigned> lum(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
+            for (int y = 0; y < s->h; ++y)
+                for (int x = 0; x < s->w; ++x) {
+                    const Uint8* q = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                    lum[static_cast<size_t>(y * s->w + x)] =
+                        (q[0] * 299u + q[1] * 587u + q[2] * 114u) / 1000u * q[3] / 255u;
+                }
+            const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
+                               m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
+            float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+            for (const auto& v : q) {
+                x0 = std::min(x0, v.x);
+                x1 = std::max(x1, v.x);
+                y0 = std::min(y0, v.y);
+                y1 = std::max(y1, v.y);
+            }
+            mp.x = std::max(0, static_cast<int>(std::floor(x0)));
+            mp.y = std::max(0, static_cast<int>(std::floor(y0)));
+            mp.w = std::max(0, std::min(layerW_, static_cast<int>(std::ceil(x1))) - mp.x);
+            mp.h = std::max(0, std::min(layerH_, static_cast<int>(std::ceil(y1))) - mp.y);
+            const Affine inv = m.inverse();
+            const int rw = s->w, rh = s->h;
+            const float sx = static_cast<float>(rw) / mw, sy = static_cast<float>(rh) / mh;
+            mp.coverage.assign(static_cast<size_t>(mp.w) * static_cast<size_t>(mp.h), 0.0f);
+            for (int y = 0; y < mp.h; ++y)
+                for (int x = 0; x < mp.w; ++x) {
+                    const Vec2 lp =
+                        inv.apply({static_cast<float>(mp.x + x) + 0.5f, static_cast<float>(mp.y + y) + 0.5f});
+                    const float u = (lp.x + mw / 2) * sx - 0.5f, v = (lp.y + mh / 2) * sy - 0.5f;
+                    if (u < -0.5f || v < -0.5f || u > static_cast<float>(rw) - 0.5f ||
+                        v > static_cast<float>(rh) - 0.5f)
+                        continue;
+                    const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, rw - 1);
+                    const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, rh - 1);
+                    const int u1 = std::min(u0 + 1, rw - 1), v1 = std::min(v0 + 1, rh - 1);
+                    const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
+                    const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
+                    auto at = [&](int a, int b) {
+                        return static_cast<float>(lum[static_cast<size_t>(b * rw + a)]);
+                    };
+                    const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
+                    const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
+                    mp.coverage[static_cast<size_t>(y * mp.w + x)] = (top * (1 - fv) + bottom * fv) / 255.0f;
+                }
             SDL_FreeSurface(s);
-            owned_.push_back(t);
-            textures_[c.object] = t;
+        } else if (c.op == DrawOp::EndMask) {
+            if (depth > 0) --depth;
         }
+    }
+    while (layers_.size() < deepest) {
+        layers_.push_back(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                            layerW_, layerH_));
+        uploads_.push_back(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                             layerW_, layerH_));
+        SDL_SetTextureBlendMode(uploads_.back(), SDL_BLENDMODE_BLEND);
     }
 }
 
 void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
     const Affine toPixel = screen.contentToPixel();
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    for (const auto& c : list.commands) {
-        if (c.op != DrawOp::Image && c.op != DrawOp::Text && c.op != DrawOp::Rect) continue;
-        const Rect2 b = ownBox(*c.object);
-        const Affine m = toPixel * c.world;
+    int clip = -1;
+    auto setClip = [&](int want) {
+        if (want == clip) return;
+        clip = want;
+        if (want < 0) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            return;
+        }
+        const Rect2& r = list.clips[static_cast<size_t>(want)];
+        const Vec2 a = toPixel.apply({r.x, r.y}), b = toPixel.apply({r.x + r.w, r.y + r.h});
+        SDL_Rect pr;
+        pr.x = static_cast<int>(std::floor(std::min(a.x, b.x) + 0.5f));
+        pr.y = static_cast<int>(std::floor(std::min(a.y, b.y) + 0.5f));
+        pr.w = std::max(1, static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f)) - pr.x);
+        pr.h = std::max(1, static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f)) - pr.y);
+        SDL_RenderSetClipRect(renderer_, &pr);
+    };
+    auto quad = [&](SDL_Texture* t, const Affine& m, const Rect2& b, Color col) {
+        if (upright(m)) {
+            const Vec2 tl = m.apply({b.x, b.y});
+            const SDL_FRect dst{tl.x, tl.y, b.w * m.a, b.h * m.d};
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+            return;
+        }
         const Vec2 p[4] = {m.apply({b.x, b.y}), m.apply({b.x + b.w, b.y}), m.apply({b.x, b.y + b.h}),
                            m.apply({b.x + b.w, b.y + b.h})};
-        SDL_Color col{255, 255, 255, static_cast<Uint8>(c.alpha * 255)};
-        SDL_Texture* t = nullptr;
-        if (c.op == DrawOp::Rect) {
-            const Color f = static_cast<const Rect&>(*c.object).fill;
-            col = SDL_Color{f.r, f.g, f.b, static_cast<Uint8>(c.alpha * f.a)};
-        } else {
-            auto it = textures_.find(c.object);
-            if (it == textures_.end() || !it->second) continue;
-            t = it->second;
-        }
-        if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-            const SDL_FRect dst{p[0].x, p[0].y, p[1].x - p[0].x, p[2].y - p[0].y};
-            if (t) {
-                SDL_SetTextureAlphaMod(t, col.a);
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-                SDL_RenderFillRectF(renderer_, &dst);
-            }
-            continue;
-        }
-        SDL_Vertex v[4];
-        const float u[4] = {0, 1, 0, 1}, w[4] = {0, 0, 1, 1};
+        static const int idx[6] = {0, 1, 2, 2, 1, 3};
+        const float u[4] = {0, 1, 0, 1}, v[4] = {0, 0, 1, 1};
+        SDL_Vertex vs[4];
         for (int i = 0; i < 4; ++i)
-            v[i] = SDL_Vertex{{p[i].x, p[i].y}, col, {u[i], w[i]}};
-        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+            vs[i] = SDL_Vertex{{p[i].x, p[i].y}, SDL_Color{col.r, col.g, col.b, col.a}, {u[i], v[i]}};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
+    };
+    auto alphaOf = [](float alpha, std::uint8_t a) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * a));
+    };
+    struct Open {
+        const MaskPrep* mask;
+        int clip;
+    };
+    std::vector<Open> open;
+    for (const auto& c : list.commands) {
+        const Affine m = toPixel * c.world;
+        switch (c.op) {
+        case DrawOp::Image: {
+            auto it = prepared_.find(c.object);
+            if (it == prepared_.end() || !it->second.texture[0]) break;
+            const auto& img = static_cast<const Image&>(*c.object);
+            setClip(c.clip);
+            Color col = img.tint;
+            col.a = alphaOf(c.alpha, img.tint.a);
+            if (col.a) quad(it->second.texture[0], m, ownBox(img), col);
+            break;
+        }
+        case DrawOp::Text: {
+            auto it = prepared_.find(c.object);
+            if (it == prepared_.end()) break;
+            const auto& txt = static_cast<const Text&>(*c.object);
+            const Prepared& p = it->second;
+            setClip(c.clip);
+            const std::uint8_t a = alphaOf(c.alpha, 255);
+            if (!a) break;
+            const Color white{255, 255, 255, a};
+            const Rect2& b = p.box;
+            if (p.texture[1] && txt.shadow.a) quad(p.texture[1], m, Rect2{b.x - 1, b.y - 1, b.w, b.h}, white);
+            if (p.texture[2] && txt.highlight.a)
+                quad(p.texture[2], m, Rect2{b.x + 1, b.y + 1, b.w, b.h}, white);
+            if (p.texture[0] && txt.color.a) quad(p.texture[0], m, b, white);
+            break;
+        }
+        case DrawOp::Rect: {
+            const auto& r = static_cast<const Rect&>(*c.object);
+            const Rect2 b = ownBox(r);
+            const std::uint8_t a = alphaOf(c.alpha, r.fill.a);
+            if (!a) break;
+            setClip(c.clip);
+            if (!upright(m)) {
+                const Vec2 p[4] = {m.apply({b.x, b.y}), m.apply({b.x + b.w, b.y}),
+                                   m.apply({b.x + b.w, b.y + b.h}), m.apply({b.x, b.y + b.h})};
+                const SDL_Color col{r.fill.r, r.fill.g, r.fill.b, a};
+                SDL_Vertex vs[4];
+                for (int i = 0; i < 4; ++i)
+                    vs[i] = SDL_Vertex{{p[i].x, p[i].y}, col, {0, 0}};
+                static const int fan[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer_, nullptr, vs, 4, fan, 6);
+                break;
+            }
+            const Vec2 tl = m.apply({b.x, b.y});
+            const SDL_FRect dst{tl.x, tl.y, b.w * m.a, b.h * m.d};
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, r.fill.r, r.fill.g, r.fill.b, a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            break;
+        }
+        case DrawOp::Circle: {
+            auto it = prepared_.find(c.object);
+            if (it == prepared_.end() || !it->second.texture[0]) break;
+            const auto& ci = static_cast<const Circle&>(*c.object);
+            const std::uint8_t a = alphaOf(c.alpha, 255);
+            if (!a) break;
+            setClip(c.clip);
+            const Rect2 b = ownBox(ci);
+            const float ext = circleExtent(ci);
+            const Affine centred = m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2);
+            quad(it->second.texture[0], centred, Rect2{-ext, -ext, 2 * ext, 2 * ext},
+                 Color{255, 255, 255, a});
+            break;
+        }
+        case DrawOp::BeginMask: {
+            auto it = masks_.find(c.object);
+            const MaskPrep* mp = it == masks_.end() ? nullptr : &it->second;
+            open.push_back(Open{mp, c.clip});
+            SDL_SetRenderTarget(renderer_, layers_[open.size() - 1]);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clip = -1;
+            if (mp && mp->w > 0 && mp->h > 0) {
+                const SDL_Rect area{mp->x, mp->y, mp->w, mp->h};
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderFillRect(renderer_, &area);
+            }
+            break;
+        }
+        case DrawOp::EndMask: {
+            if (open.empty()) break;
+            const Open o = open.back();
+            open.pop_back();
+            const MaskPrep* mp = o.mask;
+            const bool any = mp && mp->w > 0 && mp->h > 0;
+            const SDL_Rect area = any ? SDL_Rect{mp->x, mp->y, mp->w, mp->h} : SDL_Rect{0, 0, 0, 0};
+            if (any) {
+                pixels_.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
+                SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, pixels_.data(), area.w * 4);
+            }
+            SDL_SetRenderTarget(renderer_, open.empty() ? nullptr : layers_[open.size() - 1]);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clip = -1;
+            if (!any) break;
+            for (size_t i = 0; i < mp->coverage.size(); ++i) {
+                unsigned char* q = &pixels_[i * 4];
+                const unsigned a = q[3];
+                if (a == 0) continue;
+                for (int k = 0; k < 3; ++k)
+                    q[k] = static_cast<unsigned char>(std::min(255u, q[k] * 255u / a));
+                q[3] = static_cast<unsigned char>(std::lround(static_cast<float>(a) * mp->coverage[i]));
+            }
+            SDL_Texture* up = uploads_[open.size()];
+            SDL_UpdateTexture(up, &area, pixels_.data(), area.w * 4);
+            setClip(o.clip);
+            SDL_RenderCopy(renderer_, up, &area, &area);
+            break;
+        }
+        default:
+            break; // lines: none in these frames
+        }
     }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 } // namespace eng

@@ -1,8 +1,10 @@
 #pragma once
-// The yardstick for the renderer's overhead: draws a draw list's images, texts and rects with bare
-// SDL calls from textures made beforehand, with no caches, clips or masks to consult. Used by the
-// frame benchmark only.
+// The yardstick for the renderer's overhead: draws a draw list with bare SDL calls from textures
+// made beforehand. It draws the same pixels as the renderer (the same raster sizes, text in its
+// colours with the emboss copies, clips, circles, masks through an offscreen layer; not lines), but
+// looks nothing up while drawing and has no caches to keep. Used by the frame benchmarks only.
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,16 +21,34 @@ class SdlBaseline {
   public:
     SdlBaseline(SDL_Renderer* renderer, std::shared_ptr<SdlText> text);
     ~SdlBaseline();
-    // Makes every texture the list needs (not timed).
+    SdlBaseline(const SdlBaseline&) = delete;
+    SdlBaseline& operator=(const SdlBaseline&) = delete;
+    // Makes every texture and mask the list needs (not timed; rasters are kept across calls).
     void prepare(const DrawList& list, const ScreenMapping& screen);
     // Draws the list as prepared.
     void draw(const DrawList& list, const ScreenMapping& screen);
 
   private:
+    struct Prepared {
+        SDL_Texture* texture[3] = {nullptr, nullptr, nullptr}; // text: colour, shadow, highlight
+        Rect2 box;                                             // text: the raster's box in points
+    };
+    struct MaskPrep {
+        int x = 0, y = 0, w = 0, h = 0; // area on the screen, pixels
+        std::vector<float> coverage;    // per area pixel
+    };
+
+    SDL_Texture* cached(const std::string& key);
+    void keep(const std::string& key, SDL_Texture* t);
+
     SDL_Renderer* renderer_;
     std::shared_ptr<SdlText> text_;
-    std::unordered_map<const DisplayObject*, SDL_Texture*> textures_;
-    std::vector<SDL_Texture*> owned_;
+    std::unordered_map<std::string, SDL_Texture*> cache_;
+    std::unordered_map<const DisplayObject*, Prepared> prepared_;
+    std::unordered_map<const DisplayObject*, MaskPrep> masks_;
+    std::vector<SDL_Texture*> layers_, uploads_;
+    std::vector<unsigned char> pixels_;
+    int layerW_ = 0, layerH_ = 0;
 };
 
 } // namespace eng

@@ -89,6 +89,26 @@ std::string paint(const char* what, Color c) {
     return std::string(" ") + what + "=\"" + hex(c) + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
 }
 
+// True when no pixel lets anything through, so blending it changes nothing.
+bool fullyOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    const Uint32 am = s->format->Amask;
+    bool opaque = true;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & am) != am) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const AssetResolver& resolver, std::shared_ptr<SdlText> text)
@@ -201,15 +221,18 @@ bool SdlRenderer::onScreen(const Affine& world, const Rect2& box, float pad) con
 }
 
 void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
-                               std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+                               std::uint8_t g, std::uint8_t b, std::uint8_t a, bool opaque) {
     if (a == 0) return;
+    // An opaque picture at full strength covers what is below exactly as blending would, and a
+    // plain copy is several times cheaper in software (backdrops, counters).
+    const SDL_BlendMode blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // Upright: a plain scaled copy, which every renderer does fastest.
         const Vec2 tl = m.apply({box.x, box.y});
         const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
         SDL_SetTextureColorMod(t, r, g, b);
         SDL_SetTextureAlphaMod(t, a);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, blend);
         SDL_RenderCopyF(renderer_, t, nullptr, &dst);
         ++stats_.drawCalls;
         return;
@@ -238,7 +261,7 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box
         vs[i].tex_coord = {u[i], v[i]};
     }
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, blend);
     SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
     ++stats_.drawCalls;
 }
@@ -324,6 +347,7 @@ SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& path, int pw, int
     t.w = s->w;
     t.h = s->h;
     t.lastUsed = frame_;
+    t.opaque = fullyOpaque(s);
     SDL_FreeSurface(s);
     if (!t.texture) {
         if (missing_.insert(path).second) logWarn("cannot make texture for " + path + ": " + SDL_GetError());
@@ -368,7 +392,7 @@ void SdlRenderer::drawImage(const DrawCommand& c) {
         return;
     }
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * img.tint.a));
-    texturedQuad(t->texture, m, box, img.tint.r, img.tint.g, img.tint.b, a);
+    texturedQuad(t->texture, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque);
 }
 
 void SdlRenderer::drawText(const DrawCommand& c) {
@@ -390,26 +414,18 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         key += '\n';
         key += line;
     }
-    Tex* t = nullptr;
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        t = &it->second;
-        t->lastUsed = frame_;
-    } else {
-        SDL_Surface* s = text_->render(l, px, boxPx, txt.align);
-        if (!s) return;
-        Tex nt;
-        nt.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        nt.w = s->w;
-        nt.h = s->h;
-        nt.lastUsed = frame_;
-        SDL_FreeSurface(s);
-        if (!nt.texture) return;
-        SDL_SetTextureScaleMode(nt.texture, SDL_ScaleModeLinear);
-        stats_.textures++;
-        stats_.textureBytes += static_cast<size_t>(nt.w) * static_cast<size_t>(nt.h) * 4;
-        t = &textures_.emplace(key, nt).first->second;
+    // One raster per colour: the software renderer's tinted copies are several times slower than
+    // plain ones, and an embossed text is drawn three times.
+    SDL_Surface* white = nullptr;
+    Tex* t = textTexture(key, white, l, px, boxPx, txt.align, txt.color);
+    Tex* shadow = nullptr;
+    Tex* highlight = nullptr;
+    if (t && txt.embossed) {
+        shadow = textTexture(key, white, l, px, boxPx, txt.align, txt.shadow);
+        highlight = textTexture(key, white, l, px, boxPx, txt.align, txt.highlight);
     }
+    if (white) SDL_FreeSurface(white);
+    if (!t) return;
     const Rect2 own = ownBox(txt);
     Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel,
               static_cast<float>(t->h) * pointsPerPixel};
@@ -419,15 +435,61 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     else if (txt.align == TextAlign::Right)
         box.x -= box.w - own.w;
     const Affine m = toPixel_ * c.world;
-    auto draw = [&](Color col, float dx, float dy) {
-        const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * col.a));
-        texturedQuad(t->texture, m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, col.r, col.g, col.b, a);
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
+    auto draw = [&](Tex* tex, Color col, float dx, float dy) {
+        if (tex && col.a > 0)
+            texturedQuad(tex->texture, m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, 255, 255, 255, a);
     };
-    if (txt.embossed) {
-        draw(txt.shadow, -1, -1);
-        draw(txt.highlight, 1, 1);
+    draw(shadow, txt.shadow, -1, -1);
+    draw(highlight, txt.highlight, 1, 1);
+    draw(t, txt.color, 0, 0);
+}
+
+SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*& white, const TextLayout& l,
+                                           int px, int boxPx, TextAlign align, Color col) {
+    std::string key = base;
+    key += '|';
+    key += hex(col);
+    key += static_cast<char>('a' + (col.a >> 4));
+    key += static_cast<char>('a' + (col.a & 15));
+    auto it = textures_.find(key);
+    if (it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
     }
-    draw(txt.color, 0, 0);
+    if (!white) white = text_->render(l, px, boxPx, align);
+    if (!white) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    // White coverage -> the colour, its alpha scaled as an alpha modulation would (truncating).
+    SDL_LockSurface(white);
+    SDL_LockSurface(s);
+    const Uint32 rgb = SDL_MapRGBA(s->format, col.r, col.g, col.b, 0);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(white->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * white->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) +
+                                              static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(in[x], white->format, &r, &g, &b, &a);
+            const Uint32 na = static_cast<Uint32>(a) * col.a / 255u;
+            out[x] = rgb | (na << s->format->Ashift);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_UnlockSurface(white);
+    Tex nt;
+    nt.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    nt.w = s->w;
+    nt.h = s->h;
+    nt.lastUsed = frame_;
+    SDL_FreeSurface(s);
+    if (!nt.texture) return nullptr;
+    SDL_SetTextureScaleMode(nt.texture, SDL_ScaleModeLinear);
+    stats_.textures++;
+    stats_.textureBytes += static_cast<size_t>(nt.w) * static_cast<size_t>(nt.h) * 4;
+    return &textures_.emplace(key, nt).first->second;
 }
 
 SdlRenderer::Tex* SdlRenderer::shapeTexture(const std::string& key, const std::string& svg, int pw, int ph) {
@@ -625,6 +687,41 @@ const SdlRenderer::MaskRaster* SdlRenderer::maskRaster(const std::string& path, 
     return &masks_.emplace(key, std::move(m)).first->second;
 }
 
+SdlRenderer::MaskArea SdlRenderer::maskArea(const DrawCommand& c) {
+    MaskArea out;
+    const Mask& mk = *c.mask;
+    const Affine m = toPixel_ * c.maskWorld;
+    float mw = mk.width, mh = mk.height;
+    if (mw <= 0 || mh <= 0) {
+        // No size given: the picture's own size, in points.
+        if (const MaskRaster* natural = maskRaster(mk.path, 0, 0)) {
+            mw = static_cast<float>(natural->w);
+            mh = static_cast<float>(natural->h);
+        }
+    }
+    if (mw > 0 && mh > 0)
+        out.raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
+                                rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
+    out.mw = mw;
+    out.mh = mh;
+    if (out.raster && mw > 0 && mh > 0 && m.determinant() != 0) {
+        const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
+                           m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
+        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (const auto& p : q) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        out.x = std::max(0, static_cast<int>(std::floor(x0)));
+        out.y = std::max(0, static_cast<int>(std::floor(y0)));
+        out.w = std::max(0, std::min(layerW_, static_cast<int>(std::ceil(x1))) - out.x);
+        out.h = std::max(0, std::min(layerH_, static_cast<int>(std::ceil(y1))) - out.y);
+    }
+    return out;
+}
+
 void SdlRenderer::beginMask(const DrawCommand& c) {
     const size_t depth = layers_.size();
     if (layerPool_.size() <= depth) layerPool_.resize(depth + 1, nullptr);
@@ -644,7 +741,13 @@ void SdlRenderer::beginMask(const DrawCommand& c) {
     currentClip_ = -1;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    // Only the mask's own area is read back, so only that needs clearing (a full layer is a
+    // large fill for a small dial).
+    const MaskArea ma = maskArea(c);
+    if (ma.w > 0 && ma.h > 0) {
+        const SDL_Rect area{ma.x, ma.y, ma.w, ma.h};
+        SDL_RenderFillRect(renderer_, &area);
+    }
     // The matching EndMask needs the mask; keep the command.
     maskCommands_.push_back(c);
 }
@@ -659,39 +762,12 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const DrawCommand c = maskCommands_.back();
     maskCommands_.pop_back();
 
-    const Mask& mk = *c.mask;
     const Affine m = toPixel_ * c.maskWorld;
-    float mw = mk.width, mh = mk.height;
-    const MaskRaster* raster = nullptr;
-    if (mw <= 0 || mh <= 0) {
-        // No size given: the picture's own size, in points.
-        if (const MaskRaster* natural = maskRaster(mk.path, 0, 0)) {
-            mw = static_cast<float>(natural->w);
-            mh = static_cast<float>(natural->h);
-        }
-    }
-    if (mw > 0 && mh > 0)
-        raster = maskRaster(mk.path, rasterSize(mw, screen_.pixelScale, scaleX(c.maskWorld)),
-                            rasterSize(mh, screen_.pixelScale, scaleY(c.maskWorld)));
-
-    SDL_Rect area{0, 0, 0, 0};
+    const MaskArea ma = maskArea(c);
+    const MaskRaster* raster = ma.raster;
+    const float mw = ma.mw, mh = ma.mh;
+    const SDL_Rect area{ma.x, ma.y, ma.w, ma.h};
     std::vector<std::uint8_t> px;
-    if (raster && mw > 0 && mh > 0 && m.determinant() != 0) {
-        const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
-                           m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
-        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
-        for (const auto& p : q) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        const int ix0 = std::max(0, static_cast<int>(std::floor(x0)));
-        const int iy0 = std::max(0, static_cast<int>(std::floor(y0)));
-        const int ix1 = std::min(layerW_, static_cast<int>(std::ceil(x1)));
-        const int iy1 = std::min(layerH_, static_cast<int>(std::ceil(y1)));
-        area = SDL_Rect{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
-    }
     if (area.w > 0 && area.h > 0) {
         px.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
         if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0)

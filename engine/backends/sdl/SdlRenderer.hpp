@@ -18,6 +18,7 @@ namespace eng {
 
 class AssetResolver;
 class SdlText;
+struct TextLayout;
 
 struct RenderStats {
     size_t textures = 0, textureBytes = 0, rasterised = 0, drawCalls = 0;
@@ -40,6 +41,7 @@ class SdlRenderer : public Renderer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false; // every pixel fully opaque: drawn without blending when not faded
     };
     struct MaskRaster {
         std::vector<std::uint8_t> coverage; // luminance x opacity, 0..255
@@ -49,6 +51,12 @@ class SdlRenderer : public Renderer {
     struct Layer {
         SDL_Texture* target = nullptr;
         int clip = -1;
+    };
+    // Where a mask lands on the layer, in pixels, and the raster it is read from.
+    struct MaskArea {
+        const MaskRaster* raster = nullptr;
+        float mw = 0, mh = 0; // the mask's size in its own units
+        int x = 0, y = 0, w = 0, h = 0;
     };
 
     void drawImage(const DrawCommand& c);
@@ -63,7 +71,10 @@ class SdlRenderer : public Renderer {
     void applyClip(int clip);
     bool onScreen(const Affine& world, const Rect2& box, float pad) const;
     void texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
-                      std::uint8_t b, std::uint8_t a);
+                      std::uint8_t b, std::uint8_t a, bool opaque = false);
+    // The text's raster in one colour (baked in, so drawing it needs no colour modulation).
+    Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, int px, int boxPx,
+                     TextAlign align, Color colour);
     void fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba);
     void fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
                   std::uint32_t rgba);
@@ -74,6 +85,7 @@ class SdlRenderer : public Renderer {
     bool drawSmoothShape(const DrawCommand& c, const Rect2& viewBox, const std::string& body,
                          const std::string& key);
     const MaskRaster* maskRaster(const std::string& path, int pw, int ph);
+    MaskArea maskArea(const DrawCommand& c);
     SDL_Surface* loadSurface(const std::string& path, int pw, int ph, bool& missing);
     void evict();
 
