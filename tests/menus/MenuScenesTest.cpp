@@ -132,7 +132,9 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     EXPECT_EQ(textOf(g, "sales"), "G$1,234");
     EXPECT_EQ(textOf(g, "operationtime"), "90s");
     EXPECT_EQ(textOf(g, "chartTitle"), "Day 1");
-    if (ads) EXPECT_EQ(ads->fullscreenRequests, adsBefore + 1);
+    if (ads) {
+        EXPECT_EQ(ads->fullscreenRequests, adsBefore + 1);
+    }
     auto* analytics = dynamic_cast<svc::NullAnalytics*>(g.state->services.analytics.get());
     ASSERT_TRUE(analytics);
     EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "Finished Day 1"), 1);
@@ -177,7 +179,9 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(g.db().getTopDaysSales(30).size(), 1u);
     // Back from the report the menu asks for an advert (the report asked for one too).
-    if (ads) EXPECT_EQ(ads->fullscreenRequests, adsBefore + 2);
+    if (ads) {
+        EXPECT_EQ(ads->fullscreenRequests, adsBefore + 2);
+    }
 }
 
 TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
