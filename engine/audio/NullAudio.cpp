@@ -28,7 +28,9 @@ SoundHandle NullAudio::loadStream(const std::string& p) {
 }
 
 bool NullAudio::startVoice(int channel, Sound& sound, int loops, float) {
-    auto& s = static_cast<NullSound&>(sound);
+    auto* own = dynamic_cast<NullSound*>(&sound);
+    if (!own) return false; // made by another backend (the app swaps backends at shutdown)
+    auto& s = *own;
     plays_.push_back({s.path(), channel, loops, now()});
     auto d = durations_.find(s.path());
     const double length = d != durations_.end() ? d->second : (s.stream ? 60000.0 : 500.0);
@@ -49,11 +51,14 @@ bool NullAudio::voiceFinished(int channel) const {
 }
 
 bool NullAudio::isDisposed(const Sound& sound) const {
-    return static_cast<const NullSound&>(sound).disposed;
+    auto* own = dynamic_cast<const NullSound*>(&sound);
+    return !own || own->disposed; // a foreign sound is nothing this backend can play
 }
 
 void NullAudio::releaseSound(Sound& sound) {
-    auto& s = static_cast<NullSound&>(sound);
+    auto* own = dynamic_cast<NullSound*>(&sound);
+    if (!own) return; // not ours: its own backend releases it
+    auto& s = *own;
     if (s.disposed) return;
     s.disposed = true;
     auto it = loaded_.find(s.path());

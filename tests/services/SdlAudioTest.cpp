@@ -47,3 +47,22 @@ TEST(SdlAudio, PlaysFadesAndSurvivesMissingSounds) {
     audio.reset(); // mixer closed while the game still holds a handle
     EXPECT_EQ(bgm->path(), "media/audio/bgm_1.mp3");
 }
+
+// At shutdown the app swaps the mixer for the silent backend while scenes still hold sounds the
+// mixer made; disposing of one through the new backend must neither crash nor free it twice.
+TEST(SdlAudio, SoundsOutliveTheMixerAcrossABackendSwap) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (eng::resolveSoundFile("media/audio/dailyrewards.mp3").empty()) GTEST_SKIP() << "sounds not built";
+    auto mixer = eng::makeSdlAudio();
+    if (dynamic_cast<eng::NullAudio*>(mixer.get())) GTEST_SKIP() << "no SDL audio driver here";
+    auto held = mixer->loadSound("media/audio/dailyrewards.mp3");
+    mixer.reset(); // the mixer closes first
+    auto silent = eng::makeNullAudio();
+    silent->dispose(held); // a scene's destroy() asks the current backend
+    eng::PlayOptions once;
+    once.channel = 20;
+    EXPECT_EQ(silent->play(held, once), -1);
+    held.reset(); // the last holder lets go: nothing left to free
+    auto own = silent->loadSound("media/audio/dailyrewards.mp3");
+    EXPECT_EQ(silent->play(own, once), 20);
+}

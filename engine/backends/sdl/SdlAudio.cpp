@@ -45,16 +45,23 @@ class SdlAudio : public ChannelAudio {
 
   protected:
     bool startVoice(int c, Sound& sound, int loops, float volume) override {
-        auto& s = static_cast<SdlSound&>(sound);
-        if (!s.chunk) return false;
+        auto* own = dynamic_cast<SdlSound*>(&sound);
+        if (!own || !own->chunk) return false;
+        auto& s = *own;
         Mix_Volume(c, toMix(volume));
         return Mix_PlayChannel(c, s.chunk, loops < 0 ? -1 : loops) == c;
     }
     void stopVoice(int c) override { Mix_HaltChannel(c); }
     void setVoiceVolume(int c, float v) override { Mix_Volume(c, toMix(v)); }
     bool voiceFinished(int c) const override { return Mix_Playing(c) == 0; }
-    bool isDisposed(const Sound& s) const override { return static_cast<const SdlSound&>(s).disposed; }
-    void releaseSound(Sound& s) override { static_cast<SdlSound&>(s).release(); }
+    // A sound another backend made is not ours to play or free.
+    bool isDisposed(const Sound& s) const override {
+        auto* own = dynamic_cast<const SdlSound*>(&s);
+        return !own || own->disposed;
+    }
+    void releaseSound(Sound& s) override {
+        if (auto* own = dynamic_cast<SdlSound*>(&s)) own->release();
+    }
 
   private:
     static int toMix(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
