@@ -14,26 +14,6 @@ Rect2 boxOf(float w, float h, float ax, float ay) {
     return {-ax * w, -ay * h, w, h};
 }
 
-// Axis-aligned box around r after the transform t.
-Rect2 transformed(const Affine& t, const Rect2& r) {
-    const Vec2 pts[4] = {t.apply({r.x, r.y}), t.apply({r.x + r.w, r.y}), t.apply({r.x, r.y + r.h}),
-                         t.apply({r.x + r.w, r.y + r.h})};
-    float x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
-    for (const Vec2& p : pts) {
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-Rect2 unite(const Rect2& a, const Rect2& b) {
-    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The point, brought into the frame `world` maps from, lies in box. A flattened transform hits
 // nothing.
 bool inBox(const Affine& world, const Rect2& box, Vec2 p) {
@@ -54,7 +34,7 @@ bool passesOwnClip(const DisplayObject& o, const Affine& world, Vec2 p) {
     if (o.kind() == Kind::Container) {
         const auto& c = static_cast<const Container&>(o);
         if (world.determinant() == 0) return false;
-        const Rect2 clip = transformed(world, boxOf(c.clipWidth, c.clipHeight, c.anchorX, c.anchorY));
+        const Rect2 clip = transformedBounds(world, boxOf(c.clipWidth, c.clipHeight, c.anchorX, c.anchorY));
         if (!clip.contains(p.x, p.y)) return false;
     }
     return true;
@@ -209,7 +189,7 @@ Rect2 DisplayObject::contentBounds() const {
         }
         return r;
     }
-    return transformed(worldTransform(), localBounds());
+    return transformedBounds(worldTransform(), localBounds());
 }
 
 bool DisplayObject::hitTest(Vec2 p) const {
@@ -357,7 +337,7 @@ Rect2 Group::localBounds() const {
         if (!c) continue;
         // An empty group adds no area; counting its origin would stretch the bounds.
         if ((c->kind() == Kind::Group) && static_cast<const Group&>(*c).numChildren() == 0) continue;
-        const Rect2 b = transformed(c->localTransform(), c->localBounds());
+        const Rect2 b = transformedBounds(c->localTransform(), c->localBounds());
         r = first ? b : unite(r, b);
         first = false;
     }

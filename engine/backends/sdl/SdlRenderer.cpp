@@ -206,18 +206,10 @@ void SdlRenderer::applyClip(int clip) {
 }
 
 bool SdlRenderer::onScreen(const Affine& world, const Rect2& box, float pad) const {
-    const Affine m = toPixel_ * world;
-    const Rect2 b{box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad};
-    const Vec2 p[4] = {m.apply({b.x, b.y}), m.apply({b.x + b.w, b.y}), m.apply({b.x, b.y + b.h}),
-                       m.apply({b.x + b.w, b.y + b.h})};
-    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (const auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return x1 >= 0 && y1 >= 0 && x0 <= static_cast<float>(layerW_) && y0 <= static_cast<float>(layerH_);
+    const Rect2 r =
+        transformedBounds(toPixel_ * world, {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad});
+    return r.x + r.w >= 0 && r.y + r.h >= 0 && r.x <= static_cast<float>(layerW_) &&
+           r.y <= static_cast<float>(layerH_);
 }
 
 void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
@@ -241,7 +233,8 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box
         // A quarter turn: SDL's software renderer takes such an axis-aligned quad for a flipped
         // copy (an arrow turned to 270 degrees drew pointing left), so hand it the angle itself.
         const Vec2 c = m.apply({box.x + box.w / 2, box.y + box.h / 2});
-        const float w = box.w * std::sqrt(m.a * m.a + m.b * m.b), h = box.h * std::sqrt(m.c * m.c + m.d * m.d);
+        const float w = box.w * std::sqrt(m.a * m.a + m.b * m.b),
+                    h = box.h * std::sqrt(m.c * m.c + m.d * m.d);
         const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
         const double angle = std::atan2(m.b, m.a) * 180.0 / 3.14159265358979;
         SDL_SetTextureColorMod(t, r, g, b);
