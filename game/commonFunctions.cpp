@@ -14,6 +14,16 @@ std::string i18n(const std::string& key) {
     return grubbly::i18n(key);
 }
 
+std::shared_ptr<eng::Rect> newScreenVeil(eng::Engine& e, eng::Group* parent, eng::Color fill) {
+    auto veil = eng::newRect(parent, e.screenOriginX() + e.actualContentWidth() / 2,
+                             e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
+                             e.actualContentHeight());
+    veil->fill = fill;
+    veil->addTouchListener([](eng::TouchEvent&) { return true; });
+    veil->addTapListener([](eng::TapEvent&) { return true; });
+    return veil;
+}
+
 std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide) {
     auto group = eng::newGroup(&engine.toastLayer());
     auto back = eng::newRect(group.get(), 0, 0, 10, 10);

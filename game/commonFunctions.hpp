@@ -36,6 +36,10 @@ std::string i18n(const std::string& key);
 
 std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide);
 
+// A veil over the whole visible screen (letterbox included) that swallows every touch and tap
+// meant for what lies beneath. Inserted on top of parent when one is given.
+std::shared_ptr<eng::Rect> newScreenVeil(eng::Engine& engine, eng::Group* parent, eng::Color fill);
+
 // Counts what the cash can buy (one type, or every store type when absent) and shows the red
 // badge on the parent at (x, y) when the count is new and positive.
 void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,

@@ -1,4 +1,5 @@
 #include "game/overlays/confirmBuyOverlay.hpp"
+#include "game/commonFunctions.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -25,10 +26,7 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     }
     item = catalog::find(catalog::typeOf(itemId), itemId);
 
-    veil = eng::newRect(&view(), e.screenOriginX() + e.actualContentWidth() / 2,
-                        e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
-                        e.actualContentHeight());
-    veil->fill = eng::Color::rgb(0, 0, 0, 130);
+    veil = commonFunctions::newScreenVeil(e, &view(), eng::Color::rgb(0, 0, 0, 130));
 
     popup = eng::newGroup(&view());
     popup->x = W / 2;

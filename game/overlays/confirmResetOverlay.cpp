@@ -1,4 +1,5 @@
 #include "game/overlays/confirmResetOverlay.hpp"
+#include "game/commonFunctions.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -60,11 +61,7 @@ void ConfirmResetOverlay::showWill(const eng::SceneParams&) {
     auto& e = engine();
     closing_ = false;
     if (veil_) veil_->removeSelf();
-    veil_ = std::make_shared<eng::Rect>(e.actualContentWidth(), e.actualContentHeight());
-    veil_->x = e.screenOriginX() + e.actualContentWidth() / 2;
-    veil_->y = e.screenOriginY() + e.actualContentHeight() / 2;
-    veil_->fill = eng::Color::rgb(0, 0, 0, 130);
-    veil_->addTouchListener([](eng::TouchEvent&) { return true; });
+    veil_ = commonFunctions::newScreenVeil(e, nullptr, eng::Color::rgb(0, 0, 0, 130));
     view().insert(0, veil_);
 }
 

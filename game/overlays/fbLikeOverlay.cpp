@@ -66,12 +66,7 @@ void FollowOverlay::showWill(const eng::SceneParams&) {
     auto& e = engine();
     closing_ = false;
     if (veil_) veil_->removeSelf();
-    veil_ = std::make_shared<eng::Rect>(e.actualContentWidth(), e.actualContentHeight());
-    veil_->x = e.screenOriginX() + e.actualContentWidth() / 2;
-    veil_->y = e.screenOriginY() + e.actualContentHeight() / 2;
-    veil_->fill = eng::Color::rgb(0, 0, 0, 190);
-    veil_->addTouchListener([](eng::TouchEvent&) { return true; });
-    veil_->addTapListener([](eng::TapEvent&) { return true; });
+    veil_ = commonFunctions::newScreenVeil(e, nullptr, eng::Color::rgb(0, 0, 0, 190));
     view().insert(0, veil_);
 }
 

@@ -1,4 +1,5 @@
 #include "game/scenes/gamePause.hpp"
+#include "game/commonFunctions.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -42,12 +43,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     const float W = e.contentWidth(), H = e.contentHeight();
     const float cx = W / 2, cy = H / 2;
 
-    auto veil = eng::newRect(&v, e.screenOriginX() + e.actualContentWidth() / 2,
-                             e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
-                             e.actualContentHeight());
-    veil->fill = eng::Color::rgb(0, 0, 0, 170);
-    veil->addTouchListener([](eng::TouchEvent&) { return true; });
-    veil->addTapListener([](eng::TapEvent&) { return true; });
+    commonFunctions::newScreenVeil(e, &v, eng::Color::rgb(0, 0, 0, 170));
 
     SessionState* s = &state_;
     eng::Audio* audio = &e.audio();
