@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "data/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
@@ -21,18 +22,6 @@ using namespace grubbly;
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "grubbly-store-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 eng::LaunchOptions options(const std::string& dir, int w, int h) {
     eng::LaunchOptions o;
     o.dataDir = dir;
@@ -46,7 +35,7 @@ eng::LaunchOptions options(const std::string& dir, int w, int h) {
 
 // One game, booted on an ordinary (960x640) or a tall (1136x640) screen.
 struct World {
-    TempDir dir;
+    testsupport::TempDir dir;
     eng::Engine engine;
     std::unique_ptr<SessionState> state;
 
