@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic
+  libnotify-bin tzdata
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,305 @@
+// Reminders on the desktop: the child-process runner for real, and the service-manager reminders
+// against a stand-in for the user manager that refuses what systemd refuses.
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "LoopbackRecorder.hpp"
+#include "data/TestSupport.hpp"
+#include "engine/platform/ChildProcess.hpp"
+#include "services/LocalTime.hpp"
+#include "services/SystemdReminders.hpp"
+
+namespace fs = std::filesystem;
+using svc::SystemdReminders;
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+namespace {
+
+eng::ProcessResult runToEnd(eng::ChildProcesses& runner, std::vector<std::string> argv) {
+    std::optional<eng::ProcessResult> got;
+    runner.run(std::move(argv), [&](const eng::ProcessResult& r) { got = r; });
+    testsupport::pumpUntil([&] { runner.update(); }, [&] { return got.has_value(); });
+    return got.value_or(eng::ProcessResult{});
+}
+
+// The user's service manager as far as these commands go: transient timers by unit name, a second
+// one under a name in use refused, globs matched as systemctl matches them.
+class FakeUserManager : public eng::ProcessRunner {
+  public:
+    void run(std::vector<std::string> argv, eng::ProcessCallback done) override {
+        commands.push_back(argv);
+        pending_.emplace_back(std::move(done), answer(argv));
+    }
+    void update() override {
+        auto ready = std::move(pending_);
+        pending_.clear();
+        for (auto& [cb, r] : ready)
+            if (cb) cb(r);
+    }
+    std::size_t running() const override { return pending_.size(); }
+    void drain() {
+        for (int i = 0; i < 20 && !pending_.empty(); ++i)
+            update();
+    }
+
+    std::vector<std::vector<std::string>> commands;
+    std::map<std::string, std::int64_t> timers; // unit name -> when it fires
+    bool reachable = true;
+
+  private:
+    static eng::ProcessResult result(int code, std::string out = {}) {
+        eng::ProcessResult r;
+        r.started = true;
+        r.exitCode = code;
+        r.output = std::move(out);
+        return r;
+    }
+    static std::string option(const std::vector<std::string>& argv, const std::string& name) {
+        for (const auto& a : argv)
+            if (a.rfind(name + "=", 0) == 0) return a.substr(name.size() + 1);
+        return {};
+    }
+    eng::ProcessResult answer(const std::vector<std::string>& argv) {
+        if (!reachable) return result(1, "Failed to connect to bus: No medium found\n");
+        if (argv[0] == "systemd-run") {
+            const std::string unit = option(argv, "--unit") + ".timer";
+            if (timers.count(unit))
+                return result(1, "Failed to start transient timer unit: Unit " + unit + " already exists.\n");
+            std::tm tm{};
+            strptime(option(argv, "--on-calendar").c_str(), "%Y-%m-%d %H:%M:%S UTC", &tm);
+            timers[unit] = timegm(&tm);
+            return result(0);
+        }
+        const bool stop = std::find(argv.begin(), argv.end(), "stop") != argv.end();
+        const bool show = std::find(argv.begin(), argv.end(), "show") != argv.end();
+        if (argv[0] == "systemctl" && stop) {
+            for (auto it = timers.begin(); it != timers.end();) {
+                bool match = false;
+                for (const auto& a : argv)
+                    match = match || fnmatch(a.c_str(), it->first.c_str(), 0) == 0;
+                it = match ? timers.erase(it) : std::next(it);
+            }
+            return result(0);
+        }
+        if (argv[0] == "systemctl" && show) {
+            std::string out;
+            for (const auto& [unit, at] : timers)
+                if (fnmatch(argv.back().c_str(), unit.c_str(), 0) == 0)
+                    out += "Id=" + unit + "\nActiveState=active\nNextElapseUSecRealtime=@" +
+                           std::to_string(at) + "\n\n";
+            return result(0, out);
+        }
+        return result(1, "unknown command\n");
+    }
+    std::vector<std::pair<eng::ProcessCallback, eng::ProcessResult>> pending_;
+};
+
+// A desktop with a session bus and a notification sender on PATH.
+struct Desktop {
+    TempDir dir;
+    svc::DesktopSession session;
+    std::string sender;
+    Desktop() {
+        fs::create_directories(dir.path / "run");
+        std::ofstream(dir.path / "run" / "bus") << "";
+        fs::create_directories(dir.path / "bin");
+        sender = (dir.path / "bin" / "notify-send").string();
+        std::ofstream(sender) << "#!/bin/sh\n";
+        fs::permissions(sender, fs::perms::owner_all);
+        session = {(dir.path / "run").string(), "", "/nonexistent:" + (dir.path / "bin").string()};
+    }
+};
+
+svc::Reminder daily(std::int64_t at, std::string text = "Time to serve burgers!") {
+    svc::Reminder r;
+    r.id = "daily";
+    r.fireAt = at;
+    r.text = std::move(text);
+    r.custom = {{"foo", "bar"}};
+    return r;
+}
+
+// What start-up does each time: cancel everything, arm one.
+void start(svc::LocalNotifications& n, std::int64_t now) {
+    n.cancelAll();
+    n.schedule(daily(svc::nextReminderTime(now)));
+}
+
+} // namespace
+
+TEST(ChildProcesses, ArgumentsReachTheProgramAsGivenWithoutAShell) {
+    eng::ChildProcesses runner;
+    auto r = runToEnd(runner, {"printf", "%s|", "two words", "$HOME", "-x", "*", "a;b", "`id`"});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.output, "two words|$HOME|-x|*|a;b|`id`|");
+
+    r = runToEnd(runner, {"false"});
+    EXPECT_TRUE(r.started);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.ok());
+
+    r = runToEnd(runner, {"grubbly-no-such-program"});
+    EXPECT_FALSE(r.started);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(runner.running(), 0u);
+}
+
+TEST(ChildProcesses, AHangingProgramIsKilledAndUpdateNeverBlocks) {
+    eng::ChildProcesses runner(200);
+    std::optional<eng::ProcessResult> got;
+    runner.run({"sleep", "30"}, [&](const eng::ProcessResult& r) { got = r; });
+    double longestMs = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    testsupport::pumpUntil(
+        [&] {
+            const auto u0 = std::chrono::steady_clock::now();
+            runner.update();
+            longestMs = std::max(
+                longestMs,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - u0).count());
+        },
+        [&] { return got.has_value(); });
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->timedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_LT(longestMs, 100.0);
+
+    bool called = false;
+    {
+        eng::ChildProcesses local;
+        local.run({"sleep", "30"}, [&](const eng::ProcessResult&) { called = true; });
+        local.update();
+    } // gone with the child still running: killed, reaped, no completion
+    EXPECT_FALSE(called);
+}
+
+TEST(SystemdReminders, TwoStartsInAMorningLeaveOneTimerAtTheNextTwelveThirty) {
+    testsupport::ScopedTimeZone tz("Europe/Berlin");
+    Desktop desk;
+    FakeUserManager manager;
+    SystemdReminders reminders(manager, desk.session);
+    start(reminders, testsupport::localEpoch(2024, 3, 30, 8, 0));
+    manager.drain();
+    start(reminders, testsupport::localEpoch(2024, 3, 30, 11, 15));
+    manager.drain();
+    ASSERT_EQ(manager.timers.size(), 1u);
+    EXPECT_EQ(manager.timers.begin()->first, "grubbly-reminder-daily.timer");
+    EXPECT_EQ(manager.timers.begin()->second, testsupport::localEpoch(2024, 3, 30, 12, 30));
+    // Without the cancel the manager refuses the second timer of that name: order matters.
+    ASSERT_EQ(manager.commands.size(), 4u);
+    EXPECT_EQ(manager.commands[2], SystemdReminders::cancelCommand());
+    EXPECT_EQ(manager.commands[3][0], "systemd-run");
+
+    std::vector<svc::ArmedReminder> listed;
+    bool answered = false;
+    reminders.listScheduled([&](std::vector<svc::ArmedReminder> l) {
+        listed = std::move(l);
+        answered = true;
+    });
+    manager.drain();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].id, "daily");
+    EXPECT_EQ(listed[0].fireAt, testsupport::localEpoch(2024, 3, 30, 12, 30));
+}
+
+TEST(SystemdReminders, TheExactArgumentListSpawned) {
+    testsupport::ScopedTimeZone tz("Europe/Berlin");
+    Desktop desk;
+    FakeUserManager manager;
+    SystemdReminders reminders(manager, desk.session);
+    // Summer time: 12:30 CEST is 10:30 UTC. A dollar is doubled (the manager expands $VAR), a
+    // leading dash stays text behind the "--".
+    reminders.schedule(daily(testsupport::localEpoch(2024, 7, 1, 12, 30), "-Serve $5 burgers"));
+    manager.drain();
+    ASSERT_EQ(manager.commands.size(), 1u);
+    const std::vector<std::string> expected = {"systemd-run",
+                                               "--user",
+                                               "--quiet",
+                                               "--collect",
+                                               "--unit=grubbly-reminder-daily",
+                                               "--description=Grubbly reminder",
+                                               "--on-calendar=2024-07-01 10:30:00 UTC",
+                                               "--timer-property=AccuracySec=1s",
+                                               "--timer-property=RemainAfterElapse=no",
+                                               "--",
+                                               desk.sender,
+                                               "--app-name=Grubbly",
+                                               "--",
+                                               "Grubbly",
+                                               "-Serve $$5 burgers"};
+    EXPECT_EQ(manager.commands[0], expected);
+    EXPECT_EQ(SystemdReminders::cancelCommand(),
+              (std::vector<std::string>{"systemctl", "--user", "--quiet", "stop", "grubbly-reminder-*.timer",
+                                        "grubbly-reminder-*.service"}));
+}
+
+TEST(SystemdReminders, WithoutASessionOneLineIsLoggedAndNothingRuns) {
+    struct Case {
+        const char* why;
+        bool session, sender, reachable;
+        std::size_t commands;
+        const char* logged;
+    } cases[] = {
+        {"container: no runtime dir, no bus", false, true, true, 0, "no user session"},
+        {"no notification sender", true, false, true, 1, "no notification sender"},
+        {"user manager unreachable", true, true, false, 1, "not reachable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Desktop desk;
+        if (!c.session) desk.session.runtimeDir.clear();
+        if (!c.sender) desk.session.path = "/nonexistent";
+        FakeUserManager manager;
+        manager.reachable = c.reachable;
+        LogCapture log;
+        SystemdReminders reminders(manager, desk.session);
+        for (int i = 0; i < 2; ++i) { // two starts' worth
+            start(reminders, 1711785600);
+            manager.drain();
+        }
+        bool answered = false;
+        reminders.listScheduled([&](std::vector<svc::ArmedReminder> l) { answered = l.empty(); });
+        manager.drain();
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(manager.timers.empty());
+        EXPECT_EQ(log.lines.size(), c.session && !c.sender ? 2u : 1u); // one per start at most
+        EXPECT_TRUE(log.contains(c.logged));
+        if (c.sender) {
+            EXPECT_EQ(manager.commands.size(), c.commands); // stops asking once it knows
+        }
+    }
+    // A headless run never reaches the desktop at all.
+    FakeUserManager manager;
+    auto headless = svc::makeDesktopReminders(true, manager);
+    start(*headless, 1711785600);
+    manager.drain();
+    EXPECT_TRUE(manager.commands.empty());
+}
+
+TEST(SystemdReminders, ListingReadsWhatTheManagerShows) {
+    const std::string out =
+        "Id=grubbly-reminder-daily.timer\nActiveState=active\nNextElapseUSecRealtime=@1711881000\n\n"
+        "Id=grubbly-reminder-old.timer\nActiveState=inactive\nNextElapseUSecRealtime=\n\n"
+        "Id=grubbly-reminder-utc.timer\nActiveState=active\n"
+        "NextElapseUSecRealtime=Sun 2024-03-31 10:30:00 UTC\n"
+        "Id=other.timer\nActiveState=active\nNextElapseUSecRealtime=@1\n";
+    const auto armed = SystemdReminders::parseList(out);
+    ASSERT_EQ(armed.size(), 2u);
+    EXPECT_EQ(armed[0].id, "daily");
+    EXPECT_EQ(armed[0].fireAt, 1711881000);
+    EXPECT_EQ(armed[1].id, "utc");
+    EXPECT_EQ(armed[1].fireAt, 1711881000);
+    EXPECT_FALSE(SystemdReminders::validId("daily; rm -rf ~"));
+    EXPECT_FALSE(SystemdReminders::validId("../x"));
+    EXPECT_TRUE(SystemdReminders::validId("daily_2-b"));
+}
