@@ -1,12 +1,17 @@
 #pragma once
 // The outside services start-up sets going and the day touches: game network, advertising,
 // analytics, notifications and the rating prompt. Each is an interface with a do-nothing desktop
-// implementation; the later work that talks to real services replaces them one by one.
+// implementation; the later work that talks to real services replaces them one by one. The real
+// desktop parts so far: QueuedAnalytics, SystemdReminders, HttpPushRegistration and
+// EngineRatingDialog.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "services/LocalNotifications.hpp"
+#include "services/Push.hpp"
+#include "services/RatingDialog.hpp"
 #include "services/Sharing.hpp"
 #include "services/SocialSession.hpp"
 
@@ -99,6 +104,12 @@ struct Services {
     std::shared_ptr<Notifications> notifications = std::make_shared<NullNotifications>();
     std::shared_ptr<RatingPrompt> rating = std::make_shared<NullRatingPrompt>();
     std::shared_ptr<Sharing> sharing = std::make_shared<NullSharing>();
+    // The platform parts of the daily reminder, the push registration and the rating prompt. The
+    // defaults arm nothing real, send nothing and leave every question unanswered.
+    std::shared_ptr<LocalNotifications> reminders = std::make_shared<RecordingNotifications>();
+    std::shared_ptr<PushEvents> pushEvents = std::make_shared<PushEvents>();
+    std::shared_ptr<PushRegistration> pushRegistration = std::make_shared<RecordingPushRegistration>();
+    std::shared_ptr<RatingDialog> ratingDialog = std::make_shared<ScriptedRatingDialog>();
 };
 
 } // namespace svc

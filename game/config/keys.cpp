@@ -88,6 +88,8 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
     if (root.is_object()) {
         k.APPLK = str(root, "APPLK");
         k.PACKAGEID = str(root, "PACKAGEID");
+        k.PUSH_URL = str(root, "PUSH_URL");
+        k.ANALYTICS_URL = str(root, "ANALYTICS_URL");
     }
     k.platform = platformName(reportedPlatform, kindle, samsung);
     k.initialMoney = initialMoneyFor(kindle);

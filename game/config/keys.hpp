@@ -50,7 +50,9 @@ struct Keys {
     std::map<std::string, std::string> PUSHWOOSH;
     std::map<std::string, std::string> REVMOB; // the second full-screen ad service's app id
     std::string APPLK;
-    std::string PACKAGEID; // forms the coin packs' product identifiers
+    std::string PACKAGEID;     // forms the coin packs' product identifiers
+    std::string PUSH_URL;      // the push service's address; the registration path is appended
+    std::string ANALYTICS_URL; // the analytics collector's address; empty = no event leaves
     std::string VERSION = "v1.1.1";
     long long baseprice = 20000;
     std::string platform;

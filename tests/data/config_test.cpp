@@ -40,7 +40,8 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
         "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"}},
         "UNIQUEAPPID": {"Android": "com.example.burgers", "iPhone OS": "123456789"},
         "REVMOB": {"iPhone OS": "0123456789abcdef01234567"},
-        "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers"})";
+        "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers",
+        "PUSH_URL": "https://push.example.test", "ANALYTICS_URL": "https://collect.example.test/e"})";
     LogCapture log;
     Keys k = loadKeys("Mac OS X", dir.path);
     EXPECT_EQ(k.platform, "iPhone OS");
@@ -52,6 +53,8 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.UNIQUEAPPID.at("Android"), "com.example.burgers");
     EXPECT_EQ(k.FACEBOOK.APPID, "123456789012345");
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
+    EXPECT_EQ(k.PUSH_URL, "https://push.example.test");
+    EXPECT_EQ(k.ANALYTICS_URL, "https://collect.example.test/e");
     EXPECT_EQ(k.VERSION, "v1.1.1");
     EXPECT_EQ(k.baseprice, 20000);
     EXPECT_EQ(k.initialMoney, 4000);
