@@ -71,6 +71,8 @@ Engine::Engine(LaunchOptions options)
     overlayLayer_->name = "overlayLayer";
     toastLayer_ = newGroup(stage_.get());
     toastLayer_->name = "toastLayer";
+    adLayer_ = newGroup(stage_.get());
+    adLayer_->name = "adLayer";
     alertLayer_ = newGroup(stage_.get());
     alertLayer_->name = "alertLayer";
     scenes_ = std::make_unique<SceneManager>(*this);

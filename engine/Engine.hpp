@@ -61,11 +61,13 @@ public:
     Vec2 pixelToContent(float px, float py) const;
 
     // --- Display ------------------------------------------------------------------------------
-    // stage: the root, drawn back to front: scene layer, overlay layer, toast layer, alert layer.
+    // stage: the root, drawn back to front: scene layer, overlay layer, toast layer, ad layer,
+    // alert layer.
     Group& stage() { return *stage_; }
     Group& sceneLayer() { return *sceneLayer_; }
     Group& overlayLayer() { return *overlayLayer_; }
     Group& toastLayer() { return *toastLayer_; } // above every scene; survives scene changes
+    Group& adLayer() { return *adLayer_; }       // advertisements: above scenes, overlays and toasts
     Group& alertLayer() { return *alertLayer_; } // platform alerts and widgets that must be on top
     const std::shared_ptr<Group>& stagePtr() const { return stage_; }
 
@@ -106,6 +108,10 @@ public:
     void requestQuit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
 
+    // Expires when the engine goes away. Something that may outlive the engine (a service kept
+    // by the game's session) holds this and touches the engine only while it has not expired.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
+
 private:
     struct Input;
     LaunchOptions options_;
@@ -115,7 +121,7 @@ private:
     Random random_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
-    std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, alertLayer_;
+    std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, adLayer_, alertLayer_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Input> input_;
     float contentW_ = 480, contentH_ = 320, actualW_ = 480, actualH_ = 320, originX_ = 0, originY_ = 0;
@@ -125,6 +131,8 @@ private:
     bool textInputActive_ = false;
     int handlerDepth_ = 0;
     struct HandlerScope;
+    // Last member: destroyed first, so it has expired before anything else of the engine goes.
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace eng

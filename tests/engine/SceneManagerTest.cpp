@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -306,4 +307,44 @@ TEST_F(Scenes, ScenesAreDestroyedWithTheEngine) {
     }
     EXPECT_EQ(log.back(), "a:destroy");
     EXPECT_NE(std::find(log.begin(), log.end(), "o:destroy"), log.end());
+}
+
+TEST_F(Scenes, TheAdLayerCoversScenesOverlaysAndToastsAndOutlivesSceneChanges) {
+    // Back to front: scenes, overlays, toasts, ads, alerts.
+    const auto& layers = engine.stage().children();
+    ASSERT_EQ(layers.size(), 5u);
+    EXPECT_EQ(layers[2].get(), &engine.toastLayer());
+    EXPECT_EQ(layers[3].get(), &engine.adLayer());
+    EXPECT_EQ(layers[4].get(), &engine.alertLayer());
+
+    sm().gotoScene("a");
+    sm().showOverlay("pause");
+    auto ad = newRect(&engine.adLayer(), 240, 160, 480, 320);
+    int adTouches = 0;
+    ad->addTouchListener([&](TouchEvent& e) {
+        if (e.phase == TouchPhase::Began) ++adTouches;
+        return true;
+    });
+    engine.injectTouch(TouchPhase::Began, 100, 100);
+    engine.injectTouch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ(adTouches, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pause:touched") +
+                  std::count(log.begin(), log.end(), "a:touched"),
+              0);
+
+    sm().gotoScene("b"); // closes the overlay, changes the scene: the ad stays
+    run(50);
+    EXPECT_EQ(sm().currentName(), "b");
+    EXPECT_FALSE(ad->removed());
+    EXPECT_EQ(ad->parent(), &engine.adLayer());
+}
+
+TEST(EngineLifetime, ExpiresWhenTheEngineGoes) {
+    std::weak_ptr<const void> token;
+    {
+        Engine engine{quiet()};
+        token = engine.lifetime();
+        EXPECT_FALSE(token.expired());
+    }
+    EXPECT_TRUE(token.expired());
 }

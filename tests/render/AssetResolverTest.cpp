@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/Pictures.hpp"
 #include "engine/assets/AssetResolver.hpp"
+#include "engine/assets/ImageProbe.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -84,4 +86,30 @@ TEST(Utf8, DecodesAndSurvivesBadBytes) {
     EXPECT_EQ(decodeUtf8("\xFF"
                          "b\xE3\x83"),
               (std::vector<char32_t>{0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+}
+
+TEST(ImageProbe, FormatAndSizeFromTheHeaderAlone) {
+    using eng::ImageFormat;
+    using eng::probeImage;
+    // A JPEG: start, an APP0 segment, fill bytes, then a baseline frame of 640x480.
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    jpeg += std::string("\xFF\xFF\xC0\x00\x11\x08\x01\xE0\x02\x80\x03", 11);
+    const std::string png = testsupport::pngHeaderOnly(300, 200);
+    auto p = probeImage(png);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->format, ImageFormat::Png);
+    EXPECT_EQ(p->width, 300);
+    EXPECT_EQ(p->height, 200);
+    auto j = probeImage(jpeg);
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->format, ImageFormat::Jpeg);
+    EXPECT_EQ(j->width, 640);
+    EXPECT_EQ(j->height, 480);
+    // Nothing else passes: text, a cut header, no size, a scan before any frame, an SVG.
+    for (const std::string& bad :
+         {std::string("<html>404</html>"), png.substr(0, 20), testsupport::pngHeaderOnly(0, 10),
+          std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), jpeg.substr(0, 28), std::string("<svg/>"),
+          std::string()})
+        EXPECT_FALSE(probeImage(bad)) << bad.size();
+    EXPECT_FALSE(eng::probeImageFile("/nonexistent/picture.png"));
 }

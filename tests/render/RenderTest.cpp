@@ -1,9 +1,12 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 
+#include "data/Pictures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
 #include "engine/backends/sdl/SdlRenderer.hpp"
@@ -217,6 +220,50 @@ TEST_F(Headless, APhotoThatArrivesLaterIsPickedUp) {
     svg("friend.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
     EXPECT_TRUE(near(backend->capture().at(240, 130), 0, 255, 0));
     setLogSink(previous);
+}
+
+TEST_F(Headless, DownloadedPicturesAreDecodedOnlyWhenTheirHeaderIsASanePngOrJpeg) {
+    open(480, 320);
+    testsupport::writeFile(dir / "red.png", testsupport::solidPng(40, 20, 255, 0, 0));
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SaveJPG(s, (dir / "blue.jpg").string().c_str(), 95), 0);
+        SDL_FreeSurface(s);
+    }
+    testsupport::writeFile(dir / "text.png", "<html>not found</html>");
+    testsupport::writeFile(dir / "huge.png", testsupport::pngHeaderOnly(20000, 20000));
+    struct Case {
+        const char* file;
+        int r, g, b; // what the middle of the picture shows
+    };
+    const Case cases[] = {
+        {"red.png", 255, 0, 0},
+        {"blue.jpg", 0, 0, 255},
+        {"text.png", 255, 0, 255}, // refused: the placeholder
+        {"huge.png", 255, 0, 255}, // refused before a 1.6 GB decode
+    };
+    std::vector<std::string> logged;
+    auto previous = setLogSink([&](LogLevel, std::string_view m) { logged.emplace_back(m); });
+    float x = 60;
+    for (const auto& c : cases) {
+        auto img = newImage(&root(), (dir / c.file).string(), 80, 40);
+        img->x = x;
+        img->y = 160;
+        x += 100;
+    }
+    const Capture f = backend->capture();
+    setLogSink(previous);
+    x = 60;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(near(f.at(static_cast<int>(x) + 30, 160), c.r, c.g, c.b, 12)) << c.file; // off the cross
+        x += 100;
+    }
+    // Refused by its header, not by a decoder that tried.
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
+        return l.find("refused image") != std::string::npos && l.find("huge.png") != std::string::npos;
+    }));
 }
 
 TEST_F(Headless, OffscreenObjectsCostNoRaster) {

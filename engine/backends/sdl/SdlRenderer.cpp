@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/assets/AssetResolver.hpp"
+#include "engine/assets/ImageProbe.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
 #include "engine/core/Log.hpp"
 
@@ -308,8 +309,15 @@ SDL_Surface* SdlRenderer::loadSurface(const std::string& path, int pw, int ph, b
                 s = IMG_LoadSizedSVG_RW(rw, pw, ph); // does not close the stream
                 SDL_RWclose(rw);
             }
-        } else {
+        } else if (!mayAppear(path) || isAcceptableOutsideImage(res->file)) {
             s = IMG_Load(res->file.c_str());
+        } else {
+            // A file from outside (a download) is decoded only when its header says it is a PNG
+            // or JPEG of a sane size: a wrong or hostile file must not cost a huge allocation.
+            missing = true;
+            if (missing_.insert(path).second)
+                logWarn("refused image " + path + ": not a PNG or JPEG of a usable size");
+            return nullptr;
         }
     }
     if (!s) {
