@@ -23,11 +23,14 @@ const json& obj(const json& j, const char* key) {
     return it != j.end() && it->is_object() ? *it : empty;
 }
 
+// A service's own desktop entry beside its per-platform ones.
+constexpr const char* kHouseUrl = "HOUSE_URL";
+
 std::map<std::string, std::string> perPlatformText(const json& j) {
     std::map<std::string, std::string> out;
     if (!j.is_object()) return out;
     for (auto& [k, v] : j.items())
-        if (v.is_string()) out[k] = v.get<std::string>();
+        if (v.is_string() && k != kHouseUrl) out[k] = v.get<std::string>();
     return out;
 }
 
@@ -78,18 +81,23 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
     k.TWITTER = {str(tw, "CONSUMER_KEY"), str(tw, "CONSUMER_SECRET"), str(tw, "FOLLOW_NORMAL"),
                  str(tw, "FOLLOW")};
     for (auto& [p, v] : obj(root, "ADMOB").items())
-        k.ADMOB[p] = {str(v, "PUBLISHERID"), str(v, "PUBLISHERID_BANNER"), str(v, "PUBLISHERID_BANNER_JAPAN"),
-                      str(v, "PUBLISHERID_INTERSTITIAL_JAPAN")};
+        if (v.is_object())
+            k.ADMOB[p] = {str(v, "PUBLISHERID"), str(v, "PUBLISHERID_BANNER"),
+                          str(v, "PUBLISHERID_BANNER_JAPAN"), str(v, "PUBLISHERID_INTERSTITIAL_JAPAN")};
     for (auto& [p, v] : obj(root, "CHARTBOOST").items())
-        k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
+        if (v.is_object()) k.CHARTBOOST[p] = {str(v, "APPID"), str(v, "APPSIGNATURE")};
     k.UNIQUEAPPID = perPlatformText(obj(root, "UNIQUEAPPID"));
     k.PUSHWOOSH = perPlatformText(obj(root, "PUSHWOOSH"));
     k.REVMOB = perPlatformText(obj(root, "REVMOB"));
+    k.CHARTBOOST_HOUSE_URL = str(obj(root, "CHARTBOOST"), kHouseUrl);
+    k.REVMOB_HOUSE_URL = str(obj(root, "REVMOB"), kHouseUrl);
+    k.ADMOB_HOUSE_URL = str(obj(root, "ADMOB"), kHouseUrl);
     if (root.is_object()) {
         k.APPLK = str(root, "APPLK");
         k.PACKAGEID = str(root, "PACKAGEID");
         k.PUSH_URL = str(root, "PUSH_URL");
         k.ANALYTICS_URL = str(root, "ANALYTICS_URL");
+        k.STORE = str(root, "STORE");
     }
     k.platform = platformName(reportedPlatform, kindle, samsung);
     k.initialMoney = initialMoneyFor(kindle);

@@ -53,6 +53,9 @@ struct Keys {
     std::string PACKAGEID;     // forms the coin packs' product identifiers
     std::string PUSH_URL;      // the push service's address; the registration path is appended
     std::string ANALYTICS_URL; // the analytics collector's address; empty = no event leaves
+    std::string STORE;         // "sandbox": the desktop test store; anything else: no store
+    // The desktop house-ad lists, one per ad service (CHARTBOOST.HOUSE_URL and so on).
+    std::string CHARTBOOST_HOUSE_URL, REVMOB_HOUSE_URL, ADMOB_HOUSE_URL;
     std::string VERSION = "v1.1.1";
     long long baseprice = 20000;
     std::string platform;

@@ -37,10 +37,12 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
         "FLURRY": {"Android": "FLURRYANDROIDKEY0001", "iPhone OS": "FLURRYIOSKEY00000002"},
         "FACEBOOK": {"APPID": "123456789012345"},
         "TWITTER": {"CONSUMER_KEY": "ck-secret-value", "CONSUMER_SECRET": "cs-very-secret-value"},
-        "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"}},
+        "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"},
+                  "HOUSE_URL": "http://127.0.0.1:1/banner.json"},
+        "CHARTBOOST": {"HOUSE_URL": "http://127.0.0.1:1/one.json"},
         "UNIQUEAPPID": {"Android": "com.example.burgers", "iPhone OS": "123456789"},
-        "REVMOB": {"iPhone OS": "0123456789abcdef01234567"},
-        "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers",
+        "REVMOB": {"iPhone OS": "0123456789abcdef01234567", "HOUSE_URL": "http://127.0.0.1:1/two.json"},
+        "APPLK": "https://example.test/app", "PACKAGEID": "com.example.burgers", "STORE": "sandbox",
         "PUSH_URL": "https://push.example.test", "ANALYTICS_URL": "https://collect.example.test/e"})";
     LogCapture log;
     Keys k = loadKeys("Mac OS X", dir.path);
@@ -50,6 +52,14 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.chartboost().APPID, ""); // not configured: empty
     EXPECT_EQ(k.uniqueAppId(), "123456789");
     EXPECT_EQ(k.revmob(), "0123456789abcdef01234567");
+    // The desktop entries sit beside the per-platform ones without becoming a platform.
+    EXPECT_EQ(k.STORE, "sandbox");
+    EXPECT_EQ(k.CHARTBOOST_HOUSE_URL, "http://127.0.0.1:1/one.json");
+    EXPECT_EQ(k.REVMOB_HOUSE_URL, "http://127.0.0.1:1/two.json");
+    EXPECT_EQ(k.ADMOB_HOUSE_URL, "http://127.0.0.1:1/banner.json");
+    EXPECT_EQ(k.REVMOB.count("HOUSE_URL"), 0u);
+    EXPECT_EQ(k.ADMOB.count("HOUSE_URL"), 0u);
+    EXPECT_EQ(k.CHARTBOOST.count("HOUSE_URL"), 0u);
     EXPECT_EQ(k.UNIQUEAPPID.at("Android"), "com.example.burgers");
     EXPECT_EQ(k.FACEBOOK.APPID, "123456789012345");
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
@@ -60,6 +70,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.initialMoney, 4000);
     for (const auto& line : log.lines) {
         EXPECT_EQ(line.find("secret-value"), std::string::npos) << line;
+        EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
         EXPECT_EQ(line.find("FLURRY"), std::string::npos) << line;
     }
     EXPECT_EQ(loadKeys("Android", dir.path).flurry(), "FLURRYANDROIDKEY0001");
