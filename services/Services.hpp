@@ -27,6 +27,7 @@ class GameNetwork {
     virtual void showLeaderboards(const std::string& timeScope) {}
 };
 
+// The stand-in the scenes call today; the game's ad helpers on services/Ads.hpp replace it.
 class Advertising {
   public:
     virtual ~Advertising() = default;
