@@ -75,6 +75,10 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // 9. Language, before anything shows translated text.
     convertLanguage(*s.dbManager, DeviceLanguage{device.platformName, device.locale, device.uiLanguage},
                     s.settings.japan_version);
+    // Trouble with the save reaches the player as a toast, in their language (notices from the
+    // start above wait until now).
+    s.dbManager->setSaveProblemHook(
+        [e](const std::string& key) { commonFunctions::showToast(*e, i18n(key), true); });
 
     // 10-12. Rating prompt, interstitials, the Kindle flavour without ads.
     s.services.rating->rateThis(s.keys.uniqueAppId(), s.keys.uniqueAppId());

@@ -1,26 +1,200 @@
 #include "game/dbManager.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <sqlite3.h>
 
 #include "engine/core/Log.hpp"
+#include "game/config/limits.hpp"
 
 namespace grubbly {
+
+// What a hand-damaged (or hostile) save may hold, and what each number becomes when it is read.
+// "Damage" repairs only that field (and says so in the log); the rest of the save is kept.
+//
+//   value                 accepted                     out of range             wrong type
+//   totalCash             whole number                 clamped to +-10^15       damage: starting money
+//   totalEarning          whole number                 clamped to +-10^15       damage: 0
+//   rewardDay             0..5                         damage: streak restarts  damage: streak restarts
+//   rewards               JSON text, <= 5 records      damage: streak restarts  damage: streak restarts
+//     (record fields: image, name strings; width, height 0..4096; amount 0..10^15)
+//   lastRun               JSON text of a date          damage: streak restarts  damage: streak restarts
+//   fbPost, twitterPost   day stamp (|s| <= 10^11)     damage: dropped (pays)   damage: dropped, false kept
+//   enterTime             0..1000                      clamped                  damage: dropped
+//   appRunCount           0..10^9                      clamped                  damage: 0
+//   tutorials             list (or empty object)       -                        damage: empty list
+//   flags, texts          booleans, strings            -                        read as the default
+//   day (dailySalesTable) getDay in 1..10^6            clamped                  -
+//   sales, spending       whole numbers                clamped to +-10^15       -
+//
+// Fractions are rounded. The record's JSON (and the JSON texts inside it) is refused past
+// kMaxJsonDepth levels of nesting: such a record is damage of the whole file, which is kept aside.
 
 namespace {
 
 using nlohmann::json;
 
+constexpr int kMaxJsonDepth = 32;
+constexpr long long kMaxStamp = 100'000'000'000LL;
+
+// Deepest nesting of arrays and objects in JSON text, strings skipped; stops counting past limit.
+int jsonDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// JSON from the save, or a discarded value for text that is malformed or nested too deep (the
+// library's copy and dump recurse, so a deep enough text would overflow the stack).
+json parseSaved(std::string_view text) {
+    if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) return json(json::value_t::discarded);
+    return json::parse(text, nullptr, false);
+}
+
+// The JSON text a member holds (as the game writes it), or the member itself when it was stored
+// unquoted.
+json decodedMember(const json& v) {
+    return v.is_string() ? parseSaved(v.get_ref<const std::string&>()) : v;
+}
+
+// A JSON number as a whole number clamped to [lo, hi]; nothing for anything that is not a number.
+std::optional<long long> clampedWhole(const json& v, long long lo, long long hi) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        return u > static_cast<unsigned long long>(hi) ? hi : std::max(lo, static_cast<long long>(u));
+    }
+    if (v.is_number_integer()) return std::clamp(v.get<long long>(), lo, hi);
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (!std::isfinite(d)) return std::nullopt;
+        if (d <= static_cast<double>(lo)) return lo;
+        if (d >= static_cast<double>(hi)) return hi;
+        return std::clamp(std::llround(d), lo, hi);
+    }
+    return std::nullopt;
+}
+
+// A whole number that already lies in [lo, hi]; nothing otherwise.
+std::optional<long long> wholeWithin(const json& v, long long lo, long long hi) {
+    if (!v.is_number()) return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi)) return std::nullopt;
+    return clampedWhole(v, lo, hi);
+}
+
+bool isRewardRecord(const json& r) {
+    if (!r.is_object()) return false;
+    auto fieldIs = [&](const char* key, const std::function<bool(const json&)>& ok) {
+        auto it = r.find(key);
+        return it == r.end() || ok(*it);
+    };
+    auto text = [](const json& v) { return v.is_string(); };
+    auto size = [](const json& v) {
+        return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() > 0 &&
+               v.get<double>() <= 4096;
+    };
+    auto amount = [](const json& v) { return wholeWithin(v, 0, kMaxMoney).has_value(); };
+    return (r.contains("amount") || r.contains("name")) && fieldIs("image", text) && fieldIs("name", text) &&
+           fieldIs("width", size) && fieldIs("height", size) && fieldIs("amount", amount);
+}
+
+bool isRewardList(const json& list) {
+    return list.is_array() && list.size() <= 5 && std::all_of(list.begin(), list.end(), isRewardRecord);
+}
+
+std::optional<DateRecord> dateOf(const json& j) {
+    if (!j.is_object()) return std::nullopt;
+    auto field = [&](const char* k, long long lo, long long hi) -> std::optional<int> {
+        auto f = j.find(k);
+        if (f == j.end()) return std::nullopt;
+        auto v = wholeWithin(*f, lo, hi);
+        if (!v) return std::nullopt;
+        return static_cast<int>(*v);
+    };
+    auto y = field("year", 1, 9999), m = field("month", 1, 12), d = field("day", 1, 31);
+    if (!y || !m || !d) return std::nullopt;
+    return DateRecord{*y, *m, *d};
+}
+
+std::string dumpJson(const json& j) {
+    // Replace rather than throw on text that is not valid UTF-8: a save must always be written.
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string stampSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::string describe(int rc) {
+    return std::string(sqlite3_errstr(rc)) + " (" + std::to_string(rc) + ")";
+}
+
+// Another connection holds the lock: worth waiting for.
+bool isLock(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+void pause(int ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// A name SQLite can never take for a URI ("file:..."): the absolute form of the path.
+std::filesystem::path plainPath(const std::filesystem::path& p) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(p, ec);
+    if (!ec) return abs.lexically_normal();
+    return std::filesystem::path(".") / p;
+}
+
+const char* const kFriendsTable =
+    "CREATE TABLE friendsTable (id PRIMARY KEY, name, birthday, spending INTEGER DEFAULT 0)";
+const char* const kSettingsTable = "CREATE TABLE settingsTable (id PRIMARY KEY, settings)";
+const char* const kDailySalesTable = "CREATE TABLE dailySalesTable (day INTEGER PRIMARY KEY, sales INTEGER)";
+const char* const kItemTable =
+    "CREATE TABLE itemTable (itemId TEXT PRIMARY KEY, type, inUse INTEGER, upgradeDT TEXT)";
+const char* const kCouponTable = "CREATE TABLE couponTable (id)";
+
+} // namespace
+
 // A prepared statement that finalizes itself. A null connection gives a statement that does
 // nothing and reports SQLITE_MISUSE, so a closed save never crashes a caller.
-class Stmt {
+class dbManager::Stmt {
   public:
     Stmt(sqlite3* db, const char* sql) {
         if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
+        if (db && !s_ && rc_ == SQLITE_OK) rc_ = SQLITE_MISUSE;
     }
     ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
@@ -43,6 +217,9 @@ class Stmt {
             r = step();
         return r == SQLITE_DONE ? SQLITE_OK : r;
     }
+    void reset() {
+        if (s_) sqlite3_reset(s_);
+    }
     bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     std::optional<std::string> text(int col) const {
         if (isNull(col)) return std::nullopt;
@@ -57,30 +234,6 @@ class Stmt {
     sqlite3_stmt* s_ = nullptr;
     int rc_ = SQLITE_MISUSE;
 };
-
-std::string dumpJson(const json& j) {
-    // Replace rather than throw on text that is not valid UTF-8: a save must always be written.
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-std::string stampSuffix() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-const char* const kFriendsTable =
-    "CREATE TABLE friendsTable (id PRIMARY KEY, name, birthday, spending INTEGER DEFAULT 0)";
-const char* const kSettingsTable = "CREATE TABLE settingsTable (id PRIMARY KEY, settings)";
-const char* const kDailySalesTable = "CREATE TABLE dailySalesTable (day INTEGER PRIMARY KEY, sales INTEGER)";
-const char* const kItemTable =
-    "CREATE TABLE itemTable (itemId TEXT PRIMARY KEY, type, inUse INTEGER, upgradeDT TEXT)";
-const char* const kCouponTable = "CREATE TABLE couponTable (id)";
-
-} // namespace
 
 const std::vector<std::pair<std::string, std::string>>& dbManager::startingItems() {
     static const std::vector<std::pair<std::string, std::string>> items = {
@@ -106,98 +259,153 @@ const std::vector<std::pair<std::string, std::string>>& dbManager::startingItems
 }
 
 dbManager::dbManager(std::filesystem::path documentsDir, long long initialMoney, Clock clock, ToastHook toast)
-    : dir_(std::move(documentsDir)), initialMoney_(initialMoney), clock_(std::move(clock)),
-      toast_(std::move(toast)) {
+    : dbManager(std::move(documentsDir), initialMoney, SaveOptions{}, std::move(clock), std::move(toast)) {}
+
+dbManager::dbManager(std::filesystem::path documentsDir, long long initialMoney, SaveOptions options,
+                     Clock clock, ToastHook toast)
+    : dir_(std::move(documentsDir)), initialMoney_(initialMoney), options_(std::move(options)),
+      clock_(std::move(clock)), toast_(std::move(toast)) {
     if (!clock_) clock_ = [] { return std::time(nullptr); };
-    path_ = dir_ / fileName;
-    // Two tries: the file as found, then a fresh one after the damaged file has been moved aside.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::string why;
-        if (!openFile() || !checkFile(why)) {
-            if (why.empty()) why = "cannot be opened";
+    path_ = plainPath(dir_ / fileName);
+    std::error_code ec;
+    // A file this start creates is empty until its first write; only one found here can be
+    // truncated.
+    bool found = std::filesystem::exists(path_, ec);
+    bool moved = false;
+    std::string why;
+    const int attempts = std::max(1, options_.openAttempts);
+    for (int attempt = 1;;) {
+        why.clear();
+        const Opened r = tryOpen(why, found);
+        if (r == Opened::Ok) {
+            repairSettings();
+            migrate();
+            opening_ = false;
+            return;
+        }
+        if (r == Opened::Damaged && !moved) {
             moveAside(why);
+            if (!movedAside_) break; // it cannot even be moved: leave it be
+            moved = true;
+            found = false;
             continue;
         }
-        ensureTables();
-        bool decoded = true;
-        loadSettings(decoded);
-        if (!decoded) {
-            moveAside("settings record cannot be decoded");
-            continue;
-        }
-        migrate();
-        return;
+        // Passing trouble (a full disk, another process's lock): try again shortly, never touch
+        // the file.
+        closeDb();
+        if (attempt >= attempts) break;
+        pause(options_.retryPauseMs * attempt);
+        ++attempt;
     }
-    // Nowhere to write: keep the game playable on a save that lives in memory only.
-    eng::logError("save: cannot create " + path_.string() + "; progress will not be kept this run");
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-    settings_ = json::object();
-    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    ensureTables();
-    bool decoded = true;
-    loadSettings(decoded);
-    migrate();
+    playInMemory(why, !moved);
+    opening_ = false;
 }
 
 dbManager::~dbManager() {
+    closeDb();
+}
+
+void dbManager::closeDb() {
     if (db_) sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 void dbManager::close() {
     if (!db_) return;
     eng::logInfo("DB CLOSED");
-    sqlite3_close(db_);
-    db_ = nullptr;
+    closeDb();
 }
 
 void dbManager::setClock(Clock clock) {
     clock_ = clock ? std::move(clock) : Clock([] { return std::time(nullptr); });
 }
 
-bool dbManager::openFile() {
+void dbManager::setSaveProblemHook(ToastHook hook) {
+    problemHook_ = std::move(hook);
+    if (!problemHook_) return;
+    auto pending = std::move(pendingNotices_);
+    pendingNotices_.clear();
+    for (const auto& key : pending)
+        problemHook_(key);
+}
+
+void dbManager::tellPlayer(const char* key) {
+    if (problemHook_) {
+        problemHook_(key);
+    } else if (std::find(pendingNotices_.begin(), pendingNotices_.end(), key) == pendingNotices_.end()) {
+        pendingNotices_.emplace_back(key);
+    }
+}
+
+dbManager::Opened dbManager::classify(int rc, const std::string& what, std::string& why) const {
+    why = what + " (" + describe(rc) + ")";
+    const int primary = rc & 0xff;
+    // Only a file SQLite itself calls damaged is; everything else (I/O errors from a full disk,
+    // locks, permissions) may pass and must not cost the player their save.
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return Opened::Damaged;
+    return Opened::Unreachable;
+}
+
+dbManager::Opened dbManager::tryOpen(std::string& why, bool found) {
+    closeDb();
+    settings_ = json::object();
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
+    if (found && std::filesystem::is_regular_file(path_, ec)) {
+        // Below the 100-byte header SQLite would take the file for a new, empty database.
+        const auto size = std::filesystem::file_size(path_, ec);
+        if (!ec && size < 100) {
+            why = "is truncated (" + std::to_string(size) + " bytes)";
+            return Opened::Damaged;
+        }
+    }
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    // No SQLITE_OPEN_URI, and an absolute path: "--data-dir file:x" is a folder, never a URI.
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    if (rc != SQLITE_OK) {
+        closeDb();
+        return classify(rc, "cannot be opened", why);
     }
     sqlite3_extended_result_codes(db_, 0);
+    sqlite3_busy_timeout(db_, std::max(0, options_.busyTimeoutMs));
     // WAL with synchronous=FULL: a commit is one append to the log plus one fsync, and the
     // main file is only rewritten by checkpoints that SQLite makes crash-safe. A process killed
     // at any instant therefore leaves either the old or the new state, never a torn file, and
     // every commit that returned is on disk (FULL also survives power loss, which NORMAL would
     // not). The rollback journal needs several fsyncs per commit for the same guarantee.
-    exec("PRAGMA journal_mode=WAL");
-    exec("PRAGMA synchronous=FULL");
-    return true;
-}
-
-bool dbManager::checkFile(std::string& why) {
-    Stmt s(db_, "PRAGMA integrity_check");
-    int rc = s.step();
-    if (rc != SQLITE_ROW) {
-        why = std::string("is not a readable database (") + sqlite3_errstr(rc) + ")";
-        return false;
+    {
+        Stmt wal(db_, "PRAGMA journal_mode=WAL");
+        rc = wal.step();
+        if (rc != SQLITE_ROW) return classify(rc, "cannot be read", why);
     }
-    auto first = s.textOr(0);
-    if (first != "ok") {
-        why = "fails the integrity check (" + first + ")";
-        return false;
+    rc = exec("PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) return classify(rc, "cannot be read", why);
+    {
+        Stmt check(db_, "PRAGMA integrity_check");
+        rc = check.step();
+        if (rc != SQLITE_ROW) return classify(rc, "is not a readable database", why);
+        const auto first = check.textOr(0);
+        if (first != "ok") {
+            why = "fails the integrity check (" + first + ")";
+            return Opened::Damaged;
+        }
     }
-    return true;
+    rc = ensureTables();
+    if (rc != SQLITE_OK) return classify(rc, "cannot be set up", why);
+    switch (loadSettings(rc)) {
+    case Loaded::Ok:
+        return Opened::Ok;
+    case Loaded::Undecodable:
+        why = "holds a settings record that cannot be decoded";
+        return Opened::Damaged;
+    case Loaded::Failed:
+        break;
+    }
+    return classify(rc, "settings record cannot be read", why);
 }
 
 void dbManager::moveAside(const std::string& why) {
-    if (db_) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
+    closeDb();
     settings_ = json::object();
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) {
@@ -229,62 +437,342 @@ void dbManager::moveAside(const std::string& why) {
                   ", starting a fresh save");
 }
 
+bool dbManager::copyFrom(const std::string& name, int flags) {
+    sqlite3* src = nullptr;
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    bool done = false;
+    if (sqlite3_open_v2(name.c_str(), &src, flags, vfs) == SQLITE_OK) {
+        sqlite3_busy_timeout(src, std::max(0, options_.busyTimeoutMs));
+        if (sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main")) {
+            done = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(b);
+        }
+    }
+    sqlite3_close(src);
+    return done;
+}
+
+void dbManager::playInMemory(const std::string& why, bool copyFile) {
+    closeDb();
+    settings_ = json::object();
+    memoryOnly_ = true;
+    eng::logError("save: " + path_.string() + " " + (why.empty() ? std::string("cannot be used") : why) +
+                  "; the file is left as it is and progress will not be kept this run");
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
+        closeDb();
+        return;
+    }
+    // Play on with what the file holds when it can still be read, so the run is the player's own
+    // game, just not kept (a fresh game would look as if the save had been wiped).
+    bool copied = false;
+    std::error_code ec;
+    if (copyFile && std::filesystem::is_regular_file(path_, ec)) {
+        copied = copyFrom(path_.string(), SQLITE_OPEN_READONLY);
+        // A full disk cannot even make the WAL index a reader needs. With no log beside it the
+        // file alone is the whole save, and SQLite may read it as immutable: never written, no
+        // index. (The URI is built here, every byte escaped, never from the folder name as given.)
+        auto wal = path_;
+        wal += "-wal";
+        if (!copied && (!std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0)) {
+            std::string uri = "file:";
+            for (unsigned char c : path_.string()) {
+                if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+                    uri += static_cast<char>(c);
+                } else {
+                    static const char* hex = "0123456789ABCDEF";
+                    uri += '%';
+                    uri += hex[c >> 4];
+                    uri += hex[c & 15];
+                }
+            }
+            copied = copyFrom(uri + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        }
+        if (copied) {
+            Stmt check(db_, "PRAGMA integrity_check");
+            copied = check.step() == SQLITE_ROW && check.textOr(0) == "ok";
+        }
+    }
+    int rc = SQLITE_OK;
+    if (!copied || ensureTables() != SQLITE_OK || loadSettings(rc) != Loaded::Ok) {
+        closeDb();
+        settings_ = json::object();
+        if (sqlite3_open(":memory:", &db_) != SQLITE_OK) {
+            closeDb();
+            return;
+        }
+        ensureTables();
+        loadSettings(rc);
+    }
+    repairSettings();
+    migrate();
+    if (!memoryOnlyTold_) {
+        memoryOnlyTold_ = true;
+        tellPlayer(memoryOnlyKey);
+    }
+}
+
 int dbManager::exec(const char* sql) const {
     if (!db_) return SQLITE_MISUSE;
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
-bool dbManager::ensureTable(const char* name, const char* createSql) {
+int dbManager::write(Stmt& s, const std::string& what) {
+    int rc = s.run();
+    // Outside a transaction a statement that met a lock can simply run again; inside one the
+    // whole transaction is what gets reported.
+    for (int i = 1; i < options_.writeAttempts && txDepth_ == 0 && db_ && isLock(rc); ++i) {
+        pause(options_.retryPauseMs);
+        s.reset();
+        rc = s.run();
+    }
+    wrote(rc, what);
+    return rc;
+}
+
+void dbManager::wrote(int rc, const std::string& what) {
+    if (rc == SQLITE_OK) {
+        if (txDepth_ == 0) failureTold_ = false;
+        return;
+    }
+    if (!db_) return; // closed at exit: nothing is written any more
+    eng::logError("save: " + what + " failed: " + describe(rc));
+    if (txDepth_ > 0) {
+        txFailed_ = true;
+        txWriteFailed_ = true;
+        return;
+    }
+    if (!failureTold_ && !opening_) {
+        failureTold_ = true;
+        tellPlayer(saveFailedKey);
+    }
+}
+
+// ---------------------------------------------------------------- transactions
+
+bool dbManager::beginTransaction() {
+    if (txDepth_++ > 0) return !txFailed_;
+    txFailed_ = false;
+    txWriteFailed_ = false;
+    txSnapshot_ = settings_;
+    int rc = exec("BEGIN IMMEDIATE");
+    for (int i = 1; i < options_.writeAttempts && db_ && isLock(rc); ++i) {
+        pause(options_.retryPauseMs);
+        rc = exec("BEGIN IMMEDIATE");
+    }
+    if (rc != SQLITE_OK) {
+        if (db_) eng::logError("save: cannot start a transaction: " + describe(rc));
+        txFailed_ = true;
+        txWriteFailed_ = db_ != nullptr;
+    }
+    return !txFailed_;
+}
+
+bool dbManager::endTransaction(bool commit) {
+    if (txDepth_ == 0) return false;
+    if (!commit) txFailed_ = true;
+    if (--txDepth_ > 0) return !txFailed_;
+    bool ok = !txFailed_;
+    if (ok) {
+        int rc = exec("COMMIT");
+        for (int i = 1; i < options_.writeAttempts && isLock(rc); ++i) {
+            pause(options_.retryPauseMs);
+            rc = exec("COMMIT");
+        }
+        if (rc != SQLITE_OK) {
+            eng::logError("save: cannot commit: " + describe(rc));
+            ok = false;
+            txWriteFailed_ = true;
+        }
+    }
+    if (ok) {
+        failureTold_ = false;
+    } else {
+        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        settings_ = std::move(txSnapshot_);
+        if (txWriteFailed_ && db_ && !failureTold_ && !opening_) {
+            failureTold_ = true;
+            tellPlayer(saveFailedKey);
+        }
+    }
+    txSnapshot_ = json();
+    txFailed_ = false;
+    txWriteFailed_ = false;
+    return ok;
+}
+
+dbManager::Transaction::Transaction(dbManager& db) : db_(&db) {
+    db_->beginTransaction();
+}
+
+dbManager::Transaction::~Transaction() {
+    if (!done_) db_->endTransaction(false);
+}
+
+bool dbManager::Transaction::commit() {
+    if (done_) return result_;
+    done_ = true;
+    result_ = db_->endTransaction(true);
+    return result_;
+}
+
+void dbManager::Transaction::fail() {
+    if (!done_) db_->txFailed_ = true;
+}
+
+bool dbManager::Transaction::ok() const {
+    return !done_ ? !db_->txFailed_ : result_;
+}
+
+bool dbManager::transaction(const std::function<bool()>& body) {
+    Transaction t(*this);
+    if (!body()) t.fail(); // a throw unwinds through ~Transaction, which rolls back
+    return t.commit();
+}
+
+// ---------------------------------------------------------------- opening
+
+bool dbManager::ensureTable(const char* name, const char* createSql, int& rc) {
+    if (rc != SQLITE_OK) return false;
     Stmt look(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?");
     look.bind(1, std::string_view(name));
-    if (look.step() == SQLITE_ROW) return false;
-    int rc = exec(createSql);
+    const int found = look.step();
+    if (found == SQLITE_ROW) return false;
+    if (found != SQLITE_DONE) {
+        rc = found;
+        return false;
+    }
+    rc = exec(createSql);
     eng::logInfo("create db: " + std::to_string(rc));
     return rc == SQLITE_OK;
 }
 
-void dbManager::ensureTables() {
-    // Each table with its seed is one transaction, so a start killed half-way reseeds cleanly.
-    exec("BEGIN IMMEDIATE");
-    if (ensureTable("friendsTable", kFriendsTable)) exec("CREATE UNIQUE INDEX id_index ON friendsTable (id)");
-    if (ensureTable("settingsTable", kSettingsTable)) {
-        Stmt s(db_, "INSERT INTO settingsTable (id, settings) VALUES (1, ?)");
-        s.bind(1, dumpJson(json{{"totalCash", initialMoney_}}));
-        s.run();
-    }
-    exec("COMMIT");
-    exec("BEGIN IMMEDIATE");
-    ensureTable("dailySalesTable", kDailySalesTable);
-    if (ensureTable("itemTable", kItemTable)) {
-        for (const auto& [id, type] : startingItems()) {
-            Stmt s(db_, "INSERT INTO itemTable (itemId, type, inUse) VALUES (?, ?, 1)");
-            s.bind(1, id).bind(2, type);
-            s.run();
+int dbManager::ensureTables() {
+    // Each table with its seed rows is one transaction, so a start killed half-way reseeds cleanly.
+    // Runs before the transaction machinery is of use, so it reports its first failure itself.
+    auto group = [this](const std::function<void(int&)>& body) {
+        int rc = exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        body(rc);
+        if (rc == SQLITE_OK) rc = exec("COMMIT");
+        if (rc != SQLITE_OK && db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+        return rc;
+    };
+    auto run = [](int& rc, Stmt& s) {
+        if (rc == SQLITE_OK) rc = s.run();
+    };
+    int rc = group([&](int& r) {
+        if (ensureTable("friendsTable", kFriendsTable, r))
+            r = exec("CREATE UNIQUE INDEX id_index ON friendsTable (id)");
+        if (ensureTable("settingsTable", kSettingsTable, r)) {
+            Stmt s(db_, "INSERT INTO settingsTable (id, settings) VALUES (1, ?)");
+            s.bind(1, dumpJson(json{{"totalCash", initialMoney_}}));
+            run(r, s);
         }
-    }
-    ensureTable("couponTable", kCouponTable);
-    exec("COMMIT");
+    });
+    if (rc != SQLITE_OK) return rc;
+    return group([&](int& r) {
+        ensureTable("dailySalesTable", kDailySalesTable, r);
+        if (ensureTable("itemTable", kItemTable, r)) {
+            for (const auto& [id, type] : startingItems()) {
+                Stmt s(db_, "INSERT INTO itemTable (itemId, type, inUse) VALUES (?, ?, 1)");
+                s.bind(1, id).bind(2, type);
+                run(r, s);
+            }
+        }
+        ensureTable("couponTable", kCouponTable, r);
+    });
 }
 
-void dbManager::loadSettings(bool& decoded) {
-    decoded = true;
+dbManager::Loaded dbManager::loadSettings(int& rc) {
     settings_ = json::object();
-    Stmt s(db_, "SELECT settings FROM settingsTable ORDER BY id");
-    int rc;
     bool any = false;
-    while ((rc = s.step()) == SQLITE_ROW) {
-        any = true;
-        auto text = s.text(0);
-        json j = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
-        if (!j.is_object()) {
-            decoded = false;
+    {
+        Stmt s(db_, "SELECT settings FROM settingsTable ORDER BY id");
+        while ((rc = s.step()) == SQLITE_ROW) {
+            any = true;
+            auto text = s.text(0);
+            json j = text ? parseSaved(*text) : json(json::value_t::discarded);
+            if (!j.is_object()) return Loaded::Undecodable;
+            for (auto& [k, v] : j.items())
+                settings_[k] = std::move(v);
+        }
+    }
+    if (rc != SQLITE_DONE) return Loaded::Failed;
+    rc = SQLITE_OK;
+    if (!any) {
+        // Only the record is gone: the items and days are good, and the player restarts from the
+        // starting money rather than from nothing.
+        eng::logWarn("save: the settings record is missing; it starts again from the starting money");
+        settings_ = json{{"totalCash", initialMoney_}};
+        Stmt s(db_, "INSERT OR REPLACE INTO settingsTable (id, settings) VALUES (1, ?)");
+        s.bind(1, dumpJson(settings_));
+        rc = s.run();
+        if (rc != SQLITE_OK) return Loaded::Failed;
+    }
+    return Loaded::Ok;
+}
+
+void dbManager::repairSettings() {
+    std::vector<std::string> repaired;
+    auto note = [&](const char* key) { repaired.emplace_back(key); };
+    // A whole number within [lo, hi] (clamped), or `fallback` (absent: erased) for a wrong type.
+    auto number = [&](const char* key, long long lo, long long hi, std::optional<long long> fallback) {
+        auto it = settings_.find(key);
+        if (it == settings_.end()) return;
+        const auto v = clampedWhole(*it, lo, hi);
+        if (!v && !fallback) {
+            settings_.erase(it);
+            note(key);
             return;
         }
-        for (auto& [k, v] : j.items())
-            settings_[k] = v;
+        const long long want = v ? *v : *fallback;
+        const bool same = it->is_number_unsigned() ? want >= 0 && it->get<unsigned long long>() ==
+                                                                      static_cast<unsigned long long>(want)
+                                                   : it->is_number_integer() && it->get<long long>() == want;
+        if (!same) {
+            *it = want;
+            note(key);
+        }
+    };
+    number("totalCash", -kMaxMoney, kMaxMoney, initialMoney_);
+    number("totalEarning", -kMaxMoney, kMaxMoney, 0);
+    number("appRunCount", 0, 1'000'000'000, 0);
+    number("enterTime", 0, 1000, std::nullopt);
+    for (const char* key : {"fbPost", "twitterPost"}) {
+        auto it = settings_.find(key);
+        if (it == settings_.end() || (it->is_boolean() && !it->get<bool>())) continue;
+        if (!wholeWithin(*it, -kMaxStamp, kMaxStamp)) {
+            settings_.erase(it);
+            note(key);
+        }
     }
-    if (rc != SQLITE_DONE && db_) decoded = false;
-    if (!any && db_) eng::logWarn("save: the settings row is missing; starting from an empty record");
+    if (auto it = settings_.find("tutorials");
+        it != settings_.end() && !it->is_array() && !(it->is_object() && it->empty())) {
+        settings_.erase(it);
+        note("tutorials");
+    }
+
+    // The streak as a whole: any part of it damaged and it starts again, so the reward screen is
+    // never built from half a record.
+    bool streakOk = true;
+    if (auto it = settings_.find("rewardDay"); it != settings_.end() && !wholeWithin(*it, 0, 5))
+        streakOk = false;
+    if (auto it = settings_.find("rewards"); it != settings_.end() && !isRewardList(decodedMember(*it)))
+        streakOk = false;
+    if (auto it = settings_.find("lastRun"); it != settings_.end() && !dateOf(decodedMember(*it))) {
+        settings_.erase(it);
+        streakOk = false;
+    }
+    if (!streakOk) {
+        settings_.erase("rewardDay");
+        settings_.erase("rewards");
+        note("reward streak");
+    }
+    if (repaired.empty()) return;
+    std::string list;
+    for (const auto& k : repaired)
+        list += (list.empty() ? "" : ", ") + k;
+    eng::logWarn("save: repaired damaged settings values: " + list);
 }
 
 int dbManager::userVersion() const {
@@ -297,41 +785,36 @@ void dbManager::migrate() {
     // Each step and its version number commit together; an interrupted start resumes at the
     // first step not recorded.
     if (version == 0) {
-        exec("BEGIN IMMEDIATE");
+        Transaction t(*this);
+        // A column that is already there is only logged, as on the first release.
         eng::logInfo("add column firstName: " +
                      std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN firstName")));
         eng::logInfo("add column lastName: " +
                      std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN lastName")));
-        exec("PRAGMA user_version = 1");
-        exec("COMMIT");
+        wrote(exec("PRAGMA user_version = 1"), "recording the schema version");
+        if (!t.commit()) return;
         version = 1;
     }
     if (version == 1) {
-        exec("BEGIN IMMEDIATE");
+        Transaction t(*this);
         if (getDay() > 1) setGameStarted(true);
-        exec("PRAGMA user_version = 2");
-        exec("COMMIT");
+        wrote(exec("PRAGMA user_version = 2"), "recording the schema version");
+        t.commit();
     }
 }
 
 // ---------------------------------------------------------------- settings record
 
-void dbManager::saveSettings() {
+bool dbManager::saveSettings() {
     Stmt s(db_, "INSERT OR REPLACE INTO settingsTable (id, settings) VALUES (1, ?)");
     s.bind(1, dumpJson(settings_));
-    int rc = s.run();
-    if (rc != SQLITE_OK && db_) eng::logError("save settings: " + std::to_string(rc));
+    return write(s, "writing the settings record") == SQLITE_OK;
 }
 
-long long dbManager::numberOr(const char* key, long long fallback) const {
+std::optional<long long> dbManager::wholeNumber(const char* key, long long lo, long long hi) const {
     auto it = settings_.find(key);
-    if (it == settings_.end() || !it->is_number()) return fallback;
-    if (it->is_number_float()) {
-        double d = it->get<double>();
-        return std::isfinite(d) ? std::llround(d) : fallback;
-    }
-    if (it->is_number_unsigned()) return static_cast<long long>(it->get<unsigned long long>());
-    return it->get<long long>();
+    if (it == settings_.end()) return std::nullopt;
+    return clampedWhole(*it, lo, hi);
 }
 
 bool dbManager::flagIs(const char* key, bool value) const {
@@ -340,75 +823,68 @@ bool dbManager::flagIs(const char* key, bool value) const {
 }
 
 long long dbManager::getTotalCash() const {
-    return numberOr("totalCash", 0);
+    return wholeNumber("totalCash", -kMaxMoney, kMaxMoney).value_or(0);
 }
 
-void dbManager::saveTotalCash(long long amount) {
-    settings_["totalCash"] = amount;
-    saveSettings();
+bool dbManager::saveTotalCash(long long amount) {
+    settings_["totalCash"] = clampMoney(amount);
+    return saveSettings();
 }
 
-void dbManager::addCash(long long amount) {
-    settings_["totalCash"] = getTotalCash() + amount;
-    saveSettings();
+bool dbManager::addCash(long long amount) {
+    settings_["totalCash"] = addMoney(getTotalCash(), amount);
+    return saveSettings();
 }
 
-void dbManager::addTotalEarning(long long amount) {
-    settings_["totalEarning"] = getTotalEarning() + amount;
-    saveSettings();
+bool dbManager::addTotalEarning(long long amount) {
+    settings_["totalEarning"] = addMoney(getTotalEarning(), amount);
+    return saveSettings();
 }
 
 long long dbManager::getTotalEarning() const {
-    return numberOr("totalEarning", 0);
+    return wholeNumber("totalEarning", -kMaxMoney, kMaxMoney).value_or(0);
 }
 
 std::optional<DateRecord> dbManager::getLastRun() const {
     auto it = settings_.find("lastRun");
     if (it == settings_.end()) return std::nullopt;
-    json j = it->is_string() ? json::parse(it->get<std::string>(), nullptr, false) : *it;
-    if (!j.is_object()) return std::nullopt;
-    auto field = [&](const char* k) -> std::optional<int> {
-        auto f = j.find(k);
-        if (f == j.end() || !f->is_number()) return std::nullopt;
-        return static_cast<int>(f->get<double>());
-    };
-    auto y = field("year"), m = field("month"), d = field("day");
-    if (!y || !m || !d) return std::nullopt;
-    return DateRecord{*y, *m, *d};
+    return dateOf(decodedMember(*it));
 }
 
-void dbManager::setLastRun(const DateRecord& date) {
+bool dbManager::setLastRun(const DateRecord& date) {
     settings_["lastRun"] = dumpJson(json{{"year", date.year}, {"month", date.month}, {"day", date.day}});
-    saveSettings();
+    return saveSettings();
 }
 
 long long dbManager::getRewardDay() const {
-    return numberOr("rewardDay", 0);
+    auto it = settings_.find("rewardDay");
+    if (it == settings_.end()) return 0;
+    return wholeWithin(*it, 0, 5).value_or(0);
 }
 
-void dbManager::setRewardDay(long long day) {
+bool dbManager::setRewardDay(long long day) {
     settings_["rewardDay"] = day;
-    saveSettings();
+    return saveSettings();
 }
 
 json dbManager::getPreviousRewards() const {
     auto it = settings_.find("rewards");
     if (it == settings_.end()) return json::array();
-    json j = it->is_string() ? json::parse(it->get<std::string>(), nullptr, false) : *it;
-    return j.is_array() ? j : json::array();
+    json j = decodedMember(*it);
+    return isRewardList(j) ? j : json::array();
 }
 
-void dbManager::saveRewards(const json& list) {
+bool dbManager::saveRewards(const json& list) {
     settings_["rewards"] = dumpJson(list.is_array() ? list : json::array());
-    saveSettings();
+    return saveSettings();
 }
 
-void dbManager::insertOwnInfo(const std::optional<std::string>& id, const std::optional<std::string>& name,
+bool dbManager::insertOwnInfo(const std::optional<std::string>& id, const std::optional<std::string>& name,
                               const std::optional<std::string>& gender) {
     if (id) settings_["ownId"] = *id;
     if (name) settings_["ownName"] = *name;
     if (gender) settings_["ownGender"] = *gender;
-    saveSettings();
+    return saveSettings();
 }
 
 bool dbManager::isFacebookLogin() const {
@@ -426,17 +902,15 @@ std::time_t dbManager::todayStamp() const {
     return std::mktime(&tm);
 }
 
-void dbManager::setPost(std::string_view platform) {
+bool dbManager::setPost(std::string_view platform) {
     const char* key = platform == "facebook" ? "fbPost" : platform == "twitter" ? "twitterPost" : nullptr;
-    if (!key) return;
+    if (!key) return false;
     const long long today = static_cast<long long>(todayStamp());
-    auto it = settings_.find(key);
-    bool paid = it != settings_.end() && it->is_number() && numberOr(key, 0) == today;
-    if (paid) return;
+    if (wholeNumber(key, -kMaxStamp, kMaxStamp) == today) return false;
     if (toast_) toast_("You are rewarded G$1,000!");
     settings_[key] = today;
-    settings_["totalCash"] = getTotalCash() + 1000;
-    saveSettings();
+    settings_["totalCash"] = addMoney(getTotalCash(), 1000);
+    return saveSettings();
 }
 
 bool dbManager::isFacebookLiked() const {
@@ -446,14 +920,14 @@ bool dbManager::isTwitterLiked() const {
     return flagIs("isTwitterLiked", true);
 }
 
-void dbManager::setFacebookLiked() {
+bool dbManager::setFacebookLiked() {
     settings_["isFacebookLiked"] = true;
-    saveSettings();
+    return saveSettings();
 }
 
-void dbManager::setTwitterLiked() {
+bool dbManager::setTwitterLiked() {
     settings_["isTwitterLiked"] = true;
-    saveSettings();
+    return saveSettings();
 }
 
 bool dbManager::isTutorialRan(long long prompt) const {
@@ -464,38 +938,36 @@ bool dbManager::isTutorialRan(long long prompt) const {
     return false;
 }
 
-void dbManager::setTutorialRan(long long prompt) {
+bool dbManager::setTutorialRan(long long prompt) {
     auto it = settings_.find("tutorials");
     // An empty object is how an empty list may have been written; take it as one.
     if (it == settings_.end() || !it->is_array()) settings_["tutorials"] = json::array();
-    if (isTutorialRan(prompt)) return;
+    if (isTutorialRan(prompt)) return true;
     settings_["tutorials"].push_back(prompt);
-    saveSettings();
+    return saveSettings();
 }
 
 std::optional<long long> dbManager::getEnterTime() const {
-    auto it = settings_.find("enterTime");
-    if (it == settings_.end() || !it->is_number()) return std::nullopt;
-    return numberOr("enterTime", 0);
+    return wholeNumber("enterTime", 0, 1000);
 }
 
-void dbManager::incrementEnter() {
-    settings_["enterTime"] = numberOr("enterTime", 0) + 1;
-    saveSettings();
+bool dbManager::incrementEnter() {
+    settings_["enterTime"] = std::min<long long>(getEnterTime().value_or(0) + 1, 1000);
+    return saveSettings();
 }
 
-void dbManager::setEnterCount(long long count) {
-    settings_["enterTime"] = count;
-    saveSettings();
+bool dbManager::setEnterCount(long long count) {
+    settings_["enterTime"] = std::clamp<long long>(count, 0, 1000);
+    return saveSettings();
 }
 
 bool dbManager::isAdRemoved() const {
     return flagIs("isAdRemoved", true);
 }
 
-void dbManager::setAdRemoved() {
+bool dbManager::setAdRemoved() {
     settings_["isAdRemoved"] = true;
-    saveSettings();
+    return saveSettings();
 }
 
 bool dbManager::isSoundOn() const {
@@ -505,17 +977,17 @@ bool dbManager::isMusicOn() const {
     return !flagIs("isMusicOn", false);
 }
 
-void dbManager::setSound(std::string_view value) {
+bool dbManager::setSound(std::string_view value) {
     if (value == "on")
         settings_["isSoundOn"] = true;
     else if (value == "off")
         settings_["isSoundOn"] = false;
-    saveSettings();
+    return saveSettings();
 }
 
-void dbManager::setMusic(std::string_view value) {
+bool dbManager::setMusic(std::string_view value) {
     settings_["isMusicOn"] = value == "on";
-    saveSettings();
+    return saveSettings();
 }
 
 std::optional<std::string> dbManager::getUserLanguage() const {
@@ -524,33 +996,33 @@ std::optional<std::string> dbManager::getUserLanguage() const {
     return it->get<std::string>();
 }
 
-void dbManager::setUserLanguage(const std::string& language) {
+bool dbManager::setUserLanguage(const std::string& language) {
     settings_["language"] = language;
-    saveSettings();
+    return saveSettings();
 }
 
 bool dbManager::isGameStarted() const {
     return flagIs("isGameStarted", true);
 }
 
-void dbManager::setGameStarted(bool started) {
+bool dbManager::setGameStarted(bool started) {
     settings_["isGameStarted"] = started;
-    saveSettings();
+    return saveSettings();
 }
 
-void dbManager::incrementAppRunCount() {
-    settings_["appRunCount"] = numberOr("appRunCount", 0) + 1;
-    saveSettings();
+bool dbManager::incrementAppRunCount() {
+    settings_["appRunCount"] = std::min<long long>(getAppRunCount() + 1, 1'000'000'000);
+    return saveSettings();
 }
 
 long long dbManager::getAppRunCount() {
     if (!settings_.contains("appRunCount")) settings_["appRunCount"] = 0;
-    return numberOr("appRunCount", 0);
+    return wholeNumber("appRunCount", 0, 1'000'000'000).value_or(0);
 }
 
-void dbManager::resetGame() {
+bool dbManager::resetGame() {
     // One transaction: a reset killed half-way leaves the old game, never half of each.
-    exec("BEGIN IMMEDIATE");
+    Transaction t(*this);
     settings_["totalCash"] = initialMoney_;
     settings_["tutorials"] = json::array();
     settings_["fbPost"] = false;
@@ -567,37 +1039,39 @@ void dbManager::resetGame() {
         int i = 1;
         for (const auto& item : startingItems())
             del.bind(i++, item.first);
-        del.run();
+        write(del, "removing bought items");
     }
     {
         Stmt use(db_, "UPDATE itemTable SET inUse = 1");
-        use.run();
+        write(use, "equipping the starting items");
     }
     // A starting item can only be missing from a file damaged by hand; give it back.
     for (const auto& [id, type] : startingItems()) {
         Stmt s(db_, "INSERT OR IGNORE INTO itemTable (itemId, type, inUse) VALUES (?, ?, 1)");
         s.bind(1, id).bind(2, type);
-        s.run();
+        write(s, "restoring starting item " + id);
     }
     {
         Stmt days(db_, "DELETE FROM dailySalesTable");
-        days.run();
+        write(days, "removing the days");
     }
-    exec("COMMIT");
+    return t.commit();
 }
 
 // ---------------------------------------------------------------- owned items
 
-void dbManager::addItem(const std::string& itemId, const std::string& type, bool) {
+bool dbManager::addItem(const std::string& itemId, const std::string& type, bool) {
     Stmt s(db_, "INSERT OR REPLACE INTO itemTable (itemId, type, inUse) VALUES (?, ?, 0)");
     s.bind(1, itemId).bind(2, type);
-    eng::logInfo("Success add item " + std::to_string(s.run()));
+    const int rc = write(s, "adding item " + itemId);
+    if (rc == SQLITE_OK) eng::logInfo("Success add item " + std::to_string(rc));
+    return rc == SQLITE_OK;
 }
 
-void dbManager::setUseItem(const std::string& itemId, bool inUse) {
+bool dbManager::setUseItem(const std::string& itemId, bool inUse) {
     Stmt s(db_, "UPDATE itemTable SET inUse = ? WHERE itemId = ?");
     s.bind(1, inUse ? 1LL : 0LL).bind(2, itemId);
-    s.run();
+    return write(s, "equipping item " + itemId) == SQLITE_OK;
 }
 
 std::vector<ItemRow> dbManager::queryItems(const char* sql, const std::vector<std::string>& args) const {
@@ -660,17 +1134,17 @@ long long dbManager::getPurchasedOperationTime() const {
 
 // ---------------------------------------------------------------- friends
 
-void dbManager::insertFriends(const std::vector<FriendRecord>& friends) {
+bool dbManager::insertFriends(const std::vector<FriendRecord>& friends) {
     // One commit for the whole import instead of one fsync per friend.
-    exec("BEGIN IMMEDIATE");
+    Transaction t(*this);
     for (const auto& f : friends)
         insertFriendRow(f.id, f.name, f.birthday, f.firstName, f.lastName);
     settings_["facebookLogin"] = true;
     saveSettings();
-    exec("COMMIT");
+    return t.commit();
 }
 
-void dbManager::insertFriendRow(const std::string& id, const std::string& name,
+bool dbManager::insertFriendRow(const std::string& id, const std::string& name,
                                 const std::optional<std::string>& birthday,
                                 const std::optional<std::string>& firstName,
                                 const std::optional<std::string>& lastName) {
@@ -678,20 +1152,22 @@ void dbManager::insertFriendRow(const std::string& id, const std::string& name,
                 "VALUES (?, ?, ?, 0, ?, ?)");
     s.bind(1, id).bind(2, name).bind(3, birthday.value_or("NULL"));
     s.bind(4, firstName.value_or("")).bind(5, lastName.value_or(""));
-    if (s.run() != SQLITE_OK) eng::logWarn("Failed insert " + name);
+    if (write(s, "storing a friend") == SQLITE_OK) return true;
+    eng::logWarn("Failed insert " + name);
+    return false;
 }
 
 std::optional<FriendRow> dbManager::getFriendData(const std::string& id) const {
     Stmt s(db_, "SELECT id, name, birthday, spending, firstName, lastName FROM friendsTable WHERE id = ?");
     s.bind(1, id);
     if (s.step() != SQLITE_ROW) return std::nullopt;
-    return FriendRow{s.textOr(0), s.text(1), s.text(2), s.integer(3), s.text(4), s.text(5)};
+    return FriendRow{s.textOr(0), s.text(1), s.text(2), clampMoney(s.integer(3)), s.text(4), s.text(5)};
 }
 
 std::optional<FriendRow> dbManager::getRandomFriend() const {
     Stmt s(db_, "SELECT id, name, birthday, spending FROM friendsTable ORDER BY RANDOM() LIMIT 1");
     if (s.step() != SQLITE_ROW) return std::nullopt;
-    return FriendRow{s.textOr(0), s.text(1), s.text(2), s.integer(3), std::nullopt, std::nullopt};
+    return FriendRow{s.textOr(0), s.text(1), s.text(2), clampMoney(s.integer(3)), std::nullopt, std::nullopt};
 }
 
 bool dbManager::isEmpty() const {
@@ -699,17 +1175,22 @@ bool dbManager::isEmpty() const {
     return s.step() != SQLITE_ROW;
 }
 
-void dbManager::increaseSpending(const std::string& id, long long amount) {
-    Stmt s(db_, "UPDATE friendsTable SET spending = COALESCE(spending, 0) + ? WHERE id = ?");
-    s.bind(1, amount).bind(2, id);
-    s.run();
+bool dbManager::increaseSpending(const std::string& id, long long amount) {
+    // Summed as a real and clamped, so a huge stored value neither wraps nor turns into a float.
+    Stmt s(db_,
+           "UPDATE friendsTable SET spending = CAST(MAX(?2, MIN(?3, COALESCE(spending, 0) + ?1)) AS INTEGER) "
+           "WHERE id = ?4");
+    s.bind(1, clampMoney(amount)).bind(2, -kMaxMoney).bind(3, kMaxMoney).bind(4, id);
+    return write(s, "adding a friend's spending") == SQLITE_OK;
 }
 
-void dbManager::logout() {
+bool dbManager::logout() {
+    Transaction t(*this);
     settings_["facebookLogin"] = false;
     saveSettings();
     Stmt s(db_, "DELETE FROM friendsTable");
-    eng::logInfo("Delete all friends status: " + std::to_string(s.run()));
+    eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
+    return t.commit();
 }
 
 // ---------------------------------------------------------------- days and sales
@@ -717,13 +1198,16 @@ void dbManager::logout() {
 long long dbManager::getDay() const {
     Stmt s(db_, "SELECT MAX(day) FROM dailySalesTable");
     if (s.step() != SQLITE_ROW || s.isNull(0)) return 1;
-    return s.integer(0) + 1;
+    // A hand-edited table may hold any day (2^63-1, or below 1): the next day stays in range.
+    return std::clamp(s.integer(0), 0LL, kMaxDay - 1) + 1;
 }
 
-void dbManager::insertDailySales(long long sales) {
+bool dbManager::insertDailySales(long long sales) {
     Stmt s(db_, "INSERT INTO dailySalesTable (sales) VALUES (?)");
-    s.bind(1, sales);
-    eng::logInfo("insert daily sales: " + std::to_string(s.run()));
+    s.bind(1, clampMoney(sales));
+    const int rc = write(s, "storing the day's sales");
+    eng::logInfo("insert daily sales: " + std::to_string(rc));
+    return rc == SQLITE_OK;
 }
 
 std::vector<DaySales> dbManager::getTopDaysSales(long long count) const {
@@ -732,7 +1216,7 @@ std::vector<DaySales> dbManager::getTopDaysSales(long long count) const {
     Stmt s(db_, "SELECT day, sales FROM dailySalesTable ORDER BY day DESC LIMIT ?");
     s.bind(1, count);
     while (s.step() == SQLITE_ROW)
-        rows.push_back({s.integer(0), s.integer(1)});
+        rows.push_back({s.integer(0), clampMoney(s.integer(1))});
     return rows;
 }
 

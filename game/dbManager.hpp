@@ -63,6 +63,16 @@ struct DateRecord {
     bool operator==(const DateRecord&) const = default;
 };
 
+// How the save reaches its file. The defaults are what the game uses; tests shorten the waits and
+// put a fault-injecting SQLite VFS underneath.
+struct SaveOptions {
+    int busyTimeoutMs = 100; // one statement waits this long for another process's lock
+    int openAttempts = 3;    // tries on a passing error at start before playing on a memory-only save
+    int writeAttempts = 3;   // tries of a write that met a lock outside a transaction
+    int retryPauseMs = 50;   // between those tries
+    std::string vfs;         // SQLite VFS name; empty = the default one
+};
+
 class dbManager {
   public:
     using Clock = std::function<std::time_t()>;
@@ -70,11 +80,17 @@ class dbManager {
 
     static constexpr const char* fileName = "data.db";
     static constexpr int schemaVersion = 2;
+    // Translation keys handed to the save-problem hook.
+    static constexpr const char* saveFailedKey = "savefailed";  // a change could not be written
+    static constexpr const char* memoryOnlyKey = "savenotkept"; // this run is not kept at all
 
-    // Opens (or creates) <documentsDir>/data.db. A damaged file is kept aside and a fresh
-    // save is started; construction never fails towards the caller.
+    // Opens (or creates) <documentsDir>/data.db. A damaged file is kept aside and a fresh save is
+    // started; a file that is only unreachable for now (full disk, locked) is left untouched and
+    // the run plays on a save in memory. Construction never fails towards the caller.
     dbManager(std::filesystem::path documentsDir, long long initialMoney, Clock clock = {},
               ToastHook toast = {});
+    dbManager(std::filesystem::path documentsDir, long long initialMoney, SaveOptions options,
+              Clock clock = {}, ToastHook toast = {});
     ~dbManager();
     dbManager(const dbManager&) = delete;
     dbManager& operator=(const dbManager&) = delete;
@@ -85,60 +101,98 @@ class dbManager {
     const std::filesystem::path& path() const { return path_; }
     // Where a damaged file was moved on this start, if one was.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+    // True when the file could not be used this run: nothing written now outlives the process.
+    bool isMemoryOnly() const { return memoryOnly_; }
 
     void setToastHook(ToastHook toast) { toast_ = std::move(toast); }
+    // Told, by translation key, what the player must hear about the save: saveFailedKey once for
+    // a run of failed writes (again after a write has gone through), memoryOnlyKey once per run.
+    // A notice from before the hook was set is delivered when it is set.
+    void setSaveProblemHook(ToastHook hook);
     void setClock(Clock clock);
 
     // The in-memory settings record (authoritative during the run).
     const nlohmann::json& settings() const { return settings_; }
 
+    // Changes that must land together. The outermost scope opens one SQLite transaction and
+    // commits it once; nested scopes (and operations that group their own statements, such as
+    // resetGame) join it. Any failed write inside, a scope left without commit() or fail() makes
+    // the whole thing roll back, the in-memory settings record included, and commit() of the
+    // outermost scope report false. Not copyable; destroying an uncommitted scope rolls back.
+    class Transaction {
+      public:
+        explicit Transaction(dbManager& db);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Outermost: commits (or rolls back if anything failed) and says which. Nested: hands its
+        // part to the enclosing scope and says whether everything so far went through.
+        bool commit();
+        // Marks the whole transaction failed; it rolls back when the outermost scope ends.
+        void fail();
+        bool ok() const;
+
+      private:
+        dbManager* db_;
+        bool done_ = false;
+        bool result_ = false;
+    };
+    // Runs body inside a Transaction; body returning false (or throwing) rolls everything back.
+    // True only when everything was committed.
+    bool transaction(const std::function<bool()>& body);
+    bool inTransaction() const { return txDepth_ > 0; }
+
     // --- settings record ---
-    void saveSettings();
+    // Every operation that writes returns true once the change is in the file (or, inside a
+    // transaction, in the transaction). On false the change stays in the in-memory record, which
+    // the next write rewrites in full, except that a rolled-back transaction restores it.
+    bool saveSettings();
     long long getTotalCash() const;
-    void saveTotalCash(long long amount);
-    void addCash(long long amount);
-    void addTotalEarning(long long amount);
+    bool saveTotalCash(long long amount);
+    bool addCash(long long amount); // saturates at +-kMaxMoney
+    bool addTotalEarning(long long amount);
     long long getTotalEarning() const;
     std::optional<DateRecord> getLastRun() const;
-    void setLastRun(const DateRecord& date);
+    bool setLastRun(const DateRecord& date);
     long long getRewardDay() const;
-    void setRewardDay(long long day);
-    nlohmann::json getPreviousRewards() const; // always an array
-    void saveRewards(const nlohmann::json& list);
-    void insertOwnInfo(const std::optional<std::string>& id, const std::optional<std::string>& name,
+    bool setRewardDay(long long day);
+    nlohmann::json getPreviousRewards() const; // always an array of well-formed reward records
+    bool saveRewards(const nlohmann::json& list);
+    bool insertOwnInfo(const std::optional<std::string>& id, const std::optional<std::string>& name,
                        const std::optional<std::string>& gender);
     bool isFacebookLogin() const;
-    // "facebook" or "twitter": pays G$1,000 once per local calendar day and network.
-    void setPost(std::string_view platform);
+    // "facebook" or "twitter": pays G$1,000 once per local calendar day and network. False when
+    // nothing was paid or the payment could not be written.
+    bool setPost(std::string_view platform);
     bool isFacebookLiked() const;
     bool isTwitterLiked() const;
-    void setFacebookLiked();
-    void setTwitterLiked();
+    bool setFacebookLiked();
+    bool setTwitterLiked();
     bool isTutorialRan(long long prompt) const;
-    void setTutorialRan(long long prompt);
+    bool setTutorialRan(long long prompt);
     std::optional<long long> getEnterTime() const;
-    void incrementEnter();
-    void setEnterCount(long long count);
+    bool incrementEnter();
+    bool setEnterCount(long long count);
     bool isAdRemoved() const;
-    void setAdRemoved();
+    bool setAdRemoved();
     bool isSoundOn() const;
     bool isMusicOn() const;
-    void setSound(std::string_view value);
-    void setMusic(std::string_view value);
+    bool setSound(std::string_view value);
+    bool setMusic(std::string_view value);
     std::optional<std::string> getUserLanguage() const;
-    void setUserLanguage(const std::string& language);
+    bool setUserLanguage(const std::string& language);
     bool isGameStarted() const;
-    void setGameStarted(bool started);
-    void incrementAppRunCount();
+    bool setGameStarted(bool started);
+    bool incrementAppRunCount();
     long long getAppRunCount();
-    void resetGame();
+    bool resetGame();
 
     // Day stamp used by setPost: 12:00 local time of today's local date, in epoch seconds.
     std::time_t todayStamp() const;
 
     // --- owned items ---
-    void addItem(const std::string& itemId, const std::string& type, bool unused = false);
-    void setUseItem(const std::string& itemId, bool inUse);
+    bool addItem(const std::string& itemId, const std::string& type, bool unused = false);
+    bool setUseItem(const std::string& itemId, bool inUse);
     std::vector<ItemRow> getItemsByType(const std::string& type, bool inUseOnly = false) const;
     std::vector<ItemRow> getAllIngredients() const;
     std::vector<ItemRow> getAllPatties() const;
@@ -151,47 +205,71 @@ class dbManager {
     long long getPurchasedOperationTime() const;
 
     // --- friends ---
-    void insertFriends(const std::vector<FriendRecord>& friends);
-    void insertFriendRow(const std::string& id, const std::string& name,
+    bool insertFriends(const std::vector<FriendRecord>& friends);
+    bool insertFriendRow(const std::string& id, const std::string& name,
                          const std::optional<std::string>& birthday,
                          const std::optional<std::string>& firstName,
                          const std::optional<std::string>& lastName);
     std::optional<FriendRow> getFriendData(const std::string& id) const;
     std::optional<FriendRow> getRandomFriend() const;
     bool isEmpty() const;
-    void increaseSpending(const std::string& id, long long amount);
-    void logout();
+    bool increaseSpending(const std::string& id, long long amount);
+    bool logout();
 
     // --- days and sales ---
-    long long getDay() const;
-    void insertDailySales(long long sales);
+    long long getDay() const; // 1..kMaxDay
+    bool insertDailySales(long long sales);
     std::vector<DaySales> getTopDaysSales(long long count) const;
 
     // The seventeen items every new save (and every reset) starts with, in seed order.
     static const std::vector<std::pair<std::string, std::string>>& startingItems();
 
   private:
-    bool openFile();
-    bool checkFile(std::string& why);
+    enum class Opened { Ok, Damaged, Unreachable };
+    Opened tryOpen(std::string& why, bool found);
+    Opened classify(int rc, const std::string& what, std::string& why) const;
+    void closeDb();
     void moveAside(const std::string& why);
-    void ensureTables();
-    bool ensureTable(const char* name, const char* createSql);
-    void loadSettings(bool& decoded);
+    void playInMemory(const std::string& why, bool copyFile);
+    bool copyFrom(const std::string& name, int flags);
+    int ensureTables();
+    bool ensureTable(const char* name, const char* createSql, int& rc);
+    enum class Loaded { Ok, Undecodable, Failed };
+    Loaded loadSettings(int& rc);
+    void repairSettings();
     void migrate();
     int userVersion() const;
     int exec(const char* sql) const;
+    class Stmt;
+    // Runs a write statement: retries a lock outside a transaction, records the outcome.
+    int write(Stmt& s, const std::string& what);
+    void wrote(int rc, const std::string& what);
+    void tellPlayer(const char* key);
+    bool beginTransaction();
+    bool endTransaction(bool commit);
     std::vector<ItemRow> queryItems(const char* sql, const std::vector<std::string>& args) const;
-    long long numberOr(const char* key, long long fallback) const;
+    std::optional<long long> wholeNumber(const char* key, long long lo, long long hi) const;
     bool flagIs(const char* key, bool value) const;
 
     std::filesystem::path dir_;
     std::filesystem::path path_;
     long long initialMoney_;
+    SaveOptions options_;
     Clock clock_;
     ToastHook toast_;
+    ToastHook problemHook_;
     sqlite3* db_ = nullptr;
     nlohmann::json settings_ = nlohmann::json::object();
     std::optional<std::filesystem::path> movedAside_;
+    bool memoryOnly_ = false;
+    bool memoryOnlyTold_ = false;
+    bool failureTold_ = false; // a failed write was reported; quiet until one succeeds
+    std::vector<std::string> pendingNotices_;
+    bool opening_ = true; // no player notices while the constructor still decides
+    int txDepth_ = 0;
+    bool txFailed_ = false;      // the outermost transaction will roll back
+    bool txWriteFailed_ = false; // ... because a write failed (the player hears of that)
+    nlohmann::json txSnapshot_;
 };
 
 } // namespace grubbly

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/config/limits.hpp"
+
 namespace grubbly::dayRules {
 
 int maxBurgerStack(long long day) {
@@ -29,7 +31,10 @@ int dayTime(long long day, long long operationTimeItems, int customerTableEffect
 
 long long wasteCost(long long layerPrice, long long day) {
     const double p = static_cast<double>(layerPrice);
-    return static_cast<long long>(std::floor(p * 1.25 * static_cast<double>(day) / 30.0)) + layerPrice;
+    const double cost = std::floor(p * 1.25 * static_cast<double>(day) / 30.0) + p;
+    // Whatever day a damaged save claims, a thrown-away burger costs (never pays) and the sum
+    // stays a number the bank can hold.
+    return static_cast<long long>(std::clamp(cost, 0.0, static_cast<double>(kMaxMoney)));
 }
 
 long long tip(int satisfactionLevel, int accessoryEffect, long long price) {

@@ -11,7 +11,8 @@ int maxBurgerStack(long long day);
 int maxCustomer(long long day);
 // Seconds the restaurant is open: operation-time items in use, the customer table's effect.
 int dayTime(long long day, long long operationTimeItems, int customerTableEffect);
-// A burger thrown away: its layer price P on day D costs floor(P * 1.25 * D / 30) + P.
+// A burger thrown away: its layer price P on day D costs floor(P * 1.25 * D / 30) + P, held
+// within 0..kMaxMoney.
 long long wasteCost(long long layerPrice, long long day);
 // Tip of a leaving customer; accessoryEffect is the summed percentage points of the accessories.
 long long tip(int satisfactionLevel, int accessoryEffect, long long price);

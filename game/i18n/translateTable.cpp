@@ -336,6 +336,12 @@ const TranslationRow kRows[] = {
     {"tomorrow", "Tomorrow", "明日"},
     {"claimed", "Claimed", "受取済み"},
 
+    // The save cannot be written (full disk, another copy of the game on the same folder)
+    {"savefailed", "Your progress could not be saved. Free some space or close other copies of the game.",
+     "データを保存できませんでした。空き容量を増やすか、ほかに開いているゲームを閉じてください。"},
+    {"savenotkept", "Your saved game cannot be used right now: progress in this session will not be kept.",
+     "セーブデータが今は使えません。このプレイの進みぐあいは保存されません。"},
+
     // Coin shop
     {"inapploading", "Contacting the store...", "ストアに接続中..."},
     {"transactioncancelled", "Purchase cancelled.", "購入をキャンセルしました。"},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "game/config/limits.hpp"
 #include "game/datas/DayRules.hpp"
 
 using namespace grubbly::dayRules;
@@ -35,6 +38,10 @@ TEST(DayRules, WasteCostByDay) {
     EXPECT_EQ(wasteCost(25, 1), 26);
     EXPECT_EQ(wasteCost(25, 30), 31 + 25); // floor(1.25 * P) + P
     EXPECT_EQ(wasteCost(0, 30), 0);
+    // Days a hand-edited save can claim: the burger still costs, and nothing overflows.
+    EXPECT_EQ(wasteCost(25, -1000), 0);
+    EXPECT_EQ(wasteCost(25, std::numeric_limits<long long>::min()), 0);
+    EXPECT_EQ(wasteCost(25, std::numeric_limits<long long>::max()), grubbly::kMaxMoney);
 }
 
 TEST(DayRules, TipBySatisfactionAndAccessories) {

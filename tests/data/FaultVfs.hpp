@@ -1,0 +1,130 @@
+#pragma once
+// A SQLite VFS over the system's default one that counts the save's write barriers and can make
+// writes fail as a full disk does. Hand its name to the save through SaveOptions::vfs:
+//
+//   auto& vfs = testsupport::FaultVfs::get();
+//   vfs.reset();
+//   grubbly::SaveOptions o;
+//   o.vfs = testsupport::FaultVfs::name;
+//   grubbly::dbManager db(dir, 4000, o);
+//   vfs.failWrites = true;           // every later write reports SQLITE_FULL (ENOSPC)
+//   vfs.onSync = [](int n) { ... };  // before fsync number n (from 1); a forked child may _exit here
+//
+// Only the files the save opens through this VFS are affected. Not thread-safe (nor is the game).
+#include <cstring>
+#include <functional>
+
+#include <sqlite3.h>
+
+namespace testsupport {
+
+class FaultVfs {
+  public:
+    static constexpr const char* name = "grubbly-fault";
+
+    int syncs = 0;           // fsyncs so far (xSync on any file)
+    int writes = 0;          // writes so far
+    bool failWrites = false; // every write fails with SQLITE_FULL
+    int failWriteAt = 0;     // only write number N (from 1) fails; 0 = none
+    std::function<void(int)> onSync;
+
+    static FaultVfs& get() {
+        static FaultVfs v;
+        return v;
+    }
+    void reset() {
+        syncs = writes = 0;
+        failWrites = false;
+        failWriteAt = 0;
+        onSync = nullptr;
+    }
+
+  private:
+    struct File {
+        sqlite3_file base;
+        sqlite3_file* real; // lives right behind this struct, in the same allocation
+    };
+
+    sqlite3_vfs vfs_{};
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_io_methods methods_{};
+
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    FaultVfs() {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = name;
+        vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &FaultVfs::open;
+        vfs_.pNext = nullptr;
+
+        methods_.iVersion = 3;
+        methods_.xClose = [](sqlite3_file* f) {
+            int rc = real(f)->pMethods ? real(f)->pMethods->xClose(real(f)) : SQLITE_OK;
+            return rc;
+        };
+        methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            return real(f)->pMethods->xRead(real(f), b, n, o);
+        };
+        methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            auto& v = get();
+            ++v.writes;
+            if (v.failWrites || v.writes == v.failWriteAt) return SQLITE_FULL;
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        };
+        methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
+            return real(f)->pMethods->xTruncate(real(f), s);
+        };
+        methods_.xSync = [](sqlite3_file* f, int flags) {
+            auto& v = get();
+            ++v.syncs;
+            if (v.onSync) v.onSync(v.syncs);
+            return real(f)->pMethods->xSync(real(f), flags);
+        };
+        methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+            return real(f)->pMethods->xFileSize(real(f), s);
+        };
+        methods_.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+        methods_.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+        methods_.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+            return real(f)->pMethods->xCheckReservedLock(real(f), r);
+        };
+        methods_.xFileControl = [](sqlite3_file* f, int op, void* a) {
+            return real(f)->pMethods->xFileControl(real(f), op, a);
+        };
+        methods_.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+        methods_.xDeviceCharacteristics = [](sqlite3_file* f) {
+            return real(f)->pMethods->xDeviceCharacteristics(real(f));
+        };
+        methods_.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
+            return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, p);
+        };
+        methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+            return real(f)->pMethods->xShmLock(real(f), o, n, fl);
+        };
+        methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+        methods_.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+        methods_.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+            return real(f)->pMethods->xFetch(real(f), o, n, p);
+        };
+        methods_.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+            return real(f)->pMethods->xUnfetch(real(f), o, p);
+        };
+        sqlite3_vfs_register(&vfs_, 0);
+    }
+
+    static int open(sqlite3_vfs* vfs, const char* zName, sqlite3_file* f, int flags, int* outFlags) {
+        auto* self = static_cast<FaultVfs*>(vfs->pAppData);
+        auto* file = reinterpret_cast<File*>(f);
+        std::memset(file, 0, sizeof(File));
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = self->real_->xOpen(self->real_, zName, file->real, flags, outFlags);
+        // No methods on a file that did not open: SQLite then never calls xClose on it.
+        file->base.pMethods = file->real->pMethods ? &self->methods_ : nullptr;
+        return rc;
+    }
+};
+
+} // namespace testsupport
