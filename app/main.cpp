@@ -1,11 +1,13 @@
 // grubbly: parse the command line, make the engine and a backend, hand over to the game.
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "engine/Engine.hpp"
 #include "engine/backends/Backend.hpp"
@@ -20,10 +22,58 @@
 namespace {
 
 constexpr int kDefaultWidth = 1136, kDefaultHeight = 640;
+// A script is a page of commands; anything this big is not one.
+constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 
 int usageError(const std::string& what) {
-    std::cerr << "grubbly: " << what << "\n" << eng::commandLineUsage();
+    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << eng::commandLineUsage();
     return 2;
+}
+
+// SIGTERM or SIGINT in a headless run: stop at the next frame and close the save, instead of
+// SDL's quit event that nothing headless reads.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int sig) {
+    stopSignal = sig;
+}
+
+void catchStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+// The script file's text, or an error: only a regular file, and only up to the cap.
+std::string readScript(const std::string& path, std::string& error) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = "cannot read script " + path;
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "--script wants a regular file, not " + path;
+        return {};
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxScriptBytes) {
+        error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read script " + path;
+        return {};
+    }
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) { // it grew after the check
+        error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return {};
+    }
+    return text;
 }
 
 } // namespace
@@ -41,13 +91,12 @@ int main(int argc, char** argv) {
     // The whole script is checked before anything starts, so a typo never half-runs a session.
     eng::ScriptParse script;
     if (!opts.scriptPath.empty()) {
-        std::ifstream in(opts.scriptPath, std::ios::binary);
-        if (!in) return usageError("cannot read script " + opts.scriptPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = eng::parseScript(text.str());
+        std::string error;
+        const std::string text = readScript(opts.scriptPath, error);
+        if (!error.empty()) return usageError(error);
+        script = eng::parseScript(text);
         if (!script.ok()) {
-            std::cerr << opts.scriptPath << ": " << script.error << "\n";
+            std::cerr << eng::escapeControls(opts.scriptPath) << ": " << script.error << "\n";
             return 2;
         }
     }
@@ -56,6 +105,7 @@ int main(int argc, char** argv) {
 
     const int w = opts.screenWidth.value_or(kDefaultWidth), h = opts.screenHeight.value_or(kDefaultHeight);
     eng::Engine engine(opts);
+    if (opts.headless) catchStopSignals(); // before SDL starts, so it leaves them to us
     std::unique_ptr<eng::Backend> backend =
         opts.headless ? eng::makeHeadlessBackend(engine, w, h) : eng::makeWindowBackend(engine, w, h);
     if (!backend) {
@@ -72,6 +122,11 @@ int main(int argc, char** argv) {
         engine.setPlatform(eng::makeSdlPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
         engine.setAudio(eng::makeSdlAudio());
     }
+    if (opts.headless) {
+        engine.addFrameListener([&engine](double) {
+            if (stopSignal) engine.requestQuit();
+        });
+    }
     grubblyMain(engine);
     engine.injectSystem(eng::SystemEventType::Start); // after the game has put its listeners up
     engine.step(0);                                   // the first scene is in place before any script command
@@ -85,6 +140,10 @@ int main(int argc, char** argv) {
         }
     } else {
         code = backend->run();
+    }
+    if (stopSignal) {
+        engine.injectSystem(eng::SystemEventType::Exit); // the game closes its save
+        code = 128 + stopSignal;
     }
     engine.setAudio(eng::makeNullAudio()); // the mixer closes while SDL is still up
     backend.reset();

@@ -25,7 +25,7 @@ int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backen
         case ScriptOp::Drag: {
             engine.injectTouch(TouchPhase::Began, c.x1, c.y1);
             const int steps = std::max(1, static_cast<int>(std::lround(c.ms / kFrameMs)));
-            for (int i = 1; i <= steps; ++i) {
+            for (int i = 1; i <= steps && !engine.quitRequested(); ++i) {
                 backend.advance(c.ms / steps);
                 const float t = static_cast<float>(i) / static_cast<float>(steps);
                 engine.injectTouch(TouchPhase::Moved, c.x1 + (c.x2 - c.x1) * t, c.y1 + (c.y2 - c.y1) * t);
@@ -45,7 +45,7 @@ int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backen
             break;
         case ScriptOp::Shot:
             if (!backend.screenshot(c.file)) {
-                err << "line " << c.line << ": could not write " << c.file << "\n";
+                err << "line " << c.line << ": could not write " << escapeControls(c.file) << "\n";
                 code = 1;
             }
             break;

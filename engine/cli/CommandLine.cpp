@@ -27,7 +27,7 @@ bool parseScreenSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) return false;
     int a = 0, b = 0;
     if (!toNumber(s.substr(0, x), a) || !toNumber(s.substr(x + 1), b)) return false;
-    if (a <= 0 || b <= 0 || a > 16384 || b > 16384) return false;
+    if (a <= 0 || b <= 0 || a > kMaxScreenSide || b > kMaxScreenSide) return false;
     w = a;
     h = b;
     return true;
@@ -112,8 +112,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--screen") {
             int w = 0, h = 0;
             if (!parseScreenSize(value, w, h))
-                return fail("--screen wants WIDTHxHEIGHT in pixels, both positive (e.g. 1136x640), not '" +
-                            value + "'");
+                return fail("--screen wants WIDTHxHEIGHT in pixels, each 1 to " +
+                            std::to_string(kMaxScreenSide) + " (e.g. 1136x640), not '" + value + "'");
             r.options.screenWidth = w;
             r.options.screenHeight = h;
         } else if (flag == "--model") {

@@ -19,7 +19,9 @@ struct CommandLineResult {
 CommandLineResult parseCommandLine(const std::vector<std::string>& args);
 std::string commandLineUsage();
 
-// "WxH" with both positive.
+// The largest screen side a run can draw (the offscreen surface's limit); bigger is refused.
+inline constexpr int kMaxScreenSide = 8192;
+// "WxH" with both in 1..kMaxScreenSide.
 bool parseScreenSize(const std::string& s, int& w, int& h);
 // "YYYY-MM-DDTHH:MM[:SS]" as local time -> seconds since the epoch; nullopt if malformed or no
 // such moment (30 February, 25:00).

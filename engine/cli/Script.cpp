@@ -18,6 +18,16 @@ bool number(const std::string& s, double& out) {
     }
 }
 
+// Longest a single wait or drag may take: an hour is more than any scripted session needs, and far
+// below where subtracting one frame stops changing a double.
+constexpr double kMaxScriptMs = 3'600'000;
+// Coordinates far off any screen are a typo, and would not fit a float.
+constexpr double kMaxCoordinate = 1'000'000;
+
+bool duration(const std::string& s, double& out) {
+    return number(s, out) && out >= 0 && out <= kMaxScriptMs;
+}
+
 bool endsWithPng(const std::string& f) {
     if (f.size() < 5) return false;
     std::string ext = f.substr(f.size() - 4);
@@ -28,6 +38,42 @@ bool endsWithPng(const std::string& f) {
 
 } // namespace
 
+std::string escapeControls(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto escape = [&](unsigned char b) {
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f)
+                escape(c);
+            else
+                out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Whole UTF-8 characters pass, except the C1 controls (U+0080..U+009F); stray bytes do not.
+        size_t len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool ok = len > 0 && i + len <= text.size() && c < 0xf5;
+        for (size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (ok && len == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) ok = false;
+        if (!ok) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, len));
+        i += len;
+    }
+    return out;
+}
+
 ScriptParse parseScript(const std::string& text) {
     ScriptParse r;
     std::istringstream in(text);
@@ -35,7 +81,8 @@ ScriptParse parseScript(const std::string& text) {
     int lineNo = 0;
     auto fail = [&](const std::string& msg) {
         r.commands.clear();
-        r.error = "line " + std::to_string(lineNo) + ": " + msg;
+        // The message quotes the line: its control bytes must not reach the terminal raw.
+        r.error = "line " + std::to_string(lineNo) + ": " + escapeControls(msg);
         return r;
     };
     while (std::getline(in, raw)) {
@@ -55,11 +102,11 @@ ScriptParse parseScript(const std::string& text) {
         auto nums = [&](size_t from, std::initializer_list<double*> outs) {
             size_t i = from;
             for (double* o : outs)
-                if (!number(w[i++], *o)) return false;
+                if (!number(w[i++], *o) || std::fabs(*o) > kMaxCoordinate) return false;
             return true;
         };
         if (cmd == "wait") {
-            if (n != 1 || !number(w[1], c.ms) || c.ms < 0) return fail("wait wants one duration in ms >= 0");
+            if (n != 1 || !duration(w[1], c.ms)) return fail("wait wants one duration in ms, 0 to 3600000");
             c.op = ScriptOp::Wait;
         } else if (cmd == "tap") {
             double x = 0, y = 0;
@@ -69,9 +116,8 @@ ScriptParse parseScript(const std::string& text) {
             c.y1 = static_cast<float>(y);
         } else if (cmd == "drag") {
             double x1 = 0, y1 = 0, x2 = 0, y2 = 0, ms = 300;
-            if ((n != 4 && n != 5) || !nums(1, {&x1, &y1, &x2, &y2}) ||
-                (n == 5 && (!number(w[5], ms) || ms < 0)))
-                return fail("drag wants X1 Y1 X2 Y2 [MS]");
+            if ((n != 4 && n != 5) || !nums(1, {&x1, &y1, &x2, &y2}) || (n == 5 && !duration(w[5], ms)))
+                return fail("drag wants X1 Y1 X2 Y2 [MS], MS 0 to 3600000");
             c.op = ScriptOp::Drag;
             c.x1 = static_cast<float>(x1);
             c.y1 = static_cast<float>(y1);

@@ -2,6 +2,7 @@
 // Scripts that drive the game from the command line, one command a line, checked as a whole
 // before anything runs.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/Events.hpp"
@@ -26,5 +27,9 @@ struct ScriptParse {
 };
 
 ScriptParse parseScript(const std::string& text);
+
+// Text from outside (a script line, a file name) made safe to print: control bytes, C1 controls
+// and bytes that are not UTF-8 become \xNN.
+std::string escapeControls(std::string_view text);
 
 } // namespace eng

@@ -43,6 +43,8 @@ TEST(CommandLine, BadInputIsExplained) {
         {{"--screen", "1136"}, "--screen"},
         {{"--screen", "-5x3"}, "--screen"},
         {{"--screen", "12x"}, "--screen"},
+        {{"--screen", "16384x16384"}, "1 to 8192"}, // refused, not quietly drawn smaller
+        {{"--screen", "8193x640"}, "--screen"},
         {{"--seed", "abc"}, "--seed"},
         {{"--seed", "-1"}, "--seed"},
         {{"--seed", "99999999999999999999999"}, "--seed"},
@@ -62,6 +64,7 @@ TEST(CommandLine, BadInputIsExplained) {
         const auto r = parseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << " -> '" << r.error << "'";
     }
+    EXPECT_EQ(parseCommandLine({"--screen", "8192x8192"}).error, ""); // the largest that is drawn
 }
 
 TEST(CommandLine, SecondsAreOptionalAndChecked) {

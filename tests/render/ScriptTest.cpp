@@ -54,6 +54,13 @@ TEST(Script, BadLineIsReportedWithItsNumberAndNothingRuns) {
         {"shot picture.jpg\n", "line 1: shot"},
         {"quit now\n", "line 1: quit"},
         {"wait 1\nwait 2\nWAIT 3\n", "line 3: unknown command 'WAIT'"},
+        // Durations past an hour would never end (a frame no longer changes 1e20 ms), and
+        // coordinates far off any screen do not fit the touch.
+        {"wait 1e20\n", "line 1: wait"},
+        {"wait 3600001\n", "line 1: wait"},
+        {"drag 0 0 10 10 1e18\n", "line 1: drag"},
+        {"tap 1e300 5\n", "line 1: tap"},
+        {"drag 0 0 -2e6 1 10\n", "line 1: drag"},
     };
     for (const auto& c : cases) {
         const auto r = parseScript(c.script);
@@ -61,4 +68,19 @@ TEST(Script, BadLineIsReportedWithItsNumberAndNothingRuns) {
         EXPECT_EQ(r.error.rfind(c.prefix, 0), 0u) << c.script << " -> " << r.error;
         EXPECT_TRUE(r.commands.empty()) << c.script;
     }
+}
+
+TEST(Script, DurationsUpToAnHourAreFine) {
+    const auto r = parseScript("wait 3600000\ndrag 0 0 1 1 3600000\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.commands[0].ms, 3600000);
+}
+
+TEST(Script, ControlBytesOfABadLineAreEscapedInTheMessage) {
+    const auto r = parseScript(std::string("fly\x1b]0;owned\x07\x9b\r \xc2\x85 \xe6\x97\xa5 1\n"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error, "line 1: unknown command 'fly\\x1b]0;owned\\x07\\x9b'");
+    // Whole UTF-8 characters stay readable; C1 controls and stray bytes do not pass.
+    EXPECT_EQ(escapeControls("caf\xc3\xa9 \xe6\x97\xa5 \xc2\x85 \xff"),
+              "caf\xc3\xa9 \xe6\x97\xa5 \\xc2\\x85 \\xff");
 }

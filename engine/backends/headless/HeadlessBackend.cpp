@@ -39,8 +39,9 @@ HeadlessBackend::~HeadlessBackend() {
 }
 
 void HeadlessBackend::advance(double ms) {
-    // Whole frames, then the remainder, so the clock lands exactly on ms.
-    while (ms > 1e-9) {
+    // Whole frames, then the remainder, so the clock lands exactly on ms. A game that has asked
+    // to quit (or a stop signal) ends the wait.
+    while (ms > 1e-9 && !engine_.quitRequested()) {
         const double step = std::min(ms, kFrameMs);
         engine_.step(step);
         ms -= step;
