@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "engine/core/Log.hpp"
 
@@ -25,6 +27,18 @@ struct HttpClient::Transfer {
     std::string destPath, tmpPath;
     std::FILE* file = nullptr;
     bool writeFailed = false;
+    // Redirects are followed here rather than by libcurl, which would send the caller's headers
+    // to whatever host a server names.
+    std::string url;    // where the current hop goes
+    std::string method; // as sent on the current hop (upper case)
+    std::vector<std::pair<std::string, std::string>> callerHeaders;
+    bool sendsBody = false;
+    bool keepHeaders = false;
+    bool headersDropped = false;
+    bool follows = false; // maxRedirects 0: a 3xx is the answer
+    int redirectsLeft = 0;
+    std::chrono::steady_clock::time_point deadline;
+    std::string redirectError;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -102,6 +116,68 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t n, void* user) {
     return len;
 }
 
+// An HTTP method is a token (RFC 9110): letters, digits and a few marks, never a space, CR or LF.
+bool isToken(const std::string& s) {
+    static const std::string marks = "!#$%&'*+-.^_`|~";
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || marks.find(static_cast<char>(c)) != std::string::npos;
+    });
+}
+
+struct Origin {
+    std::string scheme, host, port;
+    bool operator==(const Origin&) const = default;
+};
+
+std::optional<Origin> originOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    std::optional<Origin> o;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            auto lower = [](std::string v) {
+                std::transform(v.begin(), v.end(), v.begin(),
+                               [](unsigned char c) { return std::tolower(c); });
+                return v;
+            };
+            o = Origin{lower(scheme), lower(host), port};
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return o;
+}
+
+bool isFollowed(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The caller's headers (unless a redirect dropped them), checked for smuggled line breaks.
+curl_slist* headerList(const HttpClient::Transfer& t) {
+    curl_slist* list = nullptr;
+    if (!t.headersDropped) {
+        for (const auto& [k, v] : t.callerHeaders) {
+            // A header name or value carrying a line break would smuggle in headers of its own.
+            if (k.find_first_of("\r\n:") != std::string::npos || v.find_first_of("\r\n") != std::string::npos)
+                continue;
+            list = curl_slist_append(list, (k + ": " + v).c_str());
+        }
+    }
+    if (t.sendsBody) list = curl_slist_append(list, "Expect:"); // no 100-continue round trip
+    return list;
+}
+
+long remainingMs(const HttpClient::Transfer& t) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
+    return static_cast<long>(left.count());
+}
+
 } // namespace
 
 HttpClient::HttpClient() {
@@ -126,6 +202,10 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         return 0;
     };
     if (!multi_) return failStart("network unavailable");
+    std::string method = req.method;
+    if (!isToken(method)) return failStart("invalid HTTP method");
+    std::transform(method.begin(), method.end(), method.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     t->easy = curl_easy_init();
     if (!t->easy) return failStart("network unavailable");
     t->id = nextId_++;
@@ -146,15 +226,11 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     // Only the web: no file://, no other scheme, neither asked for nor reached by a redirect.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, req.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, req.maxRedirects)));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed by update(), see followRedirect()
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Grubbly/1.1");
 
-    std::string method = req.method;
-    std::transform(method.begin(), method.end(), method.begin(),
-                   [](unsigned char c) { return std::toupper(c); });
     if (method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
     } else if (method == "POST") {
@@ -167,14 +243,16 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
             curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, req.body.c_str());
         }
     }
-    for (const auto& [k, v] : req.headers) {
-        // A header name or value carrying a line break would smuggle in headers of its own.
-        if (k.find_first_of("\r\n:") != std::string::npos || v.find_first_of("\r\n") != std::string::npos)
-            continue;
-        t->headerList = curl_slist_append(t->headerList, (k + ": " + v).c_str());
-    }
-    if (!req.body.empty() && method != "GET")
-        t->headerList = curl_slist_append(t->headerList, "Expect:"); // no 100-continue round trip
+    t->url = req.url;
+    t->method = method;
+    t->callerHeaders = std::move(req.headers);
+    t->sendsBody = !req.body.empty() && method != "GET";
+    t->keepHeaders = req.keepHeadersOnRedirect;
+    t->follows = req.maxRedirects > 0;
+    t->redirectsLeft = std::max(0, req.maxRedirects);
+    t->deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<long long>(std::max(1.0, req.timeoutMs)));
+    t->headerList = headerList(*t);
     if (t->headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
@@ -266,9 +344,51 @@ void HttpClient::finish(Transfer& t, int code) {
     r.filePath = t.destPath;
 }
 
+bool HttpClient::followRedirect(Transfer& t) {
+    char* next = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &next);
+    if (!next) return false; // no Location: the 3xx is the answer
+    const std::string target = next;
+    const auto from = originOf(t.url), to = originOf(target);
+    if (!to || (to->scheme != "http" && to->scheme != "https")) {
+        t.redirectError = "redirect to an address that is not on the web";
+        return false;
+    }
+    if (t.redirectsLeft <= 0) {
+        t.redirectError = "too many redirects";
+        return false;
+    }
+    const long left = remainingMs(t);
+    if (left <= 0) {
+        t.redirectError = "timeout";
+        return false;
+    }
+    --t.redirectsLeft;
+    const long status = t.status();
+    // As browsers do: 303 turns anything but HEAD into GET, 301 and 302 turn POST into GET; 307
+    // and 308 repeat the request as it was.
+    if ((status == 303 && t.method != "HEAD") || ((status == 301 || status == 302) && t.method == "POST")) {
+        t.method = "GET";
+        t.sendsBody = false;
+        curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+    }
+    if (!t.keepHeaders && !(from && *from == *to)) t.headersDropped = true;
+    curl_slist_free_all(t.headerList);
+    t.headerList = headerList(t);
+    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headerList);
+    t.url = target;
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, std::max(1L, left));
+    t.response = HttpResponse{};
+    t.received = 0;
+    return true;
+}
+
 void HttpClient::update() {
     std::vector<std::pair<HttpCallback, HttpResponse>> ready;
     ready.swap(failedToStart_);
+    std::vector<std::unique_ptr<Transfer>> nextHops;
     if (multi_ && !transfers_.empty()) {
         auto* m = static_cast<CURLM*>(multi_);
         int running = 0;
@@ -284,10 +404,38 @@ void HttpClient::update() {
             std::unique_ptr<Transfer> t = std::move(it->second);
             transfers_.erase(it);
             curl_multi_remove_handle(m, t->easy);
+            if (code == CURLE_OK && t->follows && isFollowed(t->status())) {
+                if (followRedirect(*t)) {
+                    nextHops.push_back(std::move(t));
+                    continue;
+                }
+                if (!t->redirectError.empty()) {
+                    HttpResponse r;
+                    r.isError = true;
+                    r.errorMessage = t->redirectError;
+                    t->response = std::move(r);
+                    t->discardFile();
+                    logWarn("http: " + t->response.errorMessage);
+                    ready.emplace_back(std::move(t->onDone), std::move(t->response));
+                    continue;
+                }
+            }
             finish(*t, code);
             if (t->response.isError) logWarn("http: " + t->response.errorMessage);
             ready.emplace_back(std::move(t->onDone), std::move(t->response));
         }
+    }
+    for (auto& t : nextHops) {
+        const int id = t->id;
+        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+            HttpResponse r;
+            r.isError = true;
+            r.errorMessage = "network unavailable";
+            t->discardFile();
+            ready.emplace_back(std::move(t->onDone), std::move(r));
+            continue;
+        }
+        transfers_.emplace(id, std::move(t));
     }
     // Callbacks last: they may start or cancel transfers freely.
     for (auto& [cb, resp] : ready)

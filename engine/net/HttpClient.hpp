@@ -23,6 +23,9 @@ struct HttpRequest {
     double connectTimeoutMs = 10000;
     std::size_t maxResponseBytes = 8u << 20; // bigger replies fail with isError
     int maxRedirects = 5;                    // 0 = do not follow redirects
+    // A redirect to another scheme, host or port drops every header above (they may carry
+    // tokens meant for this server only) unless this is set.
+    bool keepHeadersOnRedirect = false;
 };
 
 struct HttpResponse {
@@ -55,7 +58,8 @@ class HttpClient {
     }
 
     // Both return an id for cancel(), or 0 when the transfer could not even be started (the
-    // callback then still runs, on the next update, with isError).
+    // callback then still runs, on the next update, with isError): a method that is not a plain
+    // HTTP token (say, one carrying CR or LF) is refused that way.
     int request(HttpRequest req, HttpCallback onDone);
     // A 2xx reply is written to a temporary file beside destPath and renamed over it only once the
     // whole body has arrived; anything else leaves destPath untouched.
@@ -72,6 +76,8 @@ class HttpClient {
 
   private:
     void finish(Transfer& t, int curlCode);
+    // A 3xx to follow: the transfer is set up for its next hop (true) or finished with an error.
+    bool followRedirect(Transfer& t);
     void* multi_ = nullptr; // CURLM
     std::map<int, std::unique_ptr<Transfer>> transfers_;
     std::vector<std::pair<HttpCallback, HttpResponse>> failedToStart_;

@@ -73,6 +73,23 @@ class LoopbackServer {
         });
         srv_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
         srv_.Get("/hop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+        // What arrived, for the redirect tests: method, the headers a caller may set, body.
+        auto headers = [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            res.set_content(req.method + "|" + req.get_header_value("X-Token") + "|" +
+                                req.get_header_value("Authorization") + "|" + req.get_header_value("Cookie") +
+                                "|" + req.body,
+                            "text/plain");
+        };
+        srv_.Get("/headers", headers);
+        srv_.Post("/headers", headers);
+        // /to?code=N&url=U answers N with Location U.
+        auto to = [this](const httplib::Request& req, httplib::Response& res) {
+            ++hits;
+            res.set_redirect(req.get_param_value("url"), std::stoi(req.get_param_value("code")));
+        };
+        srv_.Get("/to", to);
+        srv_.Post("/to", to);
         port_ = srv_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { srv_.listen_after_bind(); });
         for (int i = 0; i < 1000 && !srv_.is_running(); ++i)
@@ -86,6 +103,8 @@ class LoopbackServer {
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
+
+    std::atomic<int> hits{0};
 
   private:
     httplib::Server srv_;
@@ -347,4 +366,91 @@ TEST_F(HttpClientTest, AttachedClientIsPumpedByTheFrameLoop) {
         got.reset();
     } // client gone first, then the engine: no callback, no dangling listener
     EXPECT_FALSE(got);
+}
+
+TEST_F(HttpClientTest, RedirectToAnotherOriginDropsTheCallersHeaders) {
+    LoopbackServer other; // another port: another origin, as another host would be
+    auto via = [&](const LoopbackServer& first, int code, const std::string& target) {
+        std::string q;
+        for (unsigned char ch : target) {
+            static const char* hex = "0123456789ABCDEF";
+            if (std::isalnum(ch)) {
+                q += static_cast<char>(ch);
+            } else {
+                q += '%';
+                q += hex[ch >> 4];
+                q += hex[ch & 15];
+            }
+        }
+        return first.url("/to?code=" + std::to_string(code) + "&url=" + q);
+    };
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* method;
+        bool keep;
+        std::string expect; // method|X-Token|Authorization|Cookie|body as the last server saw them
+    };
+    const std::vector<Case> cases = {
+        {"same origin keeps them", via(server_, 302, server_.url("/headers")), "GET", false,
+         "GET|t0k3n|Bearer x|c=1|"},
+        {"another port drops them", via(server_, 302, other.url("/headers")), "GET", false, "GET||||"},
+        {"unless the caller opts in", via(server_, 302, other.url("/headers")), "GET", true,
+         "GET|t0k3n|Bearer x|c=1|"},
+        {"307 repeats the POST, without the headers", via(server_, 307, other.url("/headers")), "POST", false,
+         "POST||||a=1"},
+        {"302 turns a POST into a GET", via(server_, 302, server_.url("/headers")), "POST", false,
+         "GET|t0k3n|Bearer x|c=1|"},
+        {"back again after a hop elsewhere stays dropped",
+         via(server_, 302, via(other, 302, server_.url("/headers"))), "GET", false, "GET||||"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::HttpRequest req = get(c.url);
+        req.method = c.method;
+        req.headers = {{"X-Token", "t0k3n"}, {"Authorization", "Bearer x"}, {"Cookie", "c=1"}};
+        if (req.method == "POST") req.body = "a=1";
+        req.keepHeadersOnRedirect = c.keep;
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(req, cb); });
+        ASSERT_TRUE(r);
+        ASSERT_FALSE(r->isError) << r->errorMessage;
+        EXPECT_EQ(r->status, 200);
+        EXPECT_EQ(r->body, c.expect);
+    }
+    // A download follows the same rule and lands only the final body.
+    eng::HttpRequest req = get(via(server_, 301, other.url("/headers")));
+    req.headers = {{"X-Token", "t0k3n"}};
+    const fs::path dest = dir_ / "got.txt";
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.download(req, dest.string(), cb); });
+    ASSERT_TRUE(r);
+    ASSERT_FALSE(r->isError) << r->errorMessage;
+    EXPECT_EQ(slurp(dest), "GET||||");
+    // Not following at all hands over the redirect itself.
+    eng::HttpRequest stay = get(via(server_, 302, other.url("/headers")));
+    stay.maxRedirects = 0;
+    auto kept = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(stay, cb); });
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isError);
+    EXPECT_EQ(kept->status, 302);
+    // Off the web is refused on the way, as it is at the start.
+    auto off = runOne(client_, [&](eng::HttpCallback cb) {
+        return client_.request(get(via(server_, 302, "file:///etc/passwd")), cb);
+    });
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->isError);
+    EXPECT_TRUE(off->body.empty());
+}
+
+TEST_F(HttpClientTest, MethodWithALineBreakIsRefused) {
+    for (const char* method : {"GET\r\nX-Evil: 1", "POST\n", "GE T", ""}) {
+        eng::HttpRequest req = get(server_.url("/headers"));
+        req.method = method;
+        int id = -1;
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return id = client_.request(req, cb); });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(id, 0);
+        EXPECT_TRUE(r->isError);
+        EXPECT_EQ(r->errorMessage, "invalid HTTP method");
+    }
+    EXPECT_EQ(server_.hits, 0);
 }
