@@ -183,6 +183,12 @@ void IBurgerDesk::populateSides() {
 }
 
 void IBurgerDesk::populateCondiments() {
+    // Bottles stand 48 apart on the mat, which holds three. More (a save edited by hand) close up
+    // so they stay on the mat: past it they would cover the bun box, whose touch area then took
+    // taps meant for the bottle, or leave the screen.
+    const auto inUse = std::count_if(condimentData.begin(), condimentData.end(), equipped);
+    const float room = 161.0f - 2 * 15 - 35;
+    const float step = inUse > 1 ? std::min(48.0f, room / static_cast<float>(inUse - 1)) : 48.0f;
     int i = 0;
     for (const auto& c : condimentData) {
         if (!equipped(c)) continue;
@@ -191,7 +197,7 @@ void IBurgerDesk::populateCondiments() {
         auto bottle = eng::newImage(chefTable.get(), "media/game/condiments/" + name + ".png", 35, 62);
         bottle->anchorX = 0;
         bottle->anchorY = 0;
-        bottle->x = static_cast<float>(i - 1) * 48 + (condimentMat->x - 161.0f / 2) + 15;
+        bottle->x = static_cast<float>(i - 1) * step + (condimentMat->x - 161.0f / 2) + 15;
         bottle->y = condimentMat->y - 42;
         bottle->name = name;
         const int price = priceOf(*c);
