@@ -336,11 +336,9 @@ const TranslationRow kRows[] = {
     {"tomorrow", "Tomorrow", "明日"},
     {"claimed", "Claimed", "受取済み"},
 
-    // The save cannot be written (full disk, another copy of the game on the same folder)
-    {"savefailed", "Your progress could not be saved. Free some space or close other copies of the game.",
-     "データを保存できませんでした。空き容量を増やすか、ほかに開いているゲームを閉じてください。"},
-    {"savenotkept", "Your saved game cannot be used right now: progress in this session will not be kept.",
-     "セーブデータが今は使えません。このプレイの進みぐあいは保存されません。"},
+    // The save cannot be written (full disk, another copy of the game on the same folder); one line
+    {"savefailed", "Your progress could not be saved!", "進みぐあいを保存できませんでした！"},
+    {"savenotkept", "This session cannot be saved!", "今回のプレイは保存できません！"},
 
     // Coin shop
     {"inapploading", "Contacting the store...", "ストアに接続中..."},
