@@ -10,7 +10,9 @@
 //   vfs.failWrites = true;           // every later write reports SQLITE_FULL (ENOSPC)
 //   vfs.onSync = [](int n) { ... };  // before fsync number n (from 1); a forked child may _exit here
 //
-// Only the files the save opens through this VFS are affected. Not thread-safe (nor is the game).
+// Only the files the save opens through this VFS are affected. Code that cannot be handed
+// options (a whole game booted by a test harness) goes through it after makeDefault(); undo with
+// restoreDefault(). Not thread-safe (nor is the game).
 #include <cstring>
 #include <functional>
 
@@ -32,6 +34,8 @@ class FaultVfs {
         static FaultVfs v;
         return v;
     }
+    void makeDefault() { sqlite3_vfs_register(&vfs_, 1); }
+    void restoreDefault() { sqlite3_vfs_register(real_, 1); }
     void reset() {
         syncs = writes = 0;
         failWrites = false;

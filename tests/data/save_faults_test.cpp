@@ -406,6 +406,25 @@ TEST(SaveFaults, TransactionsCommitOnceAndRollBackWhole) {
     EXPECT_EQ(again.getAllItems().size(), 17u);
 }
 
+TEST(SaveFaults, FaultVfsCanStandUnderASaveThatWasGivenNoOptions) {
+    // How a test that boots the whole game reaches its save: the VFS as SQLite's default.
+    TempDir dir;
+    auto& vfs = FaultVfs::get();
+    vfs.reset();
+    vfs.makeDefault();
+    {
+        dbManager db(dir.path, 4000);
+        const int before = vfs.syncs;
+        EXPECT_TRUE(db.addCash(1));
+        EXPECT_EQ(vfs.syncs - before, 1); // one write barrier per acknowledged change
+        vfs.failWrites = true;
+        EXPECT_FALSE(db.addCash(1));
+        vfs.failWrites = false;
+    }
+    vfs.restoreDefault();
+    EXPECT_EQ(dbManager(dir.path, 4000).getTotalCash(), 4001); // the failed change never reached the file
+}
+
 TEST(SaveFaults, UriLikeFolderNameIsAPlainFolder) {
     TempDir dir;
     const auto cwd = std::filesystem::current_path();
