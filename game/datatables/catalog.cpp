@@ -188,7 +188,8 @@ std::vector<Entry> buildList(const std::string& type) {
         for (int i = 0; i < 6; ++i) {
             auto e = makeEntry(type, i + 1);
             translated(*e, "operationtime_name", "operationtime_desc");
-            e->img = "media/store/operationtime1.png";
+            // One clock per step, so the six cards tell apart.
+            e->img = "media/store/operationtime" + num(i) + ".png";
             e->unlockPrice = kOperationTimeUnlock[i];
             e->dY = -2;
             list.push_back(e);

@@ -50,9 +50,9 @@ std::vector<NamedPath> templatedPaths() {
         add("media/game/backgrounds/bg" + num + ".png", "backdrop in the day");
         add("media/game/cheftables/table" + num + ".png", "customer table in the day");
         add("media/game/cheftables/cheftable" + num + ".png", "desk counter in the day");
+        add("media/store/operationtime" + num + ".png", "store picture");
         add("media/iap/item_coin" + num + ".png", "coin pack picture");
     }
-    add("media/store/operationtime1.png", "store picture");
     for (const char* sex : {"female", "male"}) {
         for (int n = 1; n <= 5; ++n) {
             const std::string id = std::string(sex) + std::to_string(n) + ".png";

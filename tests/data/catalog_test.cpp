@@ -111,7 +111,7 @@ TEST(Catalogue, ImagesKeysAndNames) {
          {},
          "cheftable1_name",
          0},
-        {"operationtime_5", "media/store/operationtime1.png", {}, {}, "operationtime_name", -2},
+        {"operationtime_5", "media/store/operationtime5.png", {}, {}, "operationtime_name", -2},
         {"patty_4", {}, {}, "crispychicken", {}, {}},
     };
     for (const auto& c : cases) {

@@ -111,22 +111,33 @@ def background(n):
                 sp("M-32,6 L32,6", "#7df9ff", 4), sp("M-30,14 Q0,20 30,14", "#ffe46e", 4)]
         o += [g([g(neon, 0, 0, s=1.0)], 341, 70)]
         o += pendant(170, 40, 40, P["red"]) + pendant(512, 40, 40, P["red"])
-    elif n == 4:
-        o += [rect(0, 0, W, H, "#c8643c")]
-        for r, y in enumerate(range(0, 124, 14)):
-            off = 0 if r % 2 else 22
-            o += [rect(x + off, y + 1, 42, 12, ("#d9744a", "#c25a34", "#d06a40")[(x // 44 + r) % 3], 1, 1.5, "#8a3a1e")
-                  for x in range(-44, W, 44)]
-        o += [rect(0, 122, W, H - 122, P["wood"]), rect(0, 118, W, 8, P["wood_dark"], SW)]
-        o += [line(x, 126, x, H, P["wood_dark"], 2) for x in range(0, W, 40)]
-        # chalk menu board
-        o += [rect(260, 30, 162, 78, P["wood_dark"], SW, 4), rect(267, 37, 148, 64, "#2f3b36", 1.5, 2)]
-        o += [line(280, 50 + i * 13, 340 + (i * 17) % 30, 50 + i * 13, "#eef3e8", 2.5) for i in range(4)]
-        o += [line(370, 50 + i * 13, 400, 50 + i * 13, "#f7d046", 2.5) for i in range(4)]
-        o += plant(150, 96, 1.2) + plant(532, 96, 1.2)
-        o += [path("M0,22 Q85,44 170,22 Q255,44 341,22 Q426,44 511,22 Q596,44 682,22", "none", 1.5, OUTLINE)]
-        o += [circle(x, 22 + 11 * math.sin(math.pi * ((x % 170) / 170)) + 5, 3.5, ("#fff07a", "#ff9ad5", "#8ff0ff")[(x // 34) % 3], 1)
-              for x in range(17, W, 34)]
+    elif n == 4:  # beach shack: driftwood planks, a thatch fringe and the sea through a wide window
+        o += [rect(0, 0, W, H, "#dcc096")]
+        o += [line(x, 0, x, 118, "#b89a6c", 2) for x in range(0, W + 1, 31)]
+        o += [circle(x + 15, y, 1.6, "#9a7c50", 0) for x in range(0, W, 62) for y in (30, 96)]
+        o += [rect(236, 26, 210, 80, P["wood_dark"], SW, 4), rect(243, 33, 196, 66, "#bfe9ff", 0, 2),
+              rect(243, 70, 196, 29, "#2f9fd6", 0), rect(243, 33, 196, 66, "none", 1.5, 2)]
+        o += [circle(400, 50, 9, "#fff2a0", 1.2),
+              sp("M250,78 q8,-4 16,0 t16,0 t16,0", "#ffffff", 2), sp("M330,88 q8,-4 16,0 t16,0 t16,0", "#ffffff", 2),
+              path("M243,99 Q300,86 350,92 Q400,98 439,90 L439,99 Z", "#f3d9a0", 0)]
+        # a palm leaning into the window
+        o += [sp("M262,99 Q270,70 288,48", "#8a5a34", 5)]
+        o += [g(path("M0,0 Q18,-10 34,2 Q18,-3 0,0 Z", P["green"], 1.5), 288, 48, rot=a) for a in (-160, -110, -40, 10, 50)]
+        o.append(line(341, 33, 341, 99, P["wood_dark"], 4))
+        # thatch fringe along the top
+        fringe = "M0,0 L682,0 L682,14" + "".join(f" L{fmt(682 - 11 * (i + 0.5))},{24 if i % 2 else 20} L{fmt(682 - 11 * (i + 1))},14"
+                                             for i in range(62)) + " Z"
+        o += [path(fringe, "#e2b95c", SW), line(0, 8, W, 8, "#c9993a", 1.5)]
+        # surfboard and life ring
+        o += [g([ellipse(0, 0, 14, 46, "#ff7a59", SW), rect(-3, -44, 6, 88, "#ffffff", 0), ellipse(0, 0, 14, 46, "none", SW)], 200, 76, rot=8),
+              circle(486, 64, 22, "#ffffff", SW), circle(486, 64, 11, "#dcc096", SW)]
+        o += [path(f"M{486 + 22 * math.cos(math.radians(a))},{64 + 22 * math.sin(math.radians(a))} "
+                   f"A22,22 0 0 1 {486 + 22 * math.cos(math.radians(a + 45))},{64 + 22 * math.sin(math.radians(a + 45))} "
+                   f"L{486 + 11 * math.cos(math.radians(a + 45))},{64 + 11 * math.sin(math.radians(a + 45))} "
+                   f"A11,11 0 0 0 {486 + 11 * math.cos(math.radians(a))},{64 + 11 * math.sin(math.radians(a))} Z", P["red"], 1.2)
+              for a in (0, 90, 180, 270)]
+        o += [rect(0, 122, W, H - 122, "#e8cd98"), rect(0, 118, W, 8, "#a77c48", SW)]
+        o += [line(x, 126, x, H, "#c9a86e", 2) for x in range(0, W, 40)]
     elif n == 5:
         o += [rect(0, 0, W, H, "#8a5a34")]
         o += [rect(x, 0, 60, 120, "#96653c", 1.2, 0, "#6e4323") for x in range(0, W, 62)]
@@ -158,6 +169,12 @@ def background(n):
     return o
 
 
+def chrome_bands(x, y, w, h):
+    """Mirror metal as flat bands: bright sky above, the dark horizon line, a lighter floor below."""
+    return [rect(x, y, w, h * 0.42, "#eef4f7"), rect(x, y + h * 0.42, w, h * 0.16, "#8e9ea5"),
+            rect(x, y + h * 0.58, w, h * 0.42, "#c3ced3"), op(rect(x, y + h * 0.58, w, h * 0.08, "#ffffff"), 0.5)]
+
+
 def table_art(n, w, h):
     """Customers' counter top seen from above, with its front edge at the bottom."""
     o = []
@@ -166,28 +183,29 @@ def table_art(n, w, h):
         o += [rect(0, 0, w, edge, P["wood_light"])]
         o += [line(0, y, w, y, P["wood"], 1.5) for y in (edge * 0.33, edge * 0.66)]
         o += [rect(0, edge, w, h - edge, P["wood"], 0)]
-    elif n == 2:
-        o += [rect(0, 0, w, edge, "#8fd0f0")] + [line(x, 0, x, edge, "#7fc0e0", 1.2) for x in range(0, int(w) + 1, 24)]
-        o += [rect(0, edge, w, h - edge, P["white"], 0), line(0, edge + 4, w, edge + 4, "#8fd0f0", 2)]
-    elif n == 3:
-        o += [rect(0, 0, w, edge, "#f26d5b")]
-        o += [op(ellipse(x, edge * 0.5 + (x % 3) * 3 - 4, 3, 1.5, "#ffffff", 0), 0.5) for x in range(7, int(w), 19)]
-        o += [lgrad("chrome", [(0, "#ffffff"), (0.5, "#b8c4c8"), (1, "#eef3f5")]), rect(0, edge, w, h - edge, "url(#chrome)", 0)]
+    elif n == 2:  # red: glossy red top with a chrome edge
+        o += [rect(0, 0, w, edge, "#e2412f"), op(rect(0, 2, w, edge * 0.28, "#ffffff", 0), 0.18)]
+        o += [op(line(x, edge * 0.25, x + 14, edge * 0.25, "#ffffff", 2), 0.5) for x in range(12, int(w), 60)]
+        o += [lgrad("chr2", [(0, "#ffffff"), (0.5, "#b8c4c8"), (1, "#eef3f5")]), rect(0, edge, w, h - edge, "url(#chr2)", 0)]
+    elif n == 3:  # checkered: a red and white checked cloth
+        sq = edge / 3
+        o += [rect(0, 0, w, edge, "#ffffff")]
+        o += [rect(round(x * sq, 2), round(y * sq, 2), round(sq, 2), round(sq, 2), P["red"], 0)
+              for y in range(3) for x in range(int(w / sq) + 1) if (x + y) % 2 == 0]
+        o += [rect(0, edge, w, h - edge, P["red_dark"], 0)]
     elif n == 4:
         o += [lgrad("mar4", [(0, "#f5f3ee"), (0.5, "#e6e1d8"), (1, "#faf8f4")], 0, 0, 1, 0), rect(0, 0, w, edge, "url(#mar4)")]
         o += [sp(f"M{x},0 Q{x + 20},{edge * 0.5} {x + 8},{edge}", "#c9c2b6", 1.2) for x in range(10, int(w), 70)]
         o += [rect(0, edge, w, h - edge, P["wood"], 0)]
-    elif n == 5:
-        o += [lgrad("wd5", [(0, "#6e3c1c"), (1, "#8a5226")]), rect(0, 0, w, edge, "url(#wd5)")]
-        o += [sp(f"M0,{y} Q{w * 0.3},{y - 3} {w * 0.6},{y + 2} T{w},{y}", "#5a2f14", 1.2) for y in (edge * 0.3, edge * 0.6, edge * 0.85)]
-        o += [op(line(0, 3, w, 3, "#ffffff", 1.5), 0.4), rect(0, edge, w, h - edge, P["gold"], 0),
-              line(0, edge + 0.8, w, edge + 0.8, P["gold_dark"], 1.2)]
-    elif n == 6:
-        o += [lgrad("mar6", [(0, "#2c2c34"), (0.5, "#1c1c22"), (1, "#34343c")], 0, 0, 1, 0), rect(0, 0, w, edge, "url(#mar6)")]
-        o += [sp(f"M{x},0 Q{x + 24},{edge * 0.5} {x + 6},{edge}", "#6a6a78", 1.2) for x in range(14, int(w), 60)]
-        o += [op(line(0, 2.5, w, 2.5, P["gold"], 2), 0.9), rect(0, edge, w, h - edge, P["gold"], 0),
-              line(0, edge + 0.8, w, edge + 0.8, "#fff0b0", 1.2)]
-        o += [poly([(x, edge + 1.5), (x + 4, edge + 4.5), (x, edge + 7.5), (x - 4, edge + 4.5)], P["gold_dark"], 0)
+    elif n == 5:  # chrome: mirror steel with long highlights
+        o += chrome_bands(0, 0, w, edge)
+        o += [op(line(x, 4, x + w * 0.12, 4, "#ffffff", 2.5), 0.8) for x in range(6, int(w), max(40, int(w / 4)))]
+        o += [rect(0, edge, w, h - edge, "#8fa0a7", 0), line(0, edge + 0.8, w, edge + 0.8, "#ffffff", 1.2)]
+    elif n == 6:  # gold: a polished gold top
+        o += [lgrad("gld6", [(0, "#ffe58a"), (0.5, P["gold"]), (1, "#ffd75e")]), rect(0, 0, w, edge, "url(#gld6)")]
+        o += [op(line(x, 4, x + w * 0.1, 4, "#fffbe0", 2.5), 0.9) for x in range(8, int(w), max(40, int(w / 4)))]
+        o += [rect(0, edge, w, h - edge, P["gold_dark"], 0), line(0, edge + 0.8, w, edge + 0.8, "#fff0b0", 1.2)]
+        o += [poly([(x, edge + 1.5), (x + 4, edge + 4.5), (x, edge + 7.5), (x - 4, edge + 4.5)], "#fff0b0", 0)
               for x in range(20, int(w), 40)]
     o.append(line(0, edge, w, edge, OUTLINE, SW))
     o.append(line(0, 1, w, 1, OUTLINE, SW))
@@ -211,30 +229,37 @@ def cheftable_art(n, w, h):
         o += [lgrad("st1", [(0, "#e9eef0"), (1, "#b3c0c5")], 0, 0, 1, 0), rect(0, top, w, h - top, "url(#st1)")]
         o += [line(x, top + 6, x, h, "#9fb0b7", 1.2) for x in range(40, int(w), 80)]
         o += [rect(0, 0, w, top, "#dfe6e8", 0)]
-    elif n == 2:
-        o += [rect(0, top, w, h - top, P["wood"])] + [line(x, top, x, h, P["wood_dark"], 1.5) for x in range(0, int(w) + 1, 28)]
-        o += [rect(0, 0, w, top, P["wood_light"], 0)]
-    elif n == 3:
-        o += [rect(0, top, w, h - top, "#ffffff")]
-        o += [line(x, top, x, h, "#9cc8e8", 1.2) for x in range(0, int(w) + 1, 19)]
-        o += [line(0, y, w, y, "#9cc8e8", 1.2) for y in range(top + 19, int(h), 19)]
-        o += [rect(0, 0, w, top, P["blue"], 0)]
-    elif n == 4:
-        o += [rect(0, top, w, h - top, "#e2412f")]
-        o += [rect(0, top + 30, w, 10, "#ffffff", 0), rect(0, top + 44, w, 4, "#ffffff", 0)]
-        o += [lgrad("chr4", [(0, "#ffffff"), (0.5, "#b8c4c8"), (1, "#eef3f5")]), rect(0, 0, w, top, "url(#chr4)", 0)]
-    elif n == 5:
-        o += [rect(0, top, w, h - top, "#6e3c1c")]
-        step = fitted_step(w, 56)
-        o += [rect(x + 6, top + 10, round(step - 12, 2), h - top - 20, "#7e4624", 1.5, 3, "#4a2410") for x in steps(w, step)]
-        o += [rect(0, 0, w, top, "#5a2f14", 0), line(0, top - 2, w, top - 2, P["gold"], 2.5)]
-    elif n == 6:
-        o += [lgrad("mr6", [(0, "#f6f3ee"), (0.5, "#e4ded4"), (1, "#faf8f4")], 0, 0, 1, 1), rect(0, top, w, h - top, "url(#mr6)")]
+    elif n == 2:  # steel: brushed panels held by rivets
+        o += [lgrad("st2", [(0, "#d5dde0"), (1, "#9aa9af")], 0, 0, 0, 1), rect(0, top, w, h - top, "url(#st2)")]
+        step = fitted_step(w, 70)
+        o += [op(line(0, y, w, y, "#ffffff", 1), 0.35) for y in range(top + 8, int(h), 9)]
+        for x in steps(w, step):
+            o += [line(x, top, x, h, "#7d8d93", 1.6)]
+            o += [circle(x + 7, y, 2, "#eef3f5", 1) for y in (top + 8, h - 8)]
+            o += [circle(x + step - 7, y, 2, "#eef3f5", 1) for y in (top + 8, h - 8)]
+        o += [rect(0, 0, w, top, "#e6ecee", 0)]
+    elif n == 3:  # oak: warm planks
+        o += [rect(0, top, w, h - top, "#c8924f")] + [line(x, top, x, h, "#94602c", 1.5) for x in range(0, int(w) + 1, 28)]
+        o += [sp(f"M{x + 8},{top + 10} Q{x + 14},{top + (h - top) / 2} {x + 9},{h - 8}", "#ad7a3e", 1.1) for x in range(0, int(w), 28)]
+        o += [rect(0, 0, w, top, "#e0ac6a", 0)]
+    elif n == 4:  # marble: white stone with grey veins
+        o += [lgrad("mr4", [(0, "#f6f3ee"), (0.5, "#e4ded4"), (1, "#faf8f4")], 0, 0, 1, 1), rect(0, top, w, h - top, "url(#mr4)")]
         step = fitted_step(w, 64)
         o += [sp(f"M{fmt(x + step * 0.19)},{top} Q{fmt(x + step * 0.6)},{top + (h - top) * 0.5} {fmt(x + step * 0.31)},{h}",
-                 "#c9c2b6", 1.2) for x in steps(w, step)]
-        o += [rect(x + 8, top + 12, round(step - 16, 2), h - top - 24, "none", 2, 4, P["gold"]) for x in steps(w, step)]
-        o += [rect(0, 0, w, top, "#1c1c22", 0), line(0, top - 2, w, top - 2, P["gold"], 3)]
+                 "#bdb5a8", 1.3) for x in steps(w, step)]
+        o += [rect(0, 0, w, top, "#d6d0c6", 0)]
+    elif n == 5:  # chrome: mirror panels
+        o += chrome_bands(0, top, w, h - top)
+        step = fitted_step(w, 56)
+        o += [rect(x + 6, top + 10, round(step - 12, 2), h - top - 20, "none", 1.5, 3, "#7d8d93") for x in steps(w, step)]
+        o += [op(line(x + 12, top + 16, x + step * 0.5, top + 16, "#ffffff", 2.5), 0.8) for x in steps(w, step)]
+        o += [rect(0, 0, w, top, "#f4f8fa", 0)]
+    elif n == 6:  # gold: polished gold panels
+        o += [lgrad("gd6", [(0, "#ffe58a"), (0.5, P["gold"]), (1, "#e7a516")], 0, 0, 0, 1), rect(0, top, w, h - top, "url(#gd6)")]
+        step = fitted_step(w, 64)
+        o += [rect(x + 8, top + 12, round(step - 16, 2), h - top - 24, "none", 2, 4, P["gold_dark"]) for x in steps(w, step)]
+        o += [op(line(x + 14, top + 18, x + step * 0.5, top + 18, "#fffbe0", 2.5), 0.9) for x in steps(w, step)]
+        o += [rect(0, 0, w, top, "#fff0b0", 0), line(0, top - 2, w, top - 2, P["gold_dark"], 2)]
     o += [line(0, 1, w, 1, OUTLINE, SW), line(0, top, w, top, OUTLINE, SW)]
     return o
 
@@ -250,7 +275,7 @@ def generate():
         write(f"game/cheftables/cheftable{n}", 568, 151, "\n".join(cheftable_art(n, 568, 151)))
         tt = [ellipse(42.5, 72, 38, 6, "#000000", 0).replace("/>", ' opacity="0.18"/>'),
               g(table_art(n, 81, 47) + [rect(0, 0, 81, 47, "none", 2, 3)], 2, 20)]
-        leg = [P["wood"], P["white"], "#cfd8dc", P["wood"], P["gold"], P["gold"]][n - 1]
+        leg = [P["wood"], "#cfd8dc", P["wood"], P["wood"], "#cfd8dc", P["gold"]][n - 1]
         tt[1:1] = [rect(10, 60, 8, 20, leg, 2, 2), rect(67, 60, 8, 20, leg, 2, 2)]
         write(f"store/table{n}", 85, 85, "\n".join(tt))
         ct = [g(cheftable_art(n, 86, 64) + [rect(0, 0, 86, 64, "none", 2, 3)], 2, 6)]

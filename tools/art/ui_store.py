@@ -298,10 +298,11 @@ def buy_ribbon(w=48, h=42):
 def padlock(w=106.8, h=63.75):
     cy = h * 0.55
     out = []
-    # a chain across the card
-    n = 11
+    # a chain across the card, kept inside the card's frame (the picture is wider than the card)
+    n = 9
+    inset = 19
     for i in range(n):
-        x = 6 + i * (w - 12) / (n - 1)
+        x = inset + i * (w - 2 * inset) / (n - 1)
         y = cy + 6 - 10 * math.sin(math.pi * i / (n - 1))
         if i % 2 == 0:
             out.append(ellipse(x, y, 6.2, 3.6, "none", 4.2, OUTLINE))
