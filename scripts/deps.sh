@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic
   libnotify-bin tzdata
+  fonts-noto-cjk fonttools
 )
 missing=()
 for p in "${packages[@]}"; do

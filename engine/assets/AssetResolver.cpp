@@ -132,13 +132,24 @@ std::string AssetResolver::resolveFont(const std::string& fontName) const {
     return firstSystemFont({"DejaVuSans.ttf", "DejaVuSansCondensed.ttf"});
 }
 
-std::string AssetResolver::resolveCjkFont() const {
-    if (auto f = findUnderRoots("fonts/cjk.ttf")) return *f;
+bool AssetResolver::isBoldFont(const std::string& fontName) {
+    return fontFileName(fontName) != "regular.ttf";
+}
+
+std::string AssetResolver::resolveCjkFont(bool bold) const {
     const auto& all = systemFonts();
-    for (const char* name : {"ipag.ttf", "ipagp.ttf", "NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"})
-        for (const auto& f : all)
-            if (fs::path(f).filename() == name) return f;
-    return {};
+    auto system = [&](std::initializer_list<const char*> names) -> std::string {
+        for (const char* name : names)
+            for (const auto& f : all)
+                if (fs::path(f).filename() == name) return f;
+        return {};
+    };
+    if (bold) {
+        if (auto f = findUnderRoots("fonts/cjk-bold.ttf")) return *f;
+        if (auto f = system({"NotoSansCJK-Bold.ttc", "NotoSansCJKjp-Bold.otf"}); !f.empty()) return f;
+    }
+    if (auto f = findUnderRoots("fonts/cjk.ttf")) return *f;
+    return system({"ipag.ttf", "ipagp.ttf", "NotoSansCJK-Regular.ttc", "NotoSansCJKjp-Regular.otf"});
 }
 
 std::vector<char32_t> decodeUtf8(const std::string& s) {

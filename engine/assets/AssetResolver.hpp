@@ -30,8 +30,13 @@ class AssetResolver {
     static std::string fontFileName(const std::string& fontName);
     // The font file for a name; falls back to a system TTF so text always draws. Empty if none.
     std::string resolveFont(const std::string& fontName) const;
-    // The face for strings the named font has no glyphs for (Japanese). Empty if none.
-    std::string resolveCjkFont() const;
+    // Whether a logical font is a heavy face (the condensed bold, the display face, the brush
+    // script), so text it cannot draw (Japanese) should fall back to a bold face too.
+    static bool isBoldFont(const std::string& fontName);
+    // The face for strings the named font has no glyphs for (Japanese): with `bold`, the bold CJK
+    // face when there is one (it may cover only the game's own characters), else the regular one,
+    // which covers the common kanji. Empty if none.
+    std::string resolveCjkFont(bool bold = false) const;
 
     // The process-wide resolver the backends use (default roots).
     static AssetResolver& shared();

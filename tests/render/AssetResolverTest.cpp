@@ -81,6 +81,19 @@ TEST_F(Roots, FontsByLogicalNameWithASystemFallback) {
     EXPECT_TRUE(fs::exists(fallback));
 }
 
+TEST_F(Roots, JapaneseFallsBackToABoldFaceForBoldFonts) {
+    for (const char* f : {"Abadi MT Condensed Extra Bold", "Impact", "Edo"})
+        EXPECT_TRUE(AssetResolver::isBoldFont(f)) << f;
+    EXPECT_FALSE(AssetResolver::isBoldFont(""));
+    EXPECT_FALSE(AssetResolver::isBoldFont("Helvetica"));
+
+    touch(source / "fonts/cjk.ttf");
+    touch(build / "fonts/cjk-bold.ttf");
+    const auto r = resolver();
+    EXPECT_EQ(r.resolveCjkFont(true), (build / "fonts/cjk-bold.ttf").string());
+    EXPECT_EQ(r.resolveCjkFont(false), (source / "fonts/cjk.ttf").string());
+}
+
 TEST(Utf8, DecodesAndSurvivesBadBytes) {
     EXPECT_EQ(decodeUtf8("a\xC3\xA9\xE3\x83\x90"), (std::vector<char32_t>{U'a', U'\u00e9', U'\u30d0'}));
     EXPECT_EQ(decodeUtf8("\xFF"

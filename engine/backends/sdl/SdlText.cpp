@@ -116,17 +116,29 @@ std::string SdlText::faceFor(const std::string& text, const std::string& font) {
     bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || primary.empty()) return primary;
-    TTF_Font* f = open(primary, 16);
-    if (!f) return primary;
-    for (char32_t cp : decodeUtf8(text)) {
-        if (cp < 0x80) continue;
-        if (!TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) {
-            auto c = cjk_.find("cjk");
-            if (c == cjk_.end()) c = cjk_.emplace("cjk", resolver_.resolveCjkFont()).first;
-            return c->second.empty() ? primary : c->second;
-        }
+    if (covers(primary, text)) return primary;
+    // Bold Latin gets bold Japanese, as long as the bold face (cut down to the game's own
+    // characters) has every glyph; other text, such as a friend's name, takes the full face.
+    if (AssetResolver::isBoldFont(font)) {
+        const std::string& bold = cjkFace(true);
+        if (!bold.empty() && covers(bold, text)) return bold;
     }
-    return primary;
+    const std::string& regular = cjkFace(false);
+    return regular.empty() ? primary : regular;
+}
+
+const std::string& SdlText::cjkFace(bool bold) {
+    auto& face = bold ? cjkBold_ : cjkRegular_;
+    if (!face) face = resolver_.resolveCjkFont(bold);
+    return *face;
+}
+
+bool SdlText::covers(const std::string& file, const std::string& text) {
+    TTF_Font* f = open(file, 16);
+    if (!f) return false;
+    for (char32_t cp : decodeUtf8(text))
+        if (cp >= 0x80 && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return false;
+    return true;
 }
 
 const TextLayout& SdlText::layout(const std::string& text, const std::string& font, float size, float wrap) {

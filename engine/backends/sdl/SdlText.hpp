@@ -4,6 +4,7 @@
 // white surfaces the renderer tints.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -38,10 +39,14 @@ class SdlText : public TextMetrics {
   private:
     _TTF_Font* open(const std::string& file, int pixelSize);
     std::string faceFor(const std::string& text, const std::string& font);
+    const std::string& cjkFace(bool bold);
+    // Whether the face has a glyph for every non-ASCII character of the text.
+    bool covers(const std::string& file, const std::string& text);
 
     const AssetResolver& resolver_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
-    std::unordered_map<std::string, std::string> faceForFont_, cjk_;
+    std::unordered_map<std::string, std::string> faceForFont_;
+    std::optional<std::string> cjkRegular_, cjkBold_;
     std::unordered_map<std::string, TextLayout> layouts_;
     bool warnedNoFont_ = false;
 };
