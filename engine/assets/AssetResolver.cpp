@@ -1,6 +1,7 @@
 #include "engine/assets/AssetResolver.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -91,15 +92,32 @@ std::optional<std::string> AssetResolver::findUnderRoots(const std::string& rela
     return std::nullopt;
 }
 
+void AssetResolver::setLanguage(const std::string& code) {
+    const bool plain =
+        !code.empty() && code.size() <= 32 && std::all_of(code.begin(), code.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
+    language_ = plain ? code : std::string();
+}
+
+std::optional<ResolvedImage> AssetResolver::findImage(const std::string& rel) const {
+    const auto ext = lower(fs::path(rel).extension().string());
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".svg") {
+        if (auto svg = findUnderRoots(withExtension(rel, ".svg"))) return ResolvedImage{*svg, true};
+    }
+    if (ext != ".svg")
+        if (auto raster = findUnderRoots(rel)) return ResolvedImage{*raster, false};
+    return std::nullopt;
+}
+
 std::optional<ResolvedImage> AssetResolver::resolveImage(const std::string& logicalPath) const {
     if (auto rel = underMedia(logicalPath)) {
-        const auto ext = lower(fs::path(*rel).extension().string());
-        if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".svg") {
-            if (auto svg = findUnderRoots(withExtension(*rel, ".svg"))) return ResolvedImage{*svg, true};
+        if (!language_.empty()) {
+            const fs::path p(*rel);
+            if (auto variant = findImage((p.parent_path() / language_ / p.filename()).generic_string()))
+                return variant;
         }
-        if (ext != ".svg")
-            if (auto raster = findUnderRoots(*rel)) return ResolvedImage{*raster, false};
-        return std::nullopt;
+        return findImage(*rel);
     }
     // Outside media/: a file the game wrote itself (a downloaded profile photo).
     if (!logicalPath.empty() && isFile(logicalPath)) {

@@ -22,7 +22,15 @@ class AssetResolver {
 
     // "media/X.png" or "media/X.jpg" -> the master "media/X.svg", else a raster file of that very
     // name; a path outside media/ (a downloaded photo) is used as it stands when it exists.
+    // With a language set, its variant comes first: "media/a/ja/b.svg" before "media/a/b.svg".
     std::optional<ResolvedImage> resolveImage(const std::string& logicalPath) const;
+
+    // The language whose image variants win ("ja"; empty for none). A variant lives in a folder
+    // named by the code next to the picture it replaces and is drawn at the same size. Set it
+    // before drawing: pictures already drawn are not looked up again. A code with anything but
+    // letters, digits, '-' and '_' turns variants off.
+    void setLanguage(const std::string& code);
+    const std::string& language() const { return language_; }
     // "media/audio/X.mp3" -> "X.ogg", else "X.wav", else the file itself.
     std::optional<std::string> resolveSound(const std::string& logicalPath) const;
 
@@ -43,7 +51,9 @@ class AssetResolver {
 
   private:
     std::optional<std::string> findUnderRoots(const std::string& relative) const;
+    std::optional<ResolvedImage> findImage(const std::string& relative) const;
     std::vector<std::string> roots_;
+    std::string language_;
 };
 
 // Decodes UTF-8 into code points; bad bytes become U+FFFD instead of stopping the decode.

@@ -1,5 +1,6 @@
 #include "game/i18n/translate.hpp"
 
+#include "engine/assets/AssetResolver.hpp"
 #include "game/dbManager.hpp"
 #include "game/i18n/translateTable.hpp"
 
@@ -80,6 +81,7 @@ const std::string& language() {
 }
 
 void setLanguage(std::string code) {
+    eng::AssetResolver::shared().setLanguage(code); // pictures with words have Japanese variants
     currentLanguage() = std::move(code);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
 #include "game/dbManager.hpp"
@@ -73,9 +74,11 @@ TEST(Localisation, ConvertLanguageReadsTheStoredChoice) {
     EXPECT_EQ(language(), "ja");
     EXPECT_EQ(i18n("newgame"), "ニューゲーム");
     EXPECT_EQ(i18nFormat("day", 3), "3日目");
+    EXPECT_EQ(eng::AssetResolver::shared().language(), "ja"); // so pictures with words come in Japanese
     db.setUserLanguage("en_GB");
     convertLanguage(db, {"Android", "ja_JP", "ja"}, false);
     EXPECT_EQ(language(), "en_GB");
+    EXPECT_EQ(eng::AssetResolver::shared().language(), "en_GB");
     EXPECT_EQ(i18n("newgame"), "New Game");
     setLanguage("zh-Hans"); // only unfinished, empty texts exist for it
     EXPECT_EQ(i18n("bacon"), "Bacon");

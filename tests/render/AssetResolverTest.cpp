@@ -55,6 +55,39 @@ TEST_F(Roots, ImagesMapToTheirVectorMasterBuildTreeFirst) {
     EXPECT_TRUE(r.resolveImage((base / "caches/123.jpg").string()));
 }
 
+TEST_F(Roots, ALanguageVariantComesBeforeThePictureItReplaces) {
+    touch(build / "tutorials/page/1/p1.svg");
+    touch(source / "tutorials/page/1/ja/p1.svg"); // a variant anywhere beats the plain picture
+    touch(source / "tutorials/page/1/p2.svg");    // no variant: the plain one
+    touch(source / "store/ja/sign.png");          // raster variants too
+    touch(source / "store/sign.svg");
+    touch(source / "ja/logo.svg");
+    touch(source / "logo.svg");
+    auto r = resolver();
+    const auto file = [&](const std::string& logical) {
+        auto res = r.resolveImage(logical);
+        return res ? res->file : std::string("none");
+    };
+    EXPECT_EQ(file("media/tutorials/page/1/p1.png"), (build / "tutorials/page/1/p1.svg").string());
+
+    r.setLanguage("ja");
+    EXPECT_EQ(r.language(), "ja");
+    EXPECT_EQ(file("media/tutorials/page/1/p1.png"), (source / "tutorials/page/1/ja/p1.svg").string());
+    EXPECT_EQ(file("media/tutorials/page/1/p2.png"), (source / "tutorials/page/1/p2.svg").string());
+    EXPECT_EQ(file("media/store/sign.png"), (source / "store/ja/sign.png").string());
+    EXPECT_EQ(file("media/logo.png"), (source / "ja/logo.svg").string());
+    EXPECT_EQ(file("media/tutorials/page/1/p3.png"), "none");
+
+    r.setLanguage("en");
+    EXPECT_EQ(file("media/tutorials/page/1/p1.png"), (build / "tutorials/page/1/p1.svg").string());
+    // A code that is not a plain name never becomes part of a path.
+    for (const char* bad : {"../ja", "ja/..", "..", "j a", ""}) {
+        r.setLanguage(bad);
+        EXPECT_EQ(r.language(), "") << bad;
+        EXPECT_EQ(file("media/tutorials/page/1/p1.png"), (build / "tutorials/page/1/p1.svg").string()) << bad;
+    }
+}
+
 TEST_F(Roots, SoundsPreferOggThenWav) {
     touch(build / "audio/bgm_1.ogg");
     touch(source / "audio/bgm_1.wav");
