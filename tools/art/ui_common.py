@@ -2,7 +2,8 @@
 
 Built on style.py so both artists share one palette and outline. Words are drawn as paths
 (the game's rasteriser drops <text>), from free fonts installed by Debian packages:
-fonts-dejavu-core (captions) and fonts-lobster (the logo); python3-fonttools converts glyphs.
+fonts-dejavu-core (captions), fonts-lobster (the logo), the game's faces (fonts-roboto-unhinted,
+fonts-kaushanscript) and fonts-noto-cjk (Japanese); python3-fonttools converts glyphs.
 Run with /usr/bin/python3 so Debian's fontTools is found.
 """
 import math
@@ -14,6 +15,11 @@ FONT_FILES = {
     "bold": "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "cond": "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf",
     "logo": "/usr/share/fonts/opentype/lobster/lobster.otf",
+    # the game's own faces, for words that stand for what a screen shows
+    "ui": "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf",
+    "edo": "/usr/share/fonts/opentype/kaushanscript/KaushanScript-Regular.otf",
+    # Japanese: Noto Sans CJK JP Bold, the first face of the collection (fonts-noto-cjk)
+    "ja": ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0),
 }
 _fonts = {}
 
@@ -21,7 +27,8 @@ _fonts = {}
 def _font(name):
     if name not in _fonts:
         from fontTools.ttLib import TTFont
-        f = TTFont(FONT_FILES[name])
+        source = FONT_FILES[name]
+        f = TTFont(source[0], fontNumber=source[1]) if isinstance(source, tuple) else TTFont(source)
         _fonts[name] = (f, f.getGlyphSet(), f.getBestCmap(), f["head"].unitsPerEm, f["hmtx"])
     return _fonts[name]
 
