@@ -156,7 +156,11 @@ def tissue_box(cx, cy, w, sw, box=None, dots=None):
 
 
 def icon_tissue(s=33):
-    return tissue_box(s / 2, s / 2 + 3, 26, 1.1)
+    """The napkins' tab: a folded napkin with a striped hem, as the items are napkins."""
+    return "\n".join([rrect(6, 7, 21, 21, 2, P["white"], 1.3),
+                      line(8.5, 10, 8.5, 25.5, P["blue"], 1.4), line(9.5, 25.5, 24.5, 25.5, P["blue"], 1.4),
+                      poly([(6, 7), (27, 7), (27, 28)], mix(P["sky"], "#ffffff", 0.4), 1.3),
+                      line(6.5, 7.5, 26.5, 27.5, "#9fb7c9", 0.9)])
 
 
 def mug_shape(cx, cy, h, sw, body=None, band=None, steam=True):
