@@ -8,6 +8,7 @@
 
 #include "engine/core/Guard.hpp"
 #include "engine/display/HitTest.hpp"
+#include "engine/net/HttpClient.hpp"
 
 namespace eng {
 
@@ -60,7 +61,7 @@ Engine::Engine(LaunchOptions options)
       clock_(options_.nowEpochSeconds.value_or(static_cast<std::int64_t>(std::time(nullptr)))),
       timers_(clock_), transitions_(clock_),
       random_(options_.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)))),
-      audio_(makeNullAudio()), input_(std::make_unique<Input>()) {
+      audio_(makeNullAudio()), http_(std::make_shared<HttpClient>()), input_(std::make_unique<Input>()) {
     platform_ = makeDesktopPlatform(options_, options_.screenWidth.value_or(pixelW_),
                                     options_.screenHeight.value_or(pixelH_));
     stage_ = newGroup();
@@ -79,6 +80,9 @@ Engine::Engine(LaunchOptions options)
 }
 
 Engine::~Engine() {
+    // No network completion may reach a game that is shutting down; services holding the client
+    // may still cancel their (gone) transfers.
+    http_->cancelAll();
     // Scenes first, while everything they may use in destroy() is still here.
     if (scenes_) scenes_->shutdown();
     scenes_.reset();
@@ -301,6 +305,7 @@ void Engine::post(std::function<void()> fn) {
 }
 
 void Engine::step(double ms) {
+    if (networkWait_ && ms > 0 && http_->inFlight() > 0) http_->waitForCompletion(ms);
     {
         HandlerScope scope(*this);
         clock_.advance(ms);
@@ -311,6 +316,7 @@ void Engine::step(double ms) {
         }
         for (auto& fn : work)
             guarded("posted work", fn);
+        http_->update();
         timers_.update();
         transitions_.update();
         auto frames = input_->frames;

@@ -1,7 +1,7 @@
 #pragma once
 // The engine a game runs on: one per process. Owns the clock, timers, transitions, the stage, input
-// dispatch, the scene manager, audio and the platform. Backends drive it: they feed input and call
-// step() once per frame, then draw the stage.
+// dispatch, the scene manager, audio, the platform and the one HTTP client every outside service
+// shares. Backends drive it: they feed input and call step() once per frame, then draw the stage.
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,12 +20,14 @@
 
 namespace eng {
 
-using KeyListener = std::function<bool(KeyEvent&)>;       // true = consumed
+class HttpClient;
+
+using KeyListener = std::function<bool(KeyEvent&)>; // true = consumed
 using SystemListener = std::function<void(const SystemEvent&)>;
 using FrameListener = std::function<void(double nowMs)>;
 
 class Engine {
-public:
+  public:
     explicit Engine(LaunchOptions options);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -42,6 +44,11 @@ public:
     void setAudio(std::unique_ptr<Audio> audio);
     Platform& platform() { return *platform_; }
     void setPlatform(std::unique_ptr<Platform> platform);
+    // The HTTP client every outside service uses; step() pumps it. Shared so a service may keep it
+    // (and cancel its own transfers) even when it outlives the engine: a client whose engine is
+    // gone simply delivers nothing more.
+    HttpClient& http() { return *http_; }
+    const std::shared_ptr<HttpClient>& sharedHttp() const { return http_; }
 
     // --- Screen -------------------------------------------------------------------------------
     // The logical content area (e.g. 480x320) and the device's pixel size. The content is scaled
@@ -97,9 +104,15 @@ public:
     // --- Frame --------------------------------------------------------------------------------
     // Runs fn on the main thread at the start of the next step (safe from any thread).
     void post(std::function<void()> fn);
-    // Advance the clock by ms and run everything due: posted work, timers, transitions, frame
-    // listeners, audio, then the scene manager's safe point.
+    // Advance the clock by ms and run everything due: posted work, finished HTTP transfers, timers,
+    // transitions, frame listeners, audio, then the scene manager's safe point.
+    // Network time: while a transfer of http() is in flight, the step first waits up to ms of real
+    // time for one to finish, so virtual time never runs ahead of the network; with nothing in
+    // flight it does not wait at all. The window backend turns the wait off (its frames already
+    // last their real time).
     void step(double ms);
+    void setNetworkWait(bool on) { networkWait_ = on; }
+    bool networkWait() const { return networkWait_; }
 
     // True while the engine is calling game code (a step, an injected event); scene changes asked
     // for meanwhile wait for the frame's safe point.
@@ -112,7 +125,7 @@ public:
     // by the game's session) holds this and touches the engine only while it has not expired.
     std::weak_ptr<const void> lifetime() const { return alive_; }
 
-private:
+  private:
     struct Input;
     LaunchOptions options_;
     Clock clock_;
@@ -121,6 +134,7 @@ private:
     Random random_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
+    std::shared_ptr<HttpClient> http_;
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, adLayer_, alertLayer_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Input> input_;
@@ -129,6 +143,7 @@ private:
     int pixelW_ = 480, pixelH_ = 320;
     bool quit_ = false;
     bool textInputActive_ = false;
+    bool networkWait_ = true;
     int handlerDepth_ = 0;
     struct HandlerScope;
     // Last member: destroyed first, so it has expired before anything else of the engine goes.

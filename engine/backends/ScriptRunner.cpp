@@ -43,6 +43,10 @@ int runScript(const std::vector<ScriptCommand>& commands, Engine& engine, Backen
             engine.injectSystem(c.event);
             engine.step(0);
             break;
+        case ScriptOp::Text:
+            engine.injectTextInput(c.text); // as typed on the keyboard: the focused box takes it
+            engine.step(0);
+            break;
         case ScriptOp::Shot:
             if (!backend.screenshot(c.file)) {
                 err << "line " << c.line << ": could not write " << escapeControls(c.file) << "\n";

@@ -28,6 +28,33 @@ bool duration(const std::string& s, double& out) {
     return number(s, out) && out >= 0 && out <= kMaxScriptMs;
 }
 
+bool validUtf8(const std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80         ? 1
+                                : (c >> 5) == 6  ? 2
+                                : (c >> 4) == 14 ? 3
+                                : (c >> 3) == 30 ? 4
+                                                 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+// `text STRING`: everything after the command word and one blank, '#' included (a hashtag is
+// text to type, not a comment). False when the line is not a text command.
+bool textCommand(const std::string& raw, std::string& out) {
+    std::size_t i = raw.find_first_not_of(" \t");
+    if (i == std::string::npos || raw.compare(i, 4, "text") != 0) return false;
+    i += 4;
+    if (i < raw.size() && raw[i] != ' ' && raw[i] != '\t') return false; // "textual" is not "text"
+    out = i < raw.size() ? raw.substr(i + 1) : std::string();
+    return true;
+}
+
 bool endsWithPng(const std::string& f) {
     if (f.size() < 5) return false;
     std::string ext = f.substr(f.size() - 4);
@@ -87,6 +114,17 @@ ScriptParse parseScript(const std::string& text) {
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        if (std::string typed; textCommand(raw, typed)) {
+            if (typed.empty()) return fail("text wants the text to type");
+            if (!validUtf8(typed)) return fail("text is not valid UTF-8");
+            ScriptCommand c;
+            c.line = lineNo;
+            c.op = ScriptOp::Text;
+            c.text = std::move(typed);
+            r.commands.push_back(std::move(c));
+            continue;
+        }
         const auto hash = raw.find('#');
         if (hash != std::string::npos) raw.erase(hash);
         std::istringstream words(raw);

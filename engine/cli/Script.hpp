@@ -9,7 +9,7 @@
 
 namespace eng {
 
-enum class ScriptOp { Wait, Tap, Drag, KeyBack, Event, Shot, Quit };
+enum class ScriptOp { Wait, Tap, Drag, KeyBack, Event, Shot, Quit, Text };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Wait;
@@ -18,6 +18,7 @@ struct ScriptCommand {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0; // tap uses x1/y1
     SystemEventType event = SystemEventType::Suspend;
     std::string file; // shot
+    std::string text; // text: UTF-8 to type into the focused text box
 };
 
 struct ScriptParse {

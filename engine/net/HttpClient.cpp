@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 
+#include "engine/core/Guard.hpp"
 #include "engine/core/Log.hpp"
 
 namespace eng {
@@ -198,7 +200,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         HttpResponse r;
         r.isError = true;
         r.errorMessage = why;
-        failedToStart_.emplace_back(std::move(t->onDone), std::move(r));
+        finished_.push_back({0, std::move(t->onDone), std::move(r)});
         return 0;
     };
     if (!multi_) return failStart("network unavailable");
@@ -273,7 +275,7 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
         HttpResponse r;
         r.isError = true;
         r.errorMessage = "cannot write the download";
-        failedToStart_.emplace_back(std::move(onDone), std::move(r));
+        finished_.push_back({0, std::move(onDone), std::move(r)});
         return 0;
     }
     const int got = request(std::move(req), std::move(onDone));
@@ -291,6 +293,14 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
 }
 
 void HttpClient::cancel(int id) {
+    if (id == 0) return;
+    // Finished but not yet delivered counts as still running: no callback either.
+    finished_.erase(
+        std::remove_if(finished_.begin(), finished_.end(), [id](const Finished& f) { return f.id == id; }),
+        finished_.end());
+    if (delivering_)
+        for (auto& f : *delivering_)
+            if (f.id == id) f.onDone = nullptr;
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
@@ -301,11 +311,14 @@ void HttpClient::cancelAll() {
     for (auto& [id, t] : transfers_)
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     transfers_.clear();
-    failedToStart_.clear();
+    finished_.clear();
+    if (delivering_)
+        for (auto& f : *delivering_)
+            f.onDone = nullptr;
 }
 
 std::size_t HttpClient::inFlight() const {
-    return transfers_.size();
+    return transfers_.size() + finished_.size();
 }
 
 void HttpClient::finish(Transfer& t, int code) {
@@ -385,61 +398,84 @@ bool HttpClient::followRedirect(Transfer& t) {
     return true;
 }
 
-void HttpClient::update() {
-    std::vector<std::pair<HttpCallback, HttpResponse>> ready;
-    ready.swap(failedToStart_);
+void HttpClient::collect() {
+    if (!multi_ || transfers_.empty()) return;
+    auto* m = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Transfer>> nextHops;
-    if (multi_ && !transfers_.empty()) {
-        auto* m = static_cast<CURLM*>(multi_);
-        int running = 0;
-        curl_multi_perform(m, &running);
-        int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
-            if (msg->msg != CURLMSG_DONE) continue;
-            const int code = msg->data.result; // msg dies with remove_handle below
-            Transfer* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
-            auto it = raw ? transfers_.find(raw->id) : transfers_.end();
-            if (it == transfers_.end()) continue;
-            std::unique_ptr<Transfer> t = std::move(it->second);
-            transfers_.erase(it);
-            curl_multi_remove_handle(m, t->easy);
-            if (code == CURLE_OK && t->follows && isFollowed(t->status())) {
-                if (followRedirect(*t)) {
-                    nextHops.push_back(std::move(t));
-                    continue;
-                }
-                if (!t->redirectError.empty()) {
-                    HttpResponse r;
-                    r.isError = true;
-                    r.errorMessage = t->redirectError;
-                    t->response = std::move(r);
-                    t->discardFile();
-                    logWarn("http: " + t->response.errorMessage);
-                    ready.emplace_back(std::move(t->onDone), std::move(t->response));
-                    continue;
-                }
+    int running = 0;
+    curl_multi_perform(m, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        const int code = msg->data.result; // msg dies with remove_handle below
+        Transfer* raw = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&raw));
+        auto it = raw ? transfers_.find(raw->id) : transfers_.end();
+        if (it == transfers_.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers_.erase(it);
+        curl_multi_remove_handle(m, t->easy);
+        if (code == CURLE_OK && t->follows && isFollowed(t->status())) {
+            if (followRedirect(*t)) {
+                nextHops.push_back(std::move(t));
+                continue;
             }
-            finish(*t, code);
-            if (t->response.isError) logWarn("http: " + t->response.errorMessage);
-            ready.emplace_back(std::move(t->onDone), std::move(t->response));
+            if (!t->redirectError.empty()) {
+                HttpResponse r;
+                r.isError = true;
+                r.errorMessage = t->redirectError;
+                t->discardFile();
+                logWarn("http: " + r.errorMessage);
+                finished_.push_back({t->id, std::move(t->onDone), std::move(r)});
+                continue;
+            }
         }
+        finish(*t, code);
+        if (t->response.isError) logWarn("http: " + t->response.errorMessage);
+        finished_.push_back({t->id, std::move(t->onDone), std::move(t->response)});
     }
     for (auto& t : nextHops) {
         const int id = t->id;
-        if (curl_multi_add_handle(static_cast<CURLM*>(multi_), t->easy) != CURLM_OK) {
+        if (curl_multi_add_handle(m, t->easy) != CURLM_OK) {
             HttpResponse r;
             r.isError = true;
             r.errorMessage = "network unavailable";
             t->discardFile();
-            ready.emplace_back(std::move(t->onDone), std::move(r));
+            finished_.push_back({id, std::move(t->onDone), std::move(r)});
             continue;
         }
         transfers_.emplace(id, std::move(t));
     }
-    // Callbacks last: they may start or cancel transfers freely.
-    for (auto& [cb, resp] : ready)
-        if (cb) cb(resp);
+}
+
+void HttpClient::waitForCompletion(double maxMs) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration<double, std::milli>(std::max(0.0, maxMs));
+    while (true) {
+        collect();
+        if (!finished_.empty() || transfers_.empty() || !multi_) return;
+        const double left = std::chrono::duration<double, std::milli>(deadline - clock::now()).count();
+        if (left <= 0) return;
+        // Wakes on socket activity or curl's own timers; the loop re-checks the deadline.
+        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::ceil(left)), nullptr);
+    }
+}
+
+void HttpClient::update() {
+    collect();
+    if (finished_.empty()) return;
+    std::vector<Finished> ready;
+    ready.swap(finished_);
+    // Callbacks last: they may start or cancel transfers freely, including one of those about to
+    // be delivered here (cancel() clears its callback in delivering_).
+    auto* outer = delivering_;
+    delivering_ = &ready;
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        HttpCallback cb = std::move(ready[i].onDone);
+        ready[i].onDone = nullptr;
+        if (cb) guarded("http completion", [&] { cb(ready[i].response); });
+    }
+    delivering_ = outer;
 }
 
 } // namespace eng

@@ -70,17 +70,31 @@ class HttpClient {
     // Non-blocking: advance transfers and deliver finished ones. Safe to start or cancel transfers
     // from inside a callback.
     void update();
+    // Transfers started and not yet delivered by update().
     std::size_t inFlight() const;
+    // Blocks for at most maxMs of real time until some transfer has finished (its completion runs
+    // at the next update()). Returns at once when nothing is in flight or one has finished already.
+    // The headless frame loop uses it so virtual time never runs ahead of the network.
+    void waitForCompletion(double maxMs);
 
     struct Transfer; // one transfer's state; defined in the .cpp
 
   private:
+    struct Finished {
+        int id; // 0 for transfers that never started
+        HttpCallback onDone;
+        HttpResponse response;
+    };
     void finish(Transfer& t, int curlCode);
     // A 3xx to follow: the transfer is set up for its next hop (true) or finished with an error.
     bool followRedirect(Transfer& t);
+    // Moves transfers on (redirects included) and sets the finished ones aside for delivery;
+    // calls back nobody.
+    void collect();
     void* multi_ = nullptr; // CURLM
     std::map<int, std::unique_ptr<Transfer>> transfers_;
-    std::vector<std::pair<HttpCallback, HttpResponse>> failedToStart_;
+    std::vector<Finished> finished_;
+    std::vector<Finished>* delivering_ = nullptr; // update()'s batch while its callbacks run
     int nextId_ = 1;
     std::function<void()> detach_;
 };

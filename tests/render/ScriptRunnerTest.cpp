@@ -5,6 +5,7 @@
 #include "engine/Engine.hpp"
 #include "engine/backends/ScriptRunner.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
+#include "engine/widgets/TextBox.hpp"
 
 using namespace eng;
 
@@ -42,4 +43,29 @@ TEST(ScriptRunner, HeadlessTimeMovesOnlyByWaitsAndDragsInFrameSteps) {
     EXPECT_NEAR(times[3] - times[2], 100.0 / 6, 1e-6);
     EXPECT_EQ(systemEvents, 2); // suspend, exit
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(ScriptRunner, TextGoesToTheBoxWithKeyboardFocusOnly) {
+    Engine engine{LaunchOptions{}};
+    HeadlessBackend backend(engine, 480, 320);
+    ASSERT_TRUE(backend.ok());
+    engine.configureScreen(480, 320, 480, 320);
+    TextBoxOptions o;
+    o.text = "PIN: ";
+    auto focused = TextBox::create(engine, o, &engine.sceneLayer());
+    o.text = "";
+    auto other = TextBox::create(engine, o, &engine.sceneLayer());
+    other->y = 150;
+    focused->focus();
+    const auto script = parseScript("text 12 34\ntext #5\xe3\x81\x82\n");
+    ASSERT_TRUE(script.ok()) << script.error;
+    std::ostringstream err;
+    EXPECT_EQ(runScript(script.commands, engine, backend, err), 0);
+    EXPECT_EQ(focused->text(), "PIN: 12 34#5\xe3\x81\x82");
+    EXPECT_EQ(other->text(), "");
+
+    // With no box focused the text goes nowhere, and nothing breaks.
+    TextBox::clearKeyboardFocus(engine);
+    EXPECT_EQ(runScript(parseScript("text lost\n").commands, engine, backend, err), 0);
+    EXPECT_EQ(focused->text(), "PIN: 12 34#5\xe3\x81\x82");
 }

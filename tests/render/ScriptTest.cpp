@@ -61,6 +61,9 @@ TEST(Script, BadLineIsReportedWithItsNumberAndNothingRuns) {
         {"drag 0 0 10 10 1e18\n", "line 1: drag"},
         {"tap 1e300 5\n", "line 1: tap"},
         {"drag 0 0 -2e6 1 10\n", "line 1: drag"},
+        {"text\n", "line 1: text"},
+        {"wait 1\ntext \xff\xfe\n", "line 2: text"}, // not UTF-8
+        {"texts 123\n", "line 1: unknown command 'texts'"},
     };
     for (const auto& c : cases) {
         const auto r = parseScript(c.script);
@@ -83,4 +86,27 @@ TEST(Script, ControlBytesOfABadLineAreEscapedInTheMessage) {
     // Whole UTF-8 characters stay readable; C1 controls and stray bytes do not pass.
     EXPECT_EQ(escapeControls("caf\xc3\xa9 \xe6\x97\xa5 \xc2\x85 \xff"),
               "caf\xc3\xa9 \xe6\x97\xa5 \\xc2\\x85 \\xff");
+}
+
+TEST(Script, TextTypesTheRestOfTheLineAsItStands) {
+    struct Case {
+        const char* line;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"text 1234567\n", "1234567"},
+        {"text Managed a burger bar! #Grubbly #Games\n",
+         "Managed a burger bar! #Grubbly #Games"},                 // not a comment
+        {"  text   two  blanks kept \r\n", "  two  blanks kept "}, // one separator eaten, CR dropped
+        {"text \xe3\x83\x90\xe3\x83\xbc\xe3\x82\xac\xe3\x83\xbc\n",
+         "\xe3\x83\x90\xe3\x83\xbc\xe3\x82\xac\xe3\x83\xbc"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseScript(std::string("wait 1\n") + c.line);
+        ASSERT_TRUE(r.ok()) << c.line << " -> " << r.error;
+        ASSERT_EQ(r.commands.size(), 2u);
+        EXPECT_EQ(r.commands[1].op, ScriptOp::Text);
+        EXPECT_EQ(r.commands[1].line, 2);
+        EXPECT_EQ(r.commands[1].text, c.typed);
+    }
 }

@@ -454,3 +454,23 @@ TEST_F(HttpClientTest, MethodWithALineBreakIsRefused) {
     }
     EXPECT_EQ(server_.hits, 0);
 }
+
+TEST_F(HttpClientTest, ATransferCancelledByAnEarlierCompletionOfTheSameFrameStaysSilent) {
+    int ids[2] = {0, 0}, calls = 0;
+    for (int i = 0; i < 2; ++i)
+        ids[i] = client_.request(get(server_.url("/ok")), [&, i](const eng::HttpResponse&) {
+            ++calls;
+            client_.cancel(ids[1 - i]);
+        });
+    // Let both finish without delivering anything, then deliver them in one go. (Should one be
+    // slower, the first completion cancels it all the same: one call either way, unless a cancel
+    // fails to reach a completion already set aside.)
+    const auto until = std::chrono::steady_clock::now() + 1s;
+    while (std::chrono::steady_clock::now() < until) {
+        client_.waitForCompletion(20);
+        std::this_thread::sleep_for(5ms);
+    }
+    client_.update();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(client_.inFlight(), 0u);
+}

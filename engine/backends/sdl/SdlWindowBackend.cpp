@@ -53,6 +53,8 @@ std::string keyName(SDL_Keycode k) {
 } // namespace
 
 SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(engine) {
+    // Each frame is stepped by the real time it took, so it never needs to wait for the network.
+    engine_.setNetworkWait(false);
     session_ = std::make_unique<SdlSession>(false);
     if (!session_->ok()) return;
     window_ = SDL_CreateWindow("Grubbly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(ww, 64),
@@ -74,7 +76,8 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
         return;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdl_, &info) == 0) logInfo(std::string("drawing with the ") + info.name + " renderer");
+    if (SDL_GetRendererInfo(sdl_, &info) == 0)
+        logInfo(std::string("drawing with the ") + info.name + " renderer");
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
