@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "services/ServiceUrls.hpp"
 
 namespace grubbly {
 
@@ -76,10 +77,14 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
     const json& root = config;
     k.FLURRY = perPlatformText(obj(root, "FLURRY"));
     const json& fb = obj(root, "FACEBOOK");
-    k.FACEBOOK = {str(fb, "APPID"), str(fb, "LIKE"), str(fb, "PAGE")};
+    auto orDefault = [](std::string v, const char* fallback) {
+        return v.empty() ? std::string(fallback) : v;
+    };
+    k.FACEBOOK = {str(fb, "APPID"), str(fb, "LIKE"), str(fb, "PAGE"), str(fb, "CLIENT_TOKEN"),
+                  orDefault(str(fb, "GRAPH_URL"), svc::kDefaultGraphUrl)};
     const json& tw = obj(root, "TWITTER");
     k.TWITTER = {str(tw, "CONSUMER_KEY"), str(tw, "CONSUMER_SECRET"), str(tw, "FOLLOW_NORMAL"),
-                 str(tw, "FOLLOW")};
+                 str(tw, "FOLLOW"), orDefault(str(tw, "API_URL"), svc::kDefaultMicroblogUrl)};
     for (auto& [p, v] : obj(root, "ADMOB").items())
         if (v.is_object())
             k.ADMOB[p] = {str(v, "PUBLISHERID"), str(v, "PUBLISHERID_BANNER"),

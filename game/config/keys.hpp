@@ -30,6 +30,8 @@ struct FacebookKeys {
     std::string APPID;
     std::string LIKE;
     std::string PAGE;
+    std::string CLIENT_TOKEN; // with APPID, the device sign-in's app credential
+    std::string GRAPH_URL;    // the graph address; the network's real one when not configured
 };
 
 struct TwitterKeys {
@@ -37,6 +39,7 @@ struct TwitterKeys {
     std::string CONSUMER_SECRET;
     std::string FOLLOW_NORMAL;
     std::string FOLLOW;
+    std::string API_URL; // the API address; the service's real one when not configured
 };
 
 struct Keys {

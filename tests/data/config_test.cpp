@@ -35,7 +35,8 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     TempDir dir;
     std::ofstream(dir.path / "keys.json") << R"({
         "FLURRY": {"Android": "FLURRYANDROIDKEY0001", "iPhone OS": "FLURRYIOSKEY00000002"},
-        "FACEBOOK": {"APPID": "123456789012345"},
+        "FACEBOOK": {"APPID": "123456789012345", "CLIENT_TOKEN": "client-secret-value",
+                     "GRAPH_URL": "http://127.0.0.1:8080/v1"},
         "TWITTER": {"CONSUMER_KEY": "ck-secret-value", "CONSUMER_SECRET": "cs-very-secret-value"},
         "ADMOB": {"iPhone OS": {"PUBLISHERID": "abc", "PUBLISHERID_BANNER": "banner-ios"},
                   "HOUSE_URL": "http://127.0.0.1:1/banner.json"},
@@ -62,9 +63,12 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.CHARTBOOST.count("HOUSE_URL"), 0u);
     EXPECT_EQ(k.UNIQUEAPPID.at("Android"), "com.example.burgers");
     EXPECT_EQ(k.FACEBOOK.APPID, "123456789012345");
+    EXPECT_EQ(k.FACEBOOK.CLIENT_TOKEN, "client-secret-value");
+    EXPECT_EQ(k.FACEBOOK.GRAPH_URL, "http://127.0.0.1:8080/v1");
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
     EXPECT_EQ(k.PUSH_URL, "https://push.example.test");
     EXPECT_EQ(k.ANALYTICS_URL, "https://collect.example.test/e");
+    EXPECT_EQ(k.TWITTER.API_URL, "https://api.twitter.com"); // not configured: the real service
     EXPECT_EQ(k.VERSION, "v1.1.1");
     EXPECT_EQ(k.baseprice, 20000);
     EXPECT_EQ(k.initialMoney, 4000);
@@ -81,6 +85,7 @@ TEST(Keys, BrokenOrShippedFilesLeaveServicesUnconfigured) {
     std::ofstream(dir.path / "keys.json") << "{ not json";
     Keys broken = loadKeys("Android", dir.path);
     EXPECT_EQ(broken.FACEBOOK.APPID, "");
+    EXPECT_EQ(broken.FACEBOOK.GRAPH_URL, "https://graph.facebook.com/v19.0");
     EXPECT_EQ(broken.platform, "Android");
     // The shipped file parses and carries no value at all.
     std::ifstream shipped(std::string(GRUBBLY_SOURCE_DIR) + "/config/keys.json");

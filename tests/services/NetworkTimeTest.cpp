@@ -1,8 +1,6 @@
 // The engine rule for outside services in headless runs: while an HTTP transfer is in flight a
 // frame waits up to its own length of real time for the network, so virtual time never runs
 // ahead of it; with nothing in flight frames step as fast as the machine allows.
-#include <httplib.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 #include "engine/backends/ScriptRunner.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
 #include "engine/net/HttpClient.hpp"
+#include "fakes/LoopbackHttp.hpp"
 
 using namespace std::chrono_literals;
 
@@ -25,26 +24,17 @@ constexpr int kServerMs = 600;
 class SlowServer {
   public:
     SlowServer() {
-        srv_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            for (int waited = 0; waited < kServerMs && srv_.is_running(); waited += 5)
+        http_.server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            for (int waited = 0; waited < kServerMs && http_.server.is_running(); waited += 5)
                 std::this_thread::sleep_for(5ms);
             res.set_content("late", "text/plain");
         });
-        port_ = srv_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { srv_.listen_after_bind(); });
-        for (int i = 0; i < 1000 && !srv_.is_running(); ++i)
-            std::this_thread::sleep_for(1ms);
+        http_.listen();
     }
-    ~SlowServer() {
-        srv_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/slow"; }
+    std::string url() const { return http_.url() + "/slow"; }
 
   private:
-    httplib::Server srv_;
-    std::thread thread_;
-    int port_ = 0;
+    fakes::LoopbackHttp http_;
 };
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
