@@ -24,7 +24,8 @@ bool plainAscii(const std::string& s, std::size_t maxLen) {
 } // namespace
 
 MicroblogClient::MicroblogClient(eng::Engine& engine, MicroblogConfig config)
-    : engine_(engine), cfg_(std::move(config)), transfers_(engine.sharedHttp()) {
+    : engine_(engine), engineAlive_(engine.lifetime()), cfg_(std::move(config)),
+      transfers_(engine.sharedHttp()) {
     if (isUsableServiceUrl(cfg_.apiUrl)) {
         base_ = cfg_.apiUrl;
         while (!base_.empty() && base_.back() == '/')
@@ -37,8 +38,11 @@ MicroblogClient::MicroblogClient(eng::Engine& engine, MicroblogConfig config)
 }
 
 MicroblogClient::~MicroblogClient() {
-    // Only display objects (the transfers cancel themselves): the engine may be gone already.
-    if (flow_ && flow_->pin.panel && !flow_->pin.panel->removed()) flow_->pin.panel->removeSelf();
+    // The engine may be gone already: the panel is closed only while it is there; the transfers
+    // cancel themselves.
+    if (!flow_ || engineAlive_.expired()) return;
+    if (flow_->pin.box) flow_->pin.box->blur();
+    if (flow_->pin.panel) flow_->pin.panel->close();
 }
 
 const PinPanel* MicroblogClient::pinPanel() const {

@@ -63,6 +63,7 @@ class MicroblogClient : public Microblog {
     void call(const std::function<void()>& f);
 
     eng::Engine& engine_;
+    std::weak_ptr<const void> engineAlive_;
     MicroblogConfig cfg_;
     std::string base_;
     oauth1::Credentials access_; // consumer key/secret always; token/secret once authorised

@@ -88,7 +88,8 @@ bool GraphSocialNetwork::isPlainGraphPath(const std::string& path) {
 }
 
 GraphSocialNetwork::GraphSocialNetwork(eng::Engine& engine, GraphConfig config)
-    : engine_(engine), cfg_(std::move(config)), tokenFile_(cfg_.tokenFile), transfers_(engine.sharedHttp()) {
+    : engine_(engine), engineAlive_(engine.lifetime()), cfg_(std::move(config)), tokenFile_(cfg_.tokenFile),
+      transfers_(engine.sharedHttp()) {
     if (isUsableServiceUrl(cfg_.graphUrl)) {
         base_ = cfg_.graphUrl;
         while (!base_.empty() && base_.back() == '/')
@@ -102,12 +103,11 @@ GraphSocialNetwork::GraphSocialNetwork(eng::Engine& engine, GraphConfig config)
 }
 
 GraphSocialNetwork::~GraphSocialNetwork() {
-    // The engine may be gone already: only timers and display objects are touched here (the
-    // transfers cancel themselves).
-    if (flow_) {
-        if (flow_->timer) flow_->timer->cancel();
-        if (flow_->panel && !flow_->panel->removed()) flow_->panel->removeSelf();
-    }
+    // The engine may be gone already (the game's session outlives it): the panel is closed only
+    // while it is there; the transfers cancel themselves.
+    if (!flow_) return;
+    if (flow_->timer) flow_->timer->cancel();
+    if (flow_->panel && !engineAlive_.expired()) flow_->panel->close();
 }
 
 std::shared_ptr<ServicePanel> GraphSocialNetwork::loginPanel() const {

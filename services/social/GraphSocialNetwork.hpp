@@ -83,6 +83,7 @@ class GraphSocialNetwork : public SocialNetwork {
     void forgetToken();
 
     eng::Engine& engine_;
+    std::weak_ptr<const void> engineAlive_;
     GraphConfig cfg_;
     std::string base_; // graph address without a trailing '/', empty when unusable
     TokenFile tokenFile_;

@@ -229,3 +229,20 @@ TEST_F(ServiceHarness, ScriptedMicroblogReportsOnALaterFrame) {
     EXPECT_EQ(got, (std::vector<std::string>{"box:hi", "failed"}));
     EXPECT_EQ(fake.sent, std::vector<std::string>{"hi"});
 }
+
+TEST_F(MicroblogTest, AClientGoingWithItsPanelUpLeavesNothingBehind) {
+    auto client = std::make_unique<svc::MicroblogClient>(*engine, config());
+    toPinPanel(*client);
+    auto panel = client->pinPanel()->panel;
+    auto box = client->pinPanel()->box;
+    client.reset();
+    EXPECT_TRUE(panel->removed());
+    EXPECT_FALSE(box->hasFocus());
+    EXPECT_FALSE(engine->textInputActive());
+    // And the engine may go first.
+    client = std::make_unique<svc::MicroblogClient>(*engine, config());
+    toPinPanel(*client);
+    engine.reset();
+    client.reset();
+    EXPECT_TRUE(reports.empty());
+}

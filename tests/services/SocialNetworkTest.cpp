@@ -455,3 +455,25 @@ TEST_F(ServiceHarness, ScriptedFakeAnswersOnALaterFrameLikeTheRealOne) {
     EXPECT_FALSE(photo->isError);
     EXPECT_TRUE(fs::exists(dir / "7.png"));
 }
+
+TEST_F(GraphTest, ASignInUnderWayEndsQuietlyWhicheverGoesFirstTheNetworkObjectOrTheEngine) {
+    auto fb = make();
+    login(*fb);
+    ASSERT_TRUE(runUntil([&] { return fb->loginPanel() != nullptr; }));
+    auto panel = fb->loginPanel();
+    fb.reset(); // the object goes: its panel and its polling with it, and nobody is told
+    EXPECT_TRUE(panel->removed());
+    const int polls = server.polls();
+    run(5000);
+    EXPECT_EQ(server.polls(), polls);
+    EXPECT_TRUE(events.empty());
+
+    // The game's session may outlive the engine: a sign-in with a poll in flight survives it.
+    server.delay("POST device/login_status", 300);
+    fb = make();
+    login(*fb);
+    ASSERT_TRUE(runUntil([&] { return server.polls() > polls; }));
+    engine.reset();
+    fb.reset();
+    EXPECT_TRUE(events.empty());
+}
