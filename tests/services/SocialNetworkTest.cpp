@@ -163,24 +163,27 @@ TEST_F(GraphTest, SlowDownWaitsLongerAndExpiredOrRefusedCodesFail) {
     }
 }
 
-TEST_F(GraphTest, CancelOrTheBackKeyEndsTheSignInAndPollingStops) {
-    for (const bool backKey : {false, true}) {
-        SCOPED_TRACE(backKey ? "back key" : "Cancel");
+TEST_F(GraphTest, CancelTheBackKeyOrAPanelTakenAwayEndsTheSignInAndPollingStops) {
+    for (const std::string way : {"Cancel", "back key", "panel taken away"}) {
+        SCOPED_TRACE(way);
         events.clear();
         auto fb = make();
         login(*fb);
         const int before = server.polls();
         ASSERT_TRUE(runUntil([&] { return fb->loginPanel() && server.polls() > before; }));
         auto panel = fb->loginPanel();
-        ASSERT_TRUE(panel);
-        if (backKey) {
+        if (way == "back key") {
             engine->injectKey("back", eng::KeyPhase::Down);
             engine->injectKey("back", eng::KeyPhase::Up);
-        } else {
+        } else if (way == "Cancel") {
             tap(*find(*panel, "cancel"));
+        } else {
+            panel->removeSelf(); // say, by a scene of the game clearing the screen
+            ASSERT_TRUE(runUntil([&] { return sessionPhase().has_value(); }));
         }
         EXPECT_EQ(sessionPhase(), "loginCancelled");
         EXPECT_TRUE(panel->removed());
+        EXPECT_FALSE(fb->isSigningIn());
         const int polls = server.polls();
         run(10000);
         EXPECT_EQ(server.polls(), polls);
