@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
+#include "engine/assets/ImageProbe.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/social/GraphReplies.hpp"
@@ -47,18 +47,6 @@ double numberField(const json& j, const char* key, double fallback) {
     if (it == j.end() || !it->is_number()) return fallback;
     const double v = it->get<double>();
     return std::isfinite(v) ? v : fallback;
-}
-
-bool looksLikeImage(const std::string& file) {
-    unsigned char h[12] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof h)) return false;
-    const unsigned char png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (std::equal(png, png + 8, h)) return true;
-    if (h[0] == 0xFF && h[1] == 0xD8 && h[2] == 0xFF) return true; // JPEG
-    if (std::equal(h, h + 6, "GIF87a") || std::equal(h, h + 6, "GIF89a")) return true;
-    return std::equal(h, h + 4, "RIFF") && std::equal(h + 8, h + 12, "WEBP");
 }
 
 } // namespace
@@ -311,7 +299,7 @@ void GraphSocialNetwork::downloadPhoto(const std::string& path, const std::strin
     transfers_.download(std::move(req), incoming, [incoming, destPath, done](const eng::HttpResponse& r) {
         PhotoResult res;
         std::error_code ec;
-        if (!r.isError && looksLikeImage(incoming)) {
+        if (!r.isError && eng::isAcceptableOutsideImage(incoming)) {
             fs::rename(incoming, destPath, ec);
             if (!ec) {
                 res.isError = false;

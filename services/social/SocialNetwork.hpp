@@ -53,8 +53,9 @@ class SocialNetwork {
     virtual void request(const std::string& path, const std::string& method = "GET",
                          const Params& params = {}) = 0;
     // Downloads a picture from the graph address ("<id>/picture?width=100&height=100") into
-    // destPath. The file appears under destPath only complete, within the size cap and holding an
-    // image (PNG, JPEG, GIF or WebP); otherwise nothing is written there and isError is reported.
+    // destPath. The file appears under destPath only complete, within the size cap and holding a
+    // picture the engine will draw (a PNG or JPEG of sane size, engine/assets/ImageProbe);
+    // otherwise nothing is written there and isError is reported.
     // Runs exactly once unless the network object is destroyed first.
     virtual void downloadPhoto(const std::string& path, const std::string& destPath, PhotoCallback done) = 0;
     // Forgets the session and the stored token; stops a sign-in under way without an event.

@@ -72,6 +72,19 @@ class GraphTest : public ServiceHarness {
     std::vector<SocialEvent> events;
 };
 
+// The start of a PNG claiming 10000 x 10000 pixels: small to send, huge to decode.
+std::string hugePngHeader() {
+    std::string ihdr;
+    fakes::put32(ihdr, 10000);
+    fakes::put32(ihdr, 10000);
+    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    fakes::put32(png, 13);
+    png += "IHDR" + ihdr;
+    fakes::put32(png, fakes::crc32("IHDR" + ihdr));
+    return png + std::string(200, '\0');
+}
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -321,6 +334,7 @@ TEST_F(GraphTest, PhotosLandOnlyWhenCompleteWithinTheCapAndAnImage) {
         {"not an image", "200002", 200, "<html>sign in first</html>", 1u << 20, false},
         {"over the cap", "200003", 0, "", 2000, false},
         {"missing", "200004", 404, R"({"error":{"code":100}})", 1u << 20, false},
+        {"a picture too big to decode", "200005", 200, hugePngHeader(), 1u << 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
