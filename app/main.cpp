@@ -107,19 +107,20 @@ int main(int argc, char** argv) {
     eng::Engine engine(opts);
     if (opts.headless) catchStopSignals(); // before SDL starts, so it leaves them to us
     std::unique_ptr<eng::Backend> backend =
-        opts.headless ? eng::makeHeadlessBackend(engine, w, h) : eng::makeWindowBackend(engine, w, h);
+        opts.headless ? eng::makeHeadlessBackend(engine, w, h)
+                      : eng::makeWindowBackend(engine, w, h, opts.screenWidth.has_value());
     if (!backend) {
         std::cerr << "grubbly: cannot start " << (opts.headless ? "headless rendering" : "a window")
                   << (opts.headless ? "" : " (try --headless)") << "\n";
         return 1;
     }
-    // Headless runs stay silent and record links; a window gets the mixer, the system locale and
-    // a real browser.
+    // Headless runs stay silent and record links; a window gets the mixer, the system locale,
+    // a real browser and full screen.
     if (opts.headless) {
-        engine.setPlatform(eng::makeDesktopPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setPlatform(eng::makeDesktopPlatform(opts, w, h));
         engine.setAudio(eng::makeNullAudio());
     } else {
-        engine.setPlatform(eng::makeSdlPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setPlatform(eng::makeSdlPlatform(opts, w, h, backend.get()));
         engine.setAudio(eng::makeSdlAudio());
     }
     if (opts.headless) {

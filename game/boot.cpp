@@ -107,6 +107,11 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // 16. Stored audio preferences.
     audiohelper::setMusic(*s.dbManager, engine.audio());
     audiohelper::setSound(*s.dbManager, engine.audio());
+    // And the window as the player last left it; a switch by key is kept for the next start.
+    if (s.dbManager->isFullScreen()) engine.platform().setFullScreen(true);
+    engine.platform().onFullScreenChange([sp](bool on) {
+        if (sp->dbManager) sp->dbManager->setFullScreen(on);
+    });
 
     // Scenes.
     auto& scenes = engine.scenes();

@@ -989,6 +989,14 @@ bool dbManager::setMusic(std::string_view value) {
     settings_["isMusicOn"] = value == "on";
     return saveSettings();
 }
+bool dbManager::isFullScreen() const {
+    return flagIs("isFullScreen", true);
+}
+bool dbManager::setFullScreen(bool on) {
+    if (isFullScreen() == on) return true;
+    settings_["isFullScreen"] = on;
+    return saveSettings();
+}
 
 std::optional<std::string> dbManager::getUserLanguage() const {
     auto it = settings_.find("language");

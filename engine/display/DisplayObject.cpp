@@ -206,13 +206,19 @@ int nextListenerId() {
 
 int DisplayObject::addTouchListener(TouchListener l) {
     const int id = nextListenerId();
-    if (!removed_ && l) listeners_.push_back({id, std::move(l), nullptr});
+    if (!removed_ && l) listeners_.push_back({id, std::move(l), nullptr, nullptr});
     return id;
 }
 
 int DisplayObject::addTapListener(TapListener l) {
     const int id = nextListenerId();
-    if (!removed_ && l) listeners_.push_back({id, nullptr, std::move(l)});
+    if (!removed_ && l) listeners_.push_back({id, nullptr, std::move(l), nullptr});
+    return id;
+}
+
+int DisplayObject::addWheelListener(WheelListener l) {
+    const int id = nextListenerId();
+    if (!removed_ && l) listeners_.push_back({id, nullptr, nullptr, std::move(l)});
     return id;
 }
 
@@ -228,6 +234,10 @@ bool DisplayObject::hasTouchListeners() const {
 
 bool DisplayObject::hasTapListeners() const {
     return std::any_of(listeners_.begin(), listeners_.end(), [](const Listener& l) { return bool(l.tap); });
+}
+
+bool DisplayObject::hasWheelListeners() const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [](const Listener& l) { return bool(l.wheel); });
 }
 
 namespace {
@@ -268,6 +278,19 @@ bool DisplayObject::dispatchTap(TapEvent& e) {
     return dispatchTo(*this, ids, e, [this](int id) -> TapListener {
         for (const auto& l : listeners_)
             if (l.id == id && l.tap) return l.tap;
+        return nullptr;
+    });
+}
+
+bool DisplayObject::dispatchWheel(WheelEvent& e) {
+    if (removed_) return false;
+    auto keep = weak_from_this().lock();
+    std::vector<int> ids;
+    for (const auto& l : listeners_)
+        if (l.wheel) ids.push_back(l.id);
+    return dispatchTo(*this, ids, e, [this](int id) -> WheelListener {
+        for (const auto& l : listeners_)
+            if (l.id == id && l.wheel) return l.wheel;
         return nullptr;
     });
 }

@@ -30,6 +30,7 @@ struct Mask {
 
 using TouchListener = std::function<bool(TouchEvent&)>; // return true to consume
 using TapListener = std::function<bool(TapEvent&)>;
+using WheelListener = std::function<bool(WheelEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
@@ -51,6 +52,10 @@ public:
     bool isVisible = true;
     // Invisible or fully transparent objects get no touches unless this is set.
     bool isHitTestable = false;
+    // A backdrop meant to fill the whole window: where the window is wider or taller than the
+    // device screen, it (with its subtree) is drawn into the bars too, grown about its centre so it
+    // reaches the window's edges; everything else is cut at the device screen's edges.
+    bool bleed = false;
     std::optional<Mask> mask;
 
     std::string name; // free tag the game uses ("prepBoard", piece names)
@@ -90,15 +95,18 @@ public:
 
     int addTouchListener(TouchListener l);
     int addTapListener(TapListener l);
+    int addWheelListener(WheelListener l);
     void removeListener(int id);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
+    bool hasWheelListeners() const;
     // Engine-internal: calls the listeners in order until one consumes. The object is kept alive
     // during the calls.
     bool dispatchTouch(TouchEvent& e);
     bool dispatchTap(TapEvent& e);
+    bool dispatchWheel(WheelEvent& e);
 
-protected:
+  protected:
     friend class Group;
     virtual void markRemoved();
 
@@ -110,6 +118,7 @@ private:
         int id;
         TouchListener touch;
         TapListener tap;
+        WheelListener wheel;
     };
     std::vector<Listener> listeners_;
     std::unordered_map<std::string, std::any> data_;

@@ -35,6 +35,14 @@ struct TapEvent {
     DisplayObject* target = nullptr;
 };
 
+// The mouse wheel turned over (x, y), in notches: dy > 0 turned away from the player (towards
+// the start of a list), dx > 0 tilted right.
+struct WheelEvent {
+    float x = 0, y = 0;
+    float dx = 0, dy = 0;
+    DisplayObject* target = nullptr;
+};
+
 enum class KeyPhase { Down, Up };
 
 struct KeyEvent {

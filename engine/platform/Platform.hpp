@@ -1,5 +1,6 @@
 #pragma once
 // Device information, folders and links: what the game asks of the device it runs on.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,20 @@ public:
     virtual std::string documentsDir() const = 0; // created when missing
     virtual std::string cachesDir() const = 0;    // created when missing
     virtual bool openURL(const std::string& url) = 0;
+
+    // The window's full screen, where there is a window (elsewhere always off).
+    virtual bool isFullScreen() const { return false; }
+    virtual void setFullScreen(bool) {}
+    // Told when the player switches full screen (F11, Alt+Enter), so the choice can be kept.
+    void onFullScreenChange(std::function<void(bool on)> listener) {
+        fullScreenListener_ = std::move(listener);
+    }
+    void fullScreenChanged(bool on) {
+        if (fullScreenListener_) fullScreenListener_(on);
+    }
+
+  private:
+    std::function<void(bool)> fullScreenListener_;
 };
 
 // The desktop implementation, from the command line and the real system.

@@ -26,6 +26,7 @@ void SimpleScreen::build(const eng::SceneParams& params) {
                            e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
                            e.actualContentHeight());
     bg->fill = eng::Color::rgb(255, 236, 190);
+    bg->bleed = true; // fills a window of any shape
     auto band = eng::newRect(content_.get(), e.screenOriginX() + e.actualContentWidth() / 2, 30,
                              e.actualContentWidth(), 60);
     band->fill = eng::Color::rgb(196, 72, 40);

@@ -42,6 +42,7 @@ void DailyRewardsScene::build() {
         eng::newImage(&v, "media/dailyRewards/rew_bg.png", e.actualContentWidth(), e.actualContentHeight());
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
+    bg->bleed = true; // fills a window of any shape
     auto title = eng::newText(&v, i18n("dailybonusreward"), cx, 26, hoboFont, 25);
     title->embossed = true;
 

@@ -110,6 +110,7 @@ void EnhanceScene::buildScreen() {
                             std::max(320.f, e.actualContentHeight()));
     bg->x = e.contentWidth() / 2;
     bg->y = H / 2;
+    bg->bleed = true; // fills a window of any shape
 
     sliderLayer_ = eng::newGroup(&v);
 

@@ -26,6 +26,7 @@ void GameOptionsScene::create(const eng::SceneParams&) {
         eng::newImage(&v, "media/tutorials/page/bg.png", e.actualContentWidth(), e.actualContentHeight());
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
+    bg->bleed = true; // fills a window of any shape
     auto header = eng::newImage(&v, "media/tutorials/page/header.png", e.actualContentWidth(), 60);
     header->x = bg->x;
     header->y = 30;
