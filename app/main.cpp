@@ -4,12 +4,14 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include "engine/Engine.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/Backend.hpp"
 #include "engine/backends/ScriptRunner.hpp"
 #include "engine/backends/sdl/SdlAudio.hpp"
@@ -17,7 +19,13 @@
 #include "engine/cli/CommandLine.hpp"
 #include "engine/cli/Script.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/DesktopPlatform.hpp"
+#include "engine/platform/InstanceLock.hpp"
 #include "game/boot.hpp"
+
+#ifndef GRUBBLY_VERSION
+#define GRUBBLY_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -25,8 +33,66 @@ constexpr int kDefaultWidth = 1136, kDefaultHeight = 640;
 // A script is a page of commands; anything this big is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 
+// Flags of the program itself rather than of the game's run; taken out before the engine's parser.
+struct AppFlags {
+    bool version = false, verbose = false, quiet = false;
+};
+
+AppFlags takeAppFlags(std::vector<std::string>& args) {
+    AppFlags f;
+    std::vector<std::string> rest;
+    for (const auto& a : args) {
+        if (a == "--version")
+            f.version = true;
+        else if (a == "--verbose")
+            f.verbose = true;
+        else if (a == "--quiet")
+            f.quiet = true;
+        else
+            rest.push_back(a);
+    }
+    args = std::move(rest);
+    return f;
+}
+
+// The engine's list of flags with what each one is when it is not given, then the program's own.
+std::string usage() {
+    const std::string locale = eng::DesktopPlatform::normaliseLocale([] {
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = std::getenv(var); v && *v) return std::string(v);
+        return std::string();
+    }());
+    const std::pair<std::string, std::string> defaults[] = {
+        {"--data-dir",
+         eng::DesktopPlatform::defaultDataDir() + "; caches in " + eng::DesktopPlatform::defaultCacheDir()},
+        {"--screen", std::to_string(kDefaultWidth) + "x" + std::to_string(kDefaultHeight) +
+                         ", in a window of 80% of the screen"},
+        {"--model", "Desktop"},
+        {"--platform", "this system's, e.g. Linux"},
+        {"--locale", "the system's, now " + locale},
+        {"--seed", "the time in seconds"},
+        {"--now", "the system clock"},
+        {"--headless", "a window"},
+    };
+    std::istringstream in(eng::commandLineUsage());
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        out << line;
+        for (const auto& [flag, value] : defaults)
+            if (line.rfind("  " + flag + " ", 0) == 0) out << " (default: " << value << ")";
+        out << "\n";
+    }
+    out << "  --verbose                     log everything (default: warnings and errors only)\n"
+           "  --quiet                       log errors only\n"
+           "  --version                     print the version and exit\n"
+           "Keys in a window: F11 or Alt+Enter full screen, Esc back.\n"
+           "Configuration: keys.json in "
+        << eng::DesktopPlatform::defaultConfigDir() << " (see config/README.md).\n";
+    return out.str();
+}
+
 int usageError(const std::string& what) {
-    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << eng::commandLineUsage();
+    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << usage();
     return 2;
 }
 
@@ -76,14 +142,29 @@ std::string readScript(const std::string& path, std::string& error) {
     return text;
 }
 
+// Said where the player looks: a message box in a window, stderr always.
+void tellPlayer(const std::string& message, bool headless) {
+    std::cerr << "grubbly: " << message << "\n";
+    if (!headless) eng::showSystemAlert("Grubbly", message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const AppFlags app = takeAppFlags(args);
+    if (app.verbose && app.quiet) return usageError("--verbose and --quiet cannot go together");
+    eng::setLogThreshold(app.verbose ? eng::LogLevel::Debug
+                         : app.quiet ? eng::LogLevel::Error
+                                     : eng::LogLevel::Warn);
     eng::CommandLineResult cl = eng::parseCommandLine(args);
     if (!cl.error.empty()) return usageError(cl.error);
+    if (app.version) {
+        std::cout << "grubbly " << GRUBBLY_VERSION << "\n";
+        return 0;
+    }
     if (cl.help) {
-        std::cout << eng::commandLineUsage();
+        std::cout << usage();
         return 0;
     }
     eng::LaunchOptions& opts = cl.options;
@@ -100,6 +181,29 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // Without its pictures the game is a screen of placeholders: say where it looked and stop.
+    if (!eng::AssetResolver::shared().resolveImage("media/main_menu/bg.png")) {
+        const std::string here = eng::programFolder();
+        tellPlayer("cannot find the game's data: no media folder with its pictures in " + here +
+                       "/media or " + here + "/../share/grubbly/media. Reinstall the game or rebuild it.",
+                   opts.headless);
+        return 1;
+    }
+
+    // One copy per data folder, decided before anything in it is opened.
+    const std::string dataDir = opts.dataDir.empty() ? eng::DesktopPlatform::defaultDataDir() : opts.dataDir;
+    eng::InstanceLock lock(dataDir);
+    if (lock.state() == eng::InstanceLock::State::Busy) {
+        tellPlayer("Grubbly is already running with the data folder " + dataDir +
+                       ". Close the other copy first (or give this one another --data-dir).",
+                   opts.headless);
+        return 1;
+    }
+    if (lock.state() == eng::InstanceLock::State::Failed)
+        eng::logWarn("cannot lock " + lock.path() + " (" + lock.error() +
+                     "); a second copy would not be stopped");
+
     if (!opts.seed) opts.seed = static_cast<std::uint64_t>(std::time(nullptr));
     if (!opts.nowEpochSeconds) opts.nowEpochSeconds = static_cast<std::int64_t>(std::time(nullptr));
 

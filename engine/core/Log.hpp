@@ -1,5 +1,6 @@
 #pragma once
-// One log for the whole process. Tests install a sink to read what was logged.
+// One log for the whole process. Tests install a sink to read what was logged (a sink gets every
+// level); the default sink writes to stderr from a threshold up, warnings by default.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,5 +19,9 @@ inline void logError(std::string_view m) { log(LogLevel::Error, m); }
 
 // Replaces the sink (default: stderr). Returns the previous one so a test can restore it.
 LogSink setLogSink(LogSink sink);
+
+// The least level the stderr sink writes (--verbose: Debug, --quiet: Error).
+void setLogThreshold(LogLevel least);
+LogLevel logThreshold();
 
 } // namespace eng
