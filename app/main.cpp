@@ -142,9 +142,10 @@ std::string readScript(const std::string& path, std::string& error) {
     return text;
 }
 
-// Said where the player looks: a message box in a window, stderr always.
-void tellPlayer(const std::string& message, bool headless) {
-    std::cerr << "grubbly: " << message << "\n";
+// Said where the player looks: a message box in a window (the short form), stderr always (with
+// the details).
+void tellPlayer(const std::string& message, const std::string& details, bool headless) {
+    std::cerr << "grubbly: " << message << (details.empty() ? "" : " " + details) << "\n";
     if (!headless) eng::showSystemAlert("Grubbly", message);
 }
 
@@ -185,8 +186,9 @@ int main(int argc, char** argv) {
     // Without its pictures the game is a screen of placeholders: say where it looked and stop.
     if (!eng::AssetResolver::shared().resolveImage("media/main_menu/bg.png")) {
         const std::string here = eng::programFolder();
-        tellPlayer("cannot find the game's data: no media folder with its pictures in " + here +
-                       "/media or " + here + "/../share/grubbly/media. Reinstall the game or rebuild it.",
+        tellPlayer("Grubbly cannot find its data. Reinstall the game or rebuild it.",
+                   "(cannot find the game's data: no media folder with its pictures in " + here +
+                       "/media or " + here + "/../share/grubbly/media)",
                    opts.headless);
         return 1;
     }
@@ -195,8 +197,8 @@ int main(int argc, char** argv) {
     const std::string dataDir = opts.dataDir.empty() ? eng::DesktopPlatform::defaultDataDir() : opts.dataDir;
     eng::InstanceLock lock(dataDir);
     if (lock.state() == eng::InstanceLock::State::Busy) {
-        tellPlayer("Grubbly is already running with the data folder " + dataDir +
-                       ". Close the other copy first (or give this one another --data-dir).",
+        tellPlayer("Grubbly is already running. Close the other window first.",
+                   "(its data folder " + dataDir + " is in use; another --data-dir starts a separate game)",
                    opts.headless);
         return 1;
     }
