@@ -121,6 +121,7 @@ private:
         WheelListener wheel;
     };
     std::vector<Listener> listeners_;
+    template <class Ev, class F> bool dispatchEvent(Ev& e, F Listener::*slot);
     std::unordered_map<std::string, std::any> data_;
 };
 
