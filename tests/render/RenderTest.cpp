@@ -205,6 +205,9 @@ TEST(Fonts, AMissingFontIsAnErrorOnce) {
         text.layout("Edo", "Edo", 20, 0);
         text.layout("Edo again", "Edo", 12, 0);
         text.layout("ok", "Unknown face", 12, 0); // regular.ttf
+        text.layout("\xe6\x97\xa5\xe6\x9c\xac", "Abadi MT Condensed Extra Bold", 12,
+                    0); // Japanese in a bold face
+        text.layout("\xe6\x97\xa5", "Abadi MT Condensed Extra Bold", 16, 0);
     }
     setLogSink(previous);
     auto about = [&](const char* file) {
@@ -214,6 +217,7 @@ TEST(Fonts, AMissingFontIsAnErrorOnce) {
     };
     EXPECT_EQ(about("edo.ttf"), 1);
     EXPECT_EQ(about("regular.ttf"), 1);
+    EXPECT_EQ(about("cjk-bold.ttf"), 1);
 }
 
 TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {

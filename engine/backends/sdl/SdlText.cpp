@@ -138,7 +138,18 @@ std::string SdlText::faceFor(const std::string& text, const std::string& font) {
 
 const std::string& SdlText::cjkFace(bool bold) {
     auto& face = bold ? cjkBold_ : cjkRegular_;
-    if (!face) face = resolver_.resolveCjkFont(bold);
+    if (!face) {
+        face = resolver_.resolveCjkFont(bold);
+        // The game's own Japanese faces are in its media folder; anything else is a stand-in.
+        const auto& roots = resolver_.mediaRoots();
+        const bool own = std::any_of(roots.begin(), roots.end(),
+                                     [&](const std::string& r) { return face->rfind(r, 0) == 0; });
+        static std::set<bool> reported;
+        if (!own && reported.insert(bold).second)
+            logError(std::string("font: ") + (bold ? "cjk-bold.ttf" : "cjk.ttf") +
+                     " is missing from the game's media folder; Japanese is drawn with " +
+                     (face->empty() ? std::string("nothing") : *face) + " instead");
+    }
     return *face;
 }
 
