@@ -12,10 +12,18 @@ enum class LogLevel { Debug, Info, Warn, Error };
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 void log(LogLevel level, std::string_view message);
-inline void logDebug(std::string_view m) { log(LogLevel::Debug, m); }
-inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
-inline void logWarn(std::string_view m) { log(LogLevel::Warn, m); }
-inline void logError(std::string_view m) { log(LogLevel::Error, m); }
+inline void logDebug(std::string_view m) {
+    log(LogLevel::Debug, m);
+}
+inline void logInfo(std::string_view m) {
+    log(LogLevel::Info, m);
+}
+inline void logWarn(std::string_view m) {
+    log(LogLevel::Warn, m);
+}
+inline void logError(std::string_view m) {
+    log(LogLevel::Error, m);
+}
 
 // Replaces the sink (default: stderr). Returns the previous one so a test can restore it.
 LogSink setLogSink(LogSink sink);

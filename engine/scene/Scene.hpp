@@ -14,7 +14,7 @@ class Engine;
 using SceneParams = nlohmann::json; // an object, or null when there are none
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
 
     const std::string& name() const { return name_; }
@@ -36,7 +36,7 @@ public:
     virtual void overlayBegan(const std::string& overlayName) {}
     virtual void overlayEnded(const std::string& overlayName) {}
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     Engine* engine_ = nullptr;

@@ -23,7 +23,7 @@ struct SceneOptions {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -52,7 +52,7 @@ public:
     // ignored. Runs while the engine is still whole, so a scene's destroy() may use it.
     void shutdown();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
