@@ -3,6 +3,7 @@
 #include "engine/Engine.hpp"
 #include "game/config/constants.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/helpers/tutorialPrompts.hpp"
@@ -50,9 +51,6 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
 }
 
 int affordableCount(const std::optional<std::string>& type, dbManager& db) {
-    static const char* const storeTypes[] = {"patty",  "ingredient", "soda",          "fries",     "sundae",
-                                             "mug",    "plate",      "customertable", "cutlery",   "salt",
-                                             "pepper", "mat",        "tissue",        "background"};
     const long long cash = db.getTotalCash();
     auto countType = [&](const std::string& t) {
         int n = 0;
@@ -62,7 +60,7 @@ int affordableCount(const std::optional<std::string>& type, dbManager& db) {
     };
     if (type) return countType(*type);
     int total = 0;
-    for (const char* t : storeTypes)
+    for (const auto& t : ItemTypes::standard().badgeTypes())
         total += countType(t);
     return total;
 }

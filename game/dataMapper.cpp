@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/datatables/catalog.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/dbManager.hpp"
 
 namespace grubbly::dataMapper {
@@ -56,11 +57,13 @@ Entries getItemsByType(const dbManager& db, const std::string& type, bool inUseO
 
 Entries getItemsByTypeSortByPrice(const dbManager& db, const std::string& type, bool inUseOnly) {
     Entries list = getItemsByType(db, type, inUseOnly);
-    if (type == "ingredient") {
-        Entries patties = getItemsByType(db, "patty", inUseOnly);
-        list.insert(list.end(), patties.begin(), patties.end());
+    // The other types sold on this type's tab join it (the patties on the ingredient page).
+    for (const auto& other : ItemTypes::standard().typesOnTab(type)) {
+        if (other == type) continue;
+        Entries more = getItemsByType(db, other, inUseOnly);
+        list.insert(list.end(), more.begin(), more.end());
     }
-    // Stable: equal prices keep catalogue order, ingredients before patties.
+    // Stable: equal prices keep table order, ingredients before patties.
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a->unlockPrice < b->unlockPrice; });
     return list;
@@ -89,7 +92,7 @@ Entries getAllSides(const dbManager& db) {
 
 void clearOwnershipFlags() {
     for (const auto& type : catalog::types()) {
-        if (type == "cheftable") continue; // not sold in the store
+        if (!ItemTypes::standard().isSold(type)) continue; // what the store never sells stays as it is
         const CatalogTable* t = catalog::table(type);
         for (const auto& e : t->list)
             e->unlocked = e->inUse = false;

@@ -17,14 +17,9 @@ ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap)
     const CatalogEntry& e = *item;
     const float s = storeRules::pictureScale(e.type, e.width, e.height);
     const float pw = static_cast<float>(e.width) * s, ph = static_cast<float>(e.height) * s;
-    if (storeRules::isPiece(e.type)) {
-        picture = eng::newImage(view.get(),
-                                "media/game/ingredients/fillets/" + e.imgName.value_or("") + ".png", pw, ph);
-        picture->y = 10;
-    } else {
-        picture = eng::newImage(view.get(), e.pictureImg(), pw, ph);
-        picture->y = static_cast<float>(e.dY.value_or(0));
-    }
+    picture = eng::newImage(view.get(), e.pictureImg(), pw, ph);
+    // A burger piece has no store picture: its piece sits a little lower on the card.
+    picture->y = e.img ? static_cast<float>(e.dY.value_or(0)) : 10;
 
     auto frame = eng::newImage(view.get(), "media/store/ui/itemwindowframe.png", kWidth, kHeight);
     (void)frame;

@@ -8,16 +8,17 @@
 
 namespace grubbly::storeRules {
 
-bool isPiece(const std::string& type) {
-    return type == "ingredient" || type == "patty";
+UseRule ruleOf(const CatalogEntry& e) {
+    return ItemTypes::standard().useRule(e.type);
 }
 
-bool togglesUse(const std::string& type) {
-    return isPiece(type) || type == "condiment" || type == "operationtime";
+bool togglesUse(UseRule rule) {
+    return rule == UseRule::Pieces || rule == UseRule::Condiments || rule == UseRule::Toggle;
 }
 
 std::string firstState(const CatalogEntry& e) {
-    if (isPiece(e.type) || e.type == "operationtime") {
+    const UseRule rule = ruleOf(e);
+    if (rule == UseRule::Pieces || rule == UseRule::Toggle) {
         if (e.unlocked) return e.inUse ? "inUse" : "notUse";
         return e.unlockMethod == "login" ? "lock" : "price";
     }
@@ -59,7 +60,7 @@ bool isEnoughCash(const CatalogEntry& e, long long cash) {
 
 ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
     if (e.unlocked) {
-        if (togglesUse(e.type))
+        if (togglesUse(ruleOf(e)))
             return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
                            : ConfirmChoice{ConfirmAction::Use, "USE"};
         return e.inUse ? ConfirmChoice{ConfirmAction::Ok, "OK"} : ConfirmChoice{ConfirmAction::Use, "USE"};
@@ -82,9 +83,9 @@ long long countInUse(const Entries& set, const std::string* type = nullptr) {
 
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall) {
     if (card.inUse) {
-        static const std::string patty = "patty";
-        if (card.type == patty && countInUse(pageSet, &patty) <= 1)
-            return {UseDecision::Keep, "need1patty", {}};
+        const ItemType* type = ItemTypes::standard().find(card.type);
+        if (type && type->minInUse > 0 && countInUse(pageSet, &card.type) <= type->minInUse)
+            return {UseDecision::Keep, type->minInUseToast, {}};
         return {UseDecision::TakeOutOfUse, {}, {}};
     }
     const int limit = ingredientLimit(tall);
@@ -101,6 +102,23 @@ UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool
     if (inUse < kMaxCondiments) return {UseDecision::PutInUse, {}, {}};
     if (afterPurchase) return {UseDecision::ShowNotUse, {}, {}};
     return {UseDecision::ShowNotUse, "removecondiment", kMaxCondiments};
+}
+
+UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase, bool tall) {
+    switch (ruleOf(card)) {
+    case UseRule::Pieces:
+        return ingredientRule(pageSet, card, tall);
+    case UseRule::Condiments:
+        return condimentRule(pageSet, card, afterPurchase);
+    case UseRule::Toggle:
+        if (afterPurchase || !card.inUse) return {UseDecision::PutInUse, {}, {}};
+        return {UseDecision::TakeOutOfUse, {}, {}};
+    case UseRule::OneOfKind:
+        return {UseDecision::ChooseOnly, {}, {}};
+    case UseRule::Fixed:
+        break;
+    }
+    return {};
 }
 
 TakenHandOver takeHandOver(SessionState& s) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/datatables/CatalogEntry.hpp"
+#include "game/datatables/itemTypes.hpp"
 
 namespace grubbly {
 
@@ -17,10 +18,10 @@ namespace storeRules {
 
 using Entries = std::vector<std::shared_ptr<CatalogEntry>>;
 
-// Ingredients and patties sit on one page and share one limit.
-bool isPiece(const std::string& type);
-// Types whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
-bool togglesUse(const std::string& type);
+// The entry's in-use rule, from its type's row.
+UseRule ruleOf(const CatalogEntry& entry);
+// Rules whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
+bool togglesUse(UseRule rule);
 
 // The look a card starts with: "price", "lock", "notUse" or "inUse".
 std::string firstState(const CatalogEntry& entry);
@@ -45,13 +46,16 @@ inline constexpr int kMaxCondiments = 3;
 
 // What a use rule decided for one card.
 struct UseDecision {
-    enum Kind { Keep, PutInUse, TakeOutOfUse, ShowNotUse } kind = Keep;
+    // ChooseOnly: this one in use, every other card of the page out of use.
+    enum Kind { Keep, PutInUse, TakeOutOfUse, ShowNotUse, ChooseOnly } kind = Keep;
     std::string toast; // translation key; empty = none
     std::optional<long long> toastValue;
 };
 // pageSet: the cards of the page the card is on (the ingredient page).
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall);
 UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase);
+// The card's rule applied: after it was bought (afterPurchase) or when the player chose it.
+UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase, bool tall);
 
 // The confirmation's hand-over fields, in the order the store honours them.
 enum class HandOver {

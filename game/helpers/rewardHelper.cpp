@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datatables/catalog.hpp"
+#include "game/datatables/itemTypes.hpp"
 
 namespace grubbly::rewardHelper {
 
@@ -24,11 +25,11 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 // The search both free-item days share: lowest unlock price above 0 among entries not owned and
 // not reserved for a sign-in; only a strictly lower price replaces the choice so far.
-std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, std::initializer_list<const char*> types,
+std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, const std::vector<std::string>& types,
                                        long long ceiling) {
     std::shared_ptr<CatalogEntry> best;
     long long bestPrice = ceiling;
-    for (const char* type : types) {
+    for (const auto& type : types) {
         // Ownership from the save's rows: the shared entries' marks are only ever raised by
         // lookups, so after another save was open in this process they can be stale.
         std::set<std::string> owned;
@@ -95,10 +96,7 @@ long long moneyFor(int n, long long gameDay) {
 }
 
 std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db) {
-    return cheapest(db,
-                    {"soda", "fries", "sundae", "mug", "plate", "customertable", "cutlery", "salt", "pepper",
-                     "mat", "tissue", "background"},
-                    10'000'000'000LL);
+    return cheapest(db, ItemTypes::standard().rewardPool(), 10'000'000'000LL);
 }
 
 std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db) {

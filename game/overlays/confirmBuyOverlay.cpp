@@ -59,9 +59,8 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     }
 
     const float w = static_cast<float>(it.width), h = static_cast<float>(it.height);
-    if (storeRules::isPiece(it.type)) {
-        eng::newImage(popup.get(), "media/game/ingredients/fillets/" + it.imgName.value_or("") + ".png", w,
-                      h);
+    if (!it.img) { // a burger piece, shown by its piece picture at full size
+        eng::newImage(popup.get(), it.pictureImg(), w, h);
     } else {
         const float t = storeRules::popupScale(w, h);
         auto pic = eng::newImage(popup.get(), it.pictureImg(), w * t, h * t);
@@ -120,14 +119,17 @@ void ConfirmBuyOverlay::onAction() {
     CatalogEntry& it = *item;
     auto& db = state_.db();
     if (it.unlocked) {
-        if (it.type == "patty")
-            state_.choosenPatty = it.itemId;
-        else if (it.type == "ingredient")
+        switch (storeRules::ruleOf(it)) {
+        case UseRule::Pieces:
             state_.choosenIngredient = it.itemId;
-        else if (it.type == "condiment")
+            break;
+        case UseRule::Condiments:
             state_.choosenCondiment = it.itemId;
-        else
+            break;
+        default:
             state_.choosenItem = it.itemId;
+            break;
+        }
     } else if (it.unlockMethod == "login") {
         state_.loginFacebook = it.itemId;
     } else {

@@ -196,8 +196,8 @@ void EnhanceScene::openPage(const std::string& id) {
         return;
     }
     auto& db = state_.db();
-    storeRules::Entries entries = id == "ingredient" ? dataMapper::getItemsByTypeSortByPrice(db, id)
-                                                     : dataMapper::getItemsByType(db, id);
+    // Every type listed on the tab, cheapest first.
+    storeRules::Entries entries = dataMapper::getItemsByTypeSortByPrice(db, id);
     title->setText(table->name);
     buildPages(entries);
     currentPage = id;
@@ -279,6 +279,11 @@ void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
     case storeRules::UseDecision::ShowNotUse:
         card.setState("notUse");
         break;
+    case storeRules::UseDecision::ChooseOnly:
+        for (const auto& c : cards)
+            if (c.get() != &card) c->setInUse(false, state_.db());
+        card.setInUse(true, state_.db());
+        break;
     case storeRules::UseDecision::Keep:
         break;
     }
@@ -287,18 +292,8 @@ void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
                                    d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
 }
 
-void EnhanceScene::applyIngredientRule(ICard& card) {
-    apply(card, storeRules::ingredientRule(pageSet(), *card.item, tall()));
-}
-
-void EnhanceScene::applyCondimentRule(ICard& card, bool afterPurchase) {
-    apply(card, storeRules::condimentRule(pageSet(), *card.item, afterPurchase));
-}
-
-void EnhanceScene::applySingleChoice(ICard& card) {
-    for (const auto& c : cards)
-        if (c.get() != &card) c->setInUse(false, state_.db());
-    card.setInUse(true, state_.db());
+void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
+    apply(card, storeRules::decide(pageSet(), *card.item, afterPurchase, tall()));
 }
 
 void EnhanceScene::overlayEnded(const std::string& overlayName) {
@@ -308,17 +303,7 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
     ICard* card = h.kind == HandOver::GetCoin ? nullptr : findCard(h.value);
     switch (h.kind) {
     case HandOver::SuccessPurchase: {
-        if (card) {
-            const std::string& type = card->item->type;
-            if (storeRules::isPiece(type))
-                applyIngredientRule(*card);
-            else if (type == "condiment")
-                applyCondimentRule(*card, true);
-            else if (type == "operationtime")
-                card->setInUse(true, state_.db());
-            else
-                applySingleChoice(*card);
-        }
+        if (card) applyRule(*card, true);
         scrollTab->refresh();
         if (!state_.db().isTutorialRan(11)) {
             tutorialTimers_.push_back(
@@ -339,17 +324,9 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
         break;
     case HandOver::ChoosenIngredient:
     case HandOver::ChoosenPatty:
-        if (card) applyIngredientRule(*card);
-        break;
     case HandOver::ChoosenCondiment:
-        if (card) applyCondimentRule(*card, false);
-        break;
     case HandOver::ChoosenItem:
-        if (!card) break;
-        if (card->item->type == "operationtime")
-            card->setInUse(!card->item->inUse, state_.db());
-        else
-            applySingleChoice(*card);
+        if (card) applyRule(*card, false);
         break;
     case HandOver::LoginFacebook:
         loginUnlock(h.value);
@@ -376,7 +353,7 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
             entry->unlocked = true;
             scrollTab->refresh();
             playCashRegister();
-            if (ICard* card = findCard(itemId)) applyIngredientRule(*card);
+            if (ICard* card = findCard(itemId)) applyRule(*card, false);
         });
     });
 }

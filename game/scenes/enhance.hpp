@@ -65,9 +65,7 @@ class EnhanceScene : public eng::Scene {
     void buildFreePage();
     void onCardTap(ICard& card);
     void refreshCash();
-    void applyIngredientRule(ICard& card);
-    void applyCondimentRule(ICard& card, bool afterPurchase);
-    void applySingleChoice(ICard& card);
+    void applyRule(ICard& card, bool afterPurchase);
     void apply(ICard& card, const storeRules::UseDecision& d);
     void loginUnlock(const std::string& itemId);
     void onPost(const std::string& network, bool ok);

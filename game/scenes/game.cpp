@@ -10,6 +10,7 @@
 #include "game/config/format.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datas/DayRules.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/motion.hpp"
@@ -549,7 +550,7 @@ void GameScene::beforeLeave(IFriend& f) {
     if (!f.orders.empty()) totalCustLost += 1;
     const auto items = inUse();
     int accessories = 0;
-    for (const char* t : {"cutlery", "mug", "pepper", "salt", "tissue"})
+    for (const auto& t : ItemTypes::standard().tipAccessories())
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
     showPayment(f.getX(), price, tip, f.satisfactionLevel);
