@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemTypes.hpp"
 
@@ -107,6 +108,8 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     const int n = streakDay(db.getLastRun(), today, db.getRewardDay());
     if (n == 0) return std::nullopt;
 
+    // The whole claim reaches the save at once: never the money without the streak, or twice.
+    dbManager::Transaction tx(db);
     db.setRewardDay(n);
     Grant g;
     g.day = n;
@@ -115,7 +118,7 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     if (n == 4) {
         if (auto e = getCheapItem(db)) {
             const CatalogTable* t = catalog::table(e->type);
-            db.addItem(e->itemId, e->type, true);
+            inventory::grant(db, *e);
             g.itemId = e->itemId;
             g.record = json{{"image", e->img.value_or(e->pictureImg())},
                             {"name", e->name},
@@ -125,8 +128,7 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     } else if (n == 5) {
         if (auto e = getCheapIngredient(db)) {
             const CatalogTable* t = catalog::table("ingredient");
-            db.addItem(e->itemId, "ingredient", true);
-            if (equip) equip(e->itemId, db);
+            inventory::grant(db, *e, equip);
             g.itemId = e->itemId;
             g.record = json{{"image", "media/game/ingredients/fillets/" + e->imgName.value_or("") + ".png"},
                             {"name", e->name},
@@ -144,6 +146,7 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     g.list.push_back(g.record);
     db.saveRewards(g.list);
     db.setLastRun(today);
+    tx.commit();
     eng::logInfo("daily reward: streak day " + std::to_string(n));
     return g;
 }

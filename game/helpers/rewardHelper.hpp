@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/datas/inventory.hpp"
 #include "game/datatables/CatalogEntry.hpp"
 #include "game/dbManager.hpp"
 
@@ -40,7 +41,7 @@ struct Grant {
 };
 
 // Equips a granted ingredient when there is room (the shared in-use cap).
-using Equip = std::function<void(const std::string& itemId, dbManager& db)>;
+using Equip = inventory::Equip;
 
 // Decides and pays today's reward and stores the streak. Nothing when today was rewarded already.
 std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, const Equip& equip);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/helpers/PressButton.hpp"
@@ -133,18 +134,17 @@ void ConfirmBuyOverlay::onAction() {
     } else if (it.unlockMethod == "login") {
         state_.loginFacebook = it.itemId;
     } else {
-        const long long cash = db.getTotalCash();
-        if (cash < it.unlockPrice) {
+        switch (inventory::buy(db, it)) {
+        case inventory::Bought::Ok:
+            state_.successPurchase = it.itemId;
+            break;
+        case inventory::Bought::NotEnoughCash:
             // The cash moved since the card was tapped: never leave the player in debt.
             eng::logWarn("confirmBuyOverlay: " + it.itemId + " no longer affordable");
-            close();
-            return;
+            break;
+        case inventory::Bought::Failed:
+            break; // nothing was taken; the save said why
         }
-        // The item is written before the money goes, so a sudden stop never takes cash for nothing.
-        db.addItem(it.itemId, it.type, true);
-        it.unlocked = true;
-        db.saveTotalCash(cash - it.unlockPrice);
-        state_.successPurchase = it.itemId;
     }
     close();
 }

@@ -9,6 +9,7 @@
 #include "game/config/format.hpp"
 #include "game/config/global.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
 #include "game/helpers/PressButton.hpp"
@@ -349,8 +350,7 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
             if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
             auto entry = catalog::find(catalog::typeOf(itemId), itemId);
             if (!entry) return;
-            state_.db().addItem(itemId, entry->type, true);
-            entry->unlocked = true;
+            inventory::grant(state_.db(), *entry);
             scrollTab->refresh();
             playCashRegister();
             if (ICard* card = findCard(itemId)) applyRule(*card, false);

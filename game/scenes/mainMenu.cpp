@@ -5,6 +5,8 @@
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
+#include "game/datas/inventory.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/helpers/PressButton.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -267,8 +269,10 @@ void MainMenuScene::signIn() {
             if (!alive.expired()) signingIn_ = false;
             if (!ok2) return;
             s->services.analytics->logEvent("Facebook Login from MainMenu");
-            s->db().addItem("ingredient_5", "ingredient", true);
-            commonFunctions::setInUseIngredient("ingredient_5", true, s->db());
+            if (auto jalapeno = catalog::find("ingredient", "ingredient_5"))
+                inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
+                    commonFunctions::setInUseIngredient(id, true, db);
+                });
             if (!alive.expired()) showSignIn(true);
         });
     });
