@@ -1,4 +1,5 @@
 #include "game/boot.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -110,24 +111,25 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
 
     // Scenes.
     auto& scenes = engine.scenes();
-    scenes.registerScene("game", [sp] { return std::make_unique<GameScene>(*sp); });
+    scenes.registerScene(scene::game, [sp] { return std::make_unique<GameScene>(*sp); });
     GameScene::installResumeListener(s);
-    scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
+    scenes.registerScene(scene::gamePause, [sp] { return std::make_unique<GamePauseScene>(*sp); });
     registerSimpleScreens(s);
-    scenes.registerScene("dailyRewards", [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
-    scenes.registerScene("mainMenu", [sp] { return std::make_unique<MainMenuScene>(*sp); });
-    scenes.registerScene("endOfDay", [sp] { return std::make_unique<EndOfDayScene>(*sp); });
-    scenes.registerScene("gameOptions", [sp] { return std::make_unique<GameOptionsScene>(*sp); });
-    scenes.registerScene("confirmResetOverlay", [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
-    scenes.registerScene("confirmLogoutOverlay",
+    scenes.registerScene(scene::dailyRewards, [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
+    scenes.registerScene(scene::mainMenu, [sp] { return std::make_unique<MainMenuScene>(*sp); });
+    scenes.registerScene(scene::endOfDay, [sp] { return std::make_unique<EndOfDayScene>(*sp); });
+    scenes.registerScene(scene::gameOptions, [sp] { return std::make_unique<GameOptionsScene>(*sp); });
+    scenes.registerScene(scene::confirmResetOverlay,
+                         [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
+    scenes.registerScene(scene::confirmLogoutOverlay,
                          [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
-    scenes.registerScene("fbLikeOverlay", [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
-    scenes.registerScene("twitterFollowOverlay",
+    scenes.registerScene(scene::fbLikeOverlay, [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
+    scenes.registerScene(scene::twitterFollowOverlay,
                          [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
     registerStoreScenes(s);
 
     // 17. The first scene.
-    scenes.gotoScene("dailyRewards", effect("fade", 400));
+    scenes.gotoScene(scene::dailyRewards, effect("fade", 400));
     return state;
 }
 

@@ -49,13 +49,13 @@ ICard::~ICard() {
     if (view && tapListener_) view->removeListener(tapListener_);
 }
 
-void ICard::setState(const std::string& state) {
+void ICard::setState(CardState state) {
     auto drop = [](std::shared_ptr<eng::Image>& img) {
         if (img) img->removeSelf();
         img.reset();
     };
     currentState = state;
-    if (state == "price") {
+    if (state == CardState::price) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(0, 0, 0);
         inUseTick->isVisible = false;
@@ -65,20 +65,20 @@ void ICard::setState(const std::string& state) {
             buyBanner->x = kWidth / 2 - 24;
             buyBanner->y = kHeight / 2 - 21;
         }
-    } else if (state == "lock") {
+    } else if (state == CardState::lock) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(0, 0, 0);
         inUseTick->isVisible = false;
         drop(buyBanner);
         if (!lock) lock = eng::newImage(view.get(), "media/store/ui/padlock.png", 106.8f, 63.75f);
         priceText->toFront(); // the unlock condition reads over the padlock
-    } else if (state == "notUse") {
+    } else if (state == CardState::notUse) {
         priceText->alpha = 0;
         inUseTick->isVisible = false;
         drop(buyBanner);
         drop(lock);
         item->inUse = false;
-    } else if (state == "inUse") {
+    } else if (state == CardState::inUse) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(70, 70, 70);
         inUseTick->isVisible = true;
@@ -91,7 +91,7 @@ void ICard::setState(const std::string& state) {
 void ICard::setInUse(bool inUse, dbManager& db) {
     if (item->inUse == inUse || !item->unlocked) return;
     db.setUseItem(item->itemId, inUse);
-    setState(inUse ? "inUse" : "notUse");
+    setState(inUse ? CardState::inUse : CardState::notUse);
 }
 
 } // namespace grubbly

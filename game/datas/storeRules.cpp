@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "game/SessionState.hpp"
 #include "game/config/format.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -16,15 +15,15 @@ bool togglesUse(UseRule rule) {
     return rule == UseRule::Pieces || rule == UseRule::Condiments || rule == UseRule::Toggle;
 }
 
-std::string firstState(const CatalogEntry& e) {
+CardState firstState(const CatalogEntry& e) {
     const UseRule rule = ruleOf(e);
     if (rule == UseRule::Pieces || rule == UseRule::Toggle) {
-        if (e.unlocked) return e.inUse ? "inUse" : "notUse";
-        return e.unlockMethod == "login" ? "lock" : "price";
+        if (e.unlocked) return e.inUse ? CardState::inUse : CardState::notUse;
+        return e.unlockMethod == "login" ? CardState::lock : CardState::price;
     }
-    if (e.inUse) return "inUse";
-    if (e.unlockPrice == 0 || e.unlocked) return "notUse";
-    return "price";
+    if (e.inUse) return CardState::inUse;
+    if (e.unlockPrice == 0 || e.unlocked) return CardState::notUse;
+    return CardState::price;
 }
 
 float pictureScale(const std::string& type, double w, double h) {
@@ -117,26 +116,6 @@ UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterP
         return {UseDecision::ChooseOnly, {}, {}};
     case UseRule::Fixed:
         break;
-    }
-    return {};
-}
-
-TakenHandOver takeHandOver(SessionState& s) {
-    struct Field {
-        HandOver kind;
-        std::string* value;
-    };
-    const Field order[] = {
-        {HandOver::SuccessPurchase, &s.successPurchase},     {HandOver::GetCoin, &s.getCoin},
-        {HandOver::ChoosenIngredient, &s.choosenIngredient}, {HandOver::ChoosenPatty, &s.choosenPatty},
-        {HandOver::ChoosenCondiment, &s.choosenCondiment},   {HandOver::ChoosenItem, &s.choosenItem},
-        {HandOver::LoginFacebook, &s.loginFacebook},
-    };
-    for (const auto& f : order) {
-        if (f.value->empty()) continue;
-        TakenHandOver taken{f.kind, std::move(*f.value)};
-        f.value->clear();
-        return taken;
     }
     return {};
 }

@@ -12,7 +12,9 @@
 
 namespace grubbly {
 
-struct SessionState;
+// How a store card looks: its price with the buy ribbon, the padlock of a sign-in item, owned
+// but not in use, or in use with the tick.
+enum class CardState { price, lock, notUse, inUse };
 
 namespace storeRules {
 
@@ -23,8 +25,8 @@ UseRule ruleOf(const CatalogEntry& entry);
 // Rules whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
 bool togglesUse(UseRule rule);
 
-// The look a card starts with: "price", "lock", "notUse" or "inUse".
-std::string firstState(const CatalogEntry& entry);
+// The look a card starts with.
+CardState firstState(const CatalogEntry& entry);
 // Scale of a card's picture from the catalogue size of the type.
 float pictureScale(const std::string& type, double width, double height);
 // Scale of the confirmation's picture (all types but ingredients and patties).
@@ -56,24 +58,6 @@ UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, boo
 UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase);
 // The card's rule applied: after it was bought (afterPurchase) or when the player chose it.
 UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase, bool tall);
-
-// The confirmation's hand-over fields, in the order the store honours them.
-enum class HandOver {
-    None,
-    SuccessPurchase,
-    GetCoin,
-    ChoosenIngredient,
-    ChoosenPatty,
-    ChoosenCondiment,
-    ChoosenItem,
-    LoginFacebook
-};
-struct TakenHandOver {
-    HandOver kind = HandOver::None;
-    std::string value; // the item id, or "buyCoin"/"freeCoin"
-};
-// The first field that is set; that field is cleared.
-TakenHandOver takeHandOver(SessionState& state);
 
 } // namespace storeRules
 } // namespace grubbly

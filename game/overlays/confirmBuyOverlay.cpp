@@ -3,6 +3,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/inventory.hpp"
@@ -20,11 +21,9 @@ constexpr float kPopW = 327, kPopH = 213;
 void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     auto& e = engine();
     const float W = e.contentWidth(), H = e.contentHeight();
-    std::string itemId;
-    if (params.is_object()) {
-        itemId = params.value("iCard", std::string());
-        isEnoughCash = params.value("isEnoughCash", false);
-    }
+    const ConfirmBuyParams p = ConfirmBuyParams::from(params);
+    const std::string& itemId = p.iCard;
+    isEnoughCash = p.isEnoughCash;
     item = catalog::find(catalog::typeOf(itemId), itemId);
 
     veil = commonFunctions::newScreenVeil(e, &view(), eng::Color::rgb(0, 0, 0, 130));
@@ -92,7 +91,7 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
         actionButton = makePressButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
     } else {
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
-                              const std::string& which) {
+                              CoinChoice which) {
             PressButtonSpec opts{"media/store/ui/coinsarea.png",
                                  "",
                                  73,
@@ -109,8 +108,9 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
             ic->x = -30;
             return b;
         };
-        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, "buyCoin");
-        getFreeButton = coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, "freeCoin");
+        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, CoinChoice::buyCoin);
+        getFreeButton =
+            coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, CoinChoice::freeCoin);
     }
 }
 
@@ -120,23 +120,14 @@ void ConfirmBuyOverlay::onAction() {
     CatalogEntry& it = *item;
     auto& db = state_.db();
     if (it.unlocked) {
-        switch (storeRules::ruleOf(it)) {
-        case UseRule::Pieces:
-            state_.choosenIngredient = it.itemId;
-            break;
-        case UseRule::Condiments:
-            state_.choosenCondiment = it.itemId;
-            break;
-        default:
-            state_.choosenItem = it.itemId;
-            break;
-        }
+        // The store applies the item's in-use rule.
+        state_.handOver.give(HandOver::item(HandOver::Kind::choosen, it.itemId));
     } else if (it.unlockMethod == "login") {
-        state_.loginFacebook = it.itemId;
+        state_.handOver.give(HandOver::item(HandOver::Kind::loginFacebook, it.itemId));
     } else {
         switch (inventory::buy(db, it)) {
         case inventory::Bought::Ok:
-            state_.successPurchase = it.itemId;
+            state_.handOver.give(HandOver::item(HandOver::Kind::successPurchase, it.itemId));
             break;
         case inventory::Bought::NotEnoughCash:
             // The cash moved since the card was tapped: never leave the player in debt.
@@ -149,10 +140,10 @@ void ConfirmBuyOverlay::onAction() {
     close();
 }
 
-void ConfirmBuyOverlay::onCoin(const std::string& which) {
+void ConfirmBuyOverlay::onCoin(CoinChoice which) {
     if (closing_) return;
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    state_.getCoin = which;
+    state_.handOver.give(HandOver::coins(which));
     close();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Timers.hpp"
+#include "game/HandOver.hpp"
 #include "game/datatables/CatalogEntry.hpp"
 
 namespace grubbly {
@@ -17,7 +18,7 @@ class ConfirmBuyOverlay : public eng::Scene {
   public:
     explicit ConfirmBuyOverlay(SessionState& state) : state_(state) {}
 
-    // Parameters: "iCard" (the card's item id) and "isEnoughCash".
+    // Parameters: ConfirmBuyParams.
     void create(const eng::SceneParams& params) override;
     void destroy() override;
 
@@ -29,7 +30,7 @@ class ConfirmBuyOverlay : public eng::Scene {
 
   private:
     void onAction();
-    void onCoin(const std::string& which);
+    void onCoin(CoinChoice which);
     void close();
     SessionState& state_;
     eng::TimerHandle hideTimer_;

@@ -20,7 +20,7 @@ void ConfirmLogoutOverlay::create(const eng::SceneParams&) {
                          if (closing_) return;
                          // Signs out in the background; the menu shows its sign-in form at once.
                          if (s->fbUtil) s->fbUtil->logout();
-                         s->logout = true;
+                         s->handOver.give(HandOver::of(HandOver::Kind::logout));
                          close();
                      },
                      close});

@@ -49,7 +49,7 @@ void ConfirmResetOverlay::create(const eng::SceneParams&) {
                     {i18n("confirmreset"), 16, i18n("reset"),
                      [this, s] {
                          if (closing_) return;
-                         confirmResetRules::confirmReset(s->db(), s->reset, [s](const std::string& ev) {
+                         confirmResetRules::confirmReset(s->db(), s->handOver, [s](const std::string& ev) {
                              s->services.analytics->logEvent(ev);
                          });
                          close();

@@ -5,11 +5,12 @@
 
 namespace grubbly::confirmResetRules {
 
-void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent) {
+void confirmReset(dbManager& db, HandOverSlot& handOver,
+                  const std::function<void(const std::string&)>& logEvent) {
     if (logEvent) logEvent("Reset Game");
     dataMapper::clearOwnershipFlags();
     db.resetGame();
-    resetMark = true;
+    handOver.give(HandOver::of(HandOver::Kind::reset));
 }
 
 } // namespace grubbly::confirmResetRules

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "game/HandOver.hpp"
+
 namespace grubbly {
 class dbManager;
 
@@ -11,7 +13,8 @@ namespace confirmResetRules {
 // The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
 // otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
 // the main menu reads.
-void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent);
+void confirmReset(dbManager& db, HandOverSlot& handOver,
+                  const std::function<void(const std::string&)>& logEvent);
 
 } // namespace confirmResetRules
 } // namespace grubbly

@@ -1,8 +1,10 @@
 #include "game/scenes/SimpleScreen.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 
 #include "engine/Engine.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
@@ -70,7 +72,7 @@ void SimpleScreen::build(const eng::SceneParams& params) {
 void SimpleScreen::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     const std::string prev = e.scenes().previousName();
-    if (prev != "inAppPurchase" && prev != "singleTutorial") cameFrom = prev;
+    if (prev != scene::inAppPurchase && prev != scene::singleTutorial) cameFrom = prev;
     for (const auto& n : spec_.discards)
         e.scenes().removeScene(n);
     build(params);
@@ -95,7 +97,7 @@ void goBack(SessionState& s, eng::Engine& e, const std::string& fallback) {
     std::string to = fallback;
     if (auto* cur = dynamic_cast<SimpleScreen*>(e.scenes().current()); cur && !cur->cameFrom.empty())
         to = cur->cameFrom;
-    if (to == "game") s.resumeGame = true;
+    if (to == scene::game) s.handOver.give(HandOver::of(HandOver::Kind::resumeGame));
     e.scenes().gotoScene(to, effect("slideRight", 300));
 }
 
@@ -113,33 +115,34 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec o
 
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
-    registerScreen(s, "inAppPurchase",
+    registerScreen(s, scene::inAppPurchase,
                    {"Coins",
                     {},
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
+                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::mainMenu); }, {}}},
+                    [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::mainMenu); },
                     {},
                     {}});
     registerScreen(
-        s, "tutorials",
+        s, scene::tutorials,
         {"Tutorials",
          {},
          {B{"First burger",
             [](SessionState&, eng::Engine& e) {
-                go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}});
+                go(e, scene::singleTutorial, "slideLeft", 300, SingleTutorialParams{1}.toParams());
             },
             {}},
-          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
-         {"singleTutorial", "mainMenu"},
+          B{"Back", [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "fromLeft", 300); }, {}}},
+         [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "slideRight", 300); },
+         {scene::singleTutorial, scene::mainMenu},
          {}});
-    registerScreen(s, "singleTutorial",
-                   {"Tutorial",
-                    {},
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); },
-                    {},
-                    {}});
+    registerScreen(
+        s, scene::singleTutorial,
+        {"Tutorial",
+         {},
+         {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); }, {}}},
+         [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); },
+         {},
+         {}});
 }
 
 } // namespace grubbly

@@ -1,4 +1,5 @@
 #include "game/scenes/dailyRewards.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -151,7 +152,7 @@ void DailyRewardsScene::continueToMenu() {
     autoContinue_.reset();
     auto& e = engine();
     if (state_.buttonSound) e.audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    e.scenes().gotoScene("mainMenu", {"fade", 300});
+    e.scenes().gotoScene(scene::mainMenu, {"fade", 300});
 }
 
 void DailyRewardsScene::hideWill() {

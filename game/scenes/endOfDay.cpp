@@ -1,4 +1,5 @@
 #include "game/scenes/endOfDay.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -117,15 +118,15 @@ void EndOfDayScene::buildButtons() {
     button("media/dayEnd/tweet.png", 43.2f, 42.3f, 90, [this] { post(false); })->name = "tweet";
     button("media/dayEnd/store.png", 43.2f, 42.3f, 140, [this, s] {
         s->services.analytics->logEvent("Go To Enhance from EndOfDay");
-        goTo("enhance");
+        goTo(scene::enhance);
     })->name = "store";
     button("media/dayEnd/x.png", 43.2f, 42.3f, 190, [this, s] {
         s->services.analytics->logEvent("Go to MainMenu from EndOfDay using button");
-        goTo("mainMenu");
+        goTo(scene::mainMenu);
     })->name = "menu";
     button("media/dayEnd/next.png", 72, 70, 262, [this, s] {
         s->services.analytics->logEvent("Start Next Day from EndOfDay");
-        goTo("game");
+        goTo(scene::game);
     })->name = "next";
     commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *g, -10, 140 - 10);
 }
@@ -199,12 +200,12 @@ void EndOfDayScene::post(bool facebook) {
     }
 }
 
-void EndOfDayScene::goTo(const std::string& scene) {
+void EndOfDayScene::goTo(const std::string& target) {
     auto& sm = engine().scenes();
-    if (scene == "enhance")
-        sm.gotoScene(scene, {"fromRight", 300});
+    if (target == scene::enhance)
+        sm.gotoScene(target, {"fromRight", 300});
     else
-        sm.gotoScene(scene, {"fade", 400});
+        sm.gotoScene(target, {"fade", 400});
 }
 
 void EndOfDayScene::showWill(const eng::SceneParams&) {
@@ -215,7 +216,7 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
             if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
             s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
             if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
-            engine().scenes().gotoScene("mainMenu", {"fade", 400});
+            engine().scenes().gotoScene(scene::mainMenu, {"fade", 400});
             return true;
         });
     }
@@ -234,8 +235,8 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
         }
     });
 
-    e.scenes().removeScene("game");
-    e.scenes().removeScene("enhance");
+    e.scenes().removeScene(scene::game);
+    e.scenes().removeScene(scene::enhance);
 
     // The doors close, the veil darkens, then the receipt and the buttons slide in.
     const float halfW = e.actualContentWidth() / 2;

@@ -35,7 +35,7 @@ class EndOfDayScene : public eng::Scene {
     void buildChart();
     void drawLine();
     void post(bool facebook);
-    void goTo(const std::string& scene);
+    void goTo(const std::string& target);
 
     SessionState& state_;
     endOfDay::DayResults results_;

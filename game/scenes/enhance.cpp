@@ -1,9 +1,11 @@
 #include "game/scenes/enhance.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
@@ -87,8 +89,8 @@ void EnhanceScene::create(const eng::SceneParams&) {
     // The scene on screen while this one is made; a trip to the coin shop and back keeps it.
     returnTarget = sm.currentName();
     if (returnTarget.empty() || returnTarget == name()) returnTarget = sm.previousName();
-    if (returnTarget.empty() || returnTarget == name() || returnTarget == "inAppPurchase")
-        returnTarget = "mainMenu";
+    if (returnTarget.empty() || returnTarget == name() || returnTarget == scene::inAppPurchase)
+        returnTarget = scene::mainMenu;
     tutorial.engine = &engine();
     tutorial.group = viewPtr();
     tutorial.tall = tall();
@@ -182,7 +184,7 @@ void EnhanceScene::buildScreen() {
 
 void EnhanceScene::openPage(const std::string& id) {
     if (id == "coin") {
-        engine().scenes().gotoScene("inAppPurchase", {"slideLeft", 300});
+        engine().scenes().gotoScene(scene::inAppPurchase, {"slideLeft", 300});
         return;
     }
     if (id == "free") {
@@ -265,8 +267,8 @@ storeRules::Entries EnhanceScene::pageSet() const {
 void EnhanceScene::onCardTap(ICard& card) {
     const bool enough = storeRules::isEnoughCash(*card.item, state_.db().getTotalCash());
     engine().scenes().showOverlay(
-        "confirmBuyOverlay",
-        {"zoomOutIn", 200, {{"iCard", card.item->itemId}, {"isEnoughCash", enough}}, true});
+        scene::confirmBuyOverlay,
+        {"zoomOutIn", 200, ConfirmBuyParams{card.item->itemId, enough}.toParams(), true});
 }
 
 void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
@@ -278,7 +280,7 @@ void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
         card.setInUse(false, state_.db());
         break;
     case storeRules::UseDecision::ShowNotUse:
-        card.setState("notUse");
+        card.setState(CardState::notUse);
         break;
     case storeRules::UseDecision::ChooseOnly:
         for (const auto& c : cards)
@@ -298,12 +300,17 @@ void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
 }
 
 void EnhanceScene::overlayEnded(const std::string& overlayName) {
-    if (overlayName != "confirmBuyOverlay") return;
-    using storeRules::HandOver;
-    const storeRules::TakenHandOver h = storeRules::takeHandOver(state_);
-    ICard* card = h.kind == HandOver::GetCoin ? nullptr : findCard(h.value);
-    switch (h.kind) {
-    case HandOver::SuccessPurchase: {
+    if (overlayName != scene::confirmBuyOverlay) return;
+    using Kind = HandOver::Kind;
+    const auto h =
+        state_.handOver.take({Kind::successPurchase, Kind::getCoin, Kind::choosen, Kind::loginFacebook});
+    if (!h) {
+        refreshCash();
+        return;
+    }
+    ICard* card = h->kind == Kind::getCoin ? nullptr : findCard(h->itemId);
+    switch (h->kind) {
+    case Kind::successPurchase: {
         if (card) applyRule(*card, true);
         scrollTab->refresh();
         if (!state_.db().isTutorialRan(11)) {
@@ -317,22 +324,16 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
         playCashRegister();
         break;
     }
-    case HandOver::GetCoin:
-        if (h.value == "buyCoin")
-            openPage("coin");
-        else if (h.value == "freeCoin")
-            openPage("free");
+    case Kind::getCoin:
+        openPage(h->coin == CoinChoice::buyCoin ? "coin" : "free");
         break;
-    case HandOver::ChoosenIngredient:
-    case HandOver::ChoosenPatty:
-    case HandOver::ChoosenCondiment:
-    case HandOver::ChoosenItem:
+    case Kind::choosen:
         if (card) applyRule(*card, false);
         break;
-    case HandOver::LoginFacebook:
-        loginUnlock(h.value);
+    case Kind::loginFacebook:
+        loginUnlock(h->itemId);
         break;
-    case HandOver::None:
+    default:
         break;
     }
     refreshCash();
@@ -390,19 +391,18 @@ void EnhanceScene::showWill(const eng::SceneParams& params) {
             return true;
         });
     }
-    e.scenes().removeScene("mainMenu");
-    e.scenes().removeScene("inAppPurchase");
-    if (e.scenes().previousName() == "game" && !state_.db().isTutorialRan(10)) {
+    e.scenes().removeScene(scene::mainMenu);
+    e.scenes().removeScene(scene::inAppPurchase);
+    if (e.scenes().previousName() == scene::game && !state_.db().isTutorialRan(10)) {
         commonFunctions::showTutorial(tutorial, 10, state_.db());
         state_.db().setTutorialRan(10);
     }
-    if (params.is_object() && params.contains("item") && params["item"].is_string())
-        openPage(params["item"].get<std::string>());
+    if (const StorePageParams page = StorePageParams::from(params); !page.item.empty()) openPage(page.item);
     refreshCash();
 }
 
 void EnhanceScene::goBack() {
-    if (returnTarget == "game") state_.resumeGame = true;
+    if (returnTarget == scene::game) state_.handOver.give(HandOver::of(HandOver::Kind::resumeGame));
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
     engine().scenes().gotoScene(returnTarget, {"slideRight", 300});
 }
@@ -432,8 +432,8 @@ void EnhanceScene::destroy() {
 void registerStoreScenes(SessionState& s) {
     SessionState* sp = &s;
     auto& scenes = s.engine->scenes();
-    scenes.registerScene("enhance", [sp] { return std::make_unique<EnhanceScene>(*sp); });
-    scenes.registerScene("confirmBuyOverlay", [sp] { return std::make_unique<ConfirmBuyOverlay>(*sp); });
+    scenes.registerScene(scene::enhance, [sp] { return std::make_unique<EnhanceScene>(*sp); });
+    scenes.registerScene(scene::confirmBuyOverlay, [sp] { return std::make_unique<ConfirmBuyOverlay>(*sp); });
 }
 
 } // namespace grubbly

@@ -1,10 +1,12 @@
 #include "game/scenes/game.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
@@ -15,6 +17,7 @@
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
+#include "game/scenes/endOfDayRules.hpp"
 
 namespace grubbly {
 namespace {
@@ -164,7 +167,7 @@ void GameScene::create(const eng::SceneParams&) {
     storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
         pauseGame(false);
-        engine().scenes().gotoScene("enhance", effect("fromRight", 300));
+        engine().scenes().gotoScene(scene::enhance, effect("fromRight", 300));
         state_.db().setTutorialRan(9);
     });
     commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
@@ -295,16 +298,21 @@ void GameScene::endDay() {
     e.audio().stop(SOUND_CHANNEL);
     if (buttonSound_) e.audio().dispose(buttonSound_);
     buttonSound_.reset();
-    eng::SceneParams params = {{"dailyEarning", dailyEarning},   {"stars", stars},
-                               {"dailyWasted", dailyWasted},     {"totalTime", iLevels->time},
-                               {"totalCustomer", totalCustomer}, {"totalCustLost", totalCustLost},
-                               {"totalOrdered", totalOrdered}};
+    endOfDay::DayResults results;
+    results.dailyEarning = dailyEarning;
+    results.stars = stars;
+    results.dailyWasted = dailyWasted;
+    results.totalTime = iLevels->time;
+    results.totalCustomer = totalCustomer;
+    results.totalCustLost = totalCustLost;
+    results.totalOrdered = totalOrdered;
+    const eng::SceneParams params = results.toParams();
     afterMs(1000, [this, params] {
         auto& en = engine();
         en.audio().stop(BGM_CHANNEL);
         if (music_) en.audio().dispose(music_);
         music_.reset();
-        en.scenes().gotoScene("endOfDay", effect("crossFade", 400, params));
+        en.scenes().gotoScene(scene::endOfDay, effect("crossFade", 400, params));
     });
 }
 
@@ -313,7 +321,7 @@ void GameScene::pauseGame(bool withOverlay) {
     isPaused = true;
     registry->pauseAllTimers();
     registry->pauseAllTransitions();
-    if (withOverlay) engine().scenes().showOverlay("gamePause", effect("fromTop", 300, nullptr, true));
+    if (withOverlay) engine().scenes().showOverlay(scene::gamePause, effect("fromTop", 300, nullptr, true));
 }
 
 void GameScene::resumeGame() {
@@ -326,15 +334,14 @@ void GameScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     gDayEnded = false;
     if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, onChannel(BGM_CHANNEL, -1));
-    for (const char* n : {"mainMenu", "endOfDay", "enhance"})
+    for (const char* n : {scene::mainMenu, scene::endOfDay, scene::enhance})
         e.scenes().removeScene(n);
-    if (state_.resumeGame) {
+    if (state_.handOver.take({HandOver::Kind::resumeGame})) {
         // Back from the store or the coin shop: what was bought shows at once.
         resumeGame();
         iBurgerDesk->refresh();
         iBank->refresh();
         drawBackground();
-        state_.resumeGame = false;
         buildTables();
         for (auto& f : friends)
             if (f->plateSet && !f->plateSet->removed()) eatingTable->insert(f->plateSet);
@@ -373,28 +380,30 @@ void GameScene::destroy() {
 }
 
 void GameScene::overlayEnded(const std::string& name) {
-    if (name != "gamePause") return;
+    if (name != scene::gamePause) return;
     auto& e = engine();
-    if (state_.endGame) {
-        state_.endGame = false;
+    using Kind = HandOver::Kind;
+    const auto h = state_.handOver.take({Kind::endGame, Kind::resumeGame, Kind::getCoin});
+    if (!h) return;
+    if (h->kind == Kind::endGame) {
         registry->cancelAllTimers();
         registry->cancelAllTransitions();
         registry->forget();
         for (auto& f : friends)
             f->cancelAllTimers();
         e.audio().fadeOut(BGM_CHANNEL, 500);
-        e.scenes().gotoScene("mainMenu", effect("fade", 400));
-    } else if (state_.resumeGame) {
-        state_.resumeGame = false;
+        e.scenes().gotoScene(scene::mainMenu, effect("fade", 400));
+    } else if (h->kind == Kind::resumeGame) {
         resumeGame();
-    } else if (!state_.getCoin.empty()) {
-        const std::string coin = state_.getCoin;
-        state_.getCoin.clear();
+    } else {
+        const CoinChoice coin = h->coin;
         afterMs(10, [this, coin] {
-            if (coin == "buyCoin")
-                engine().scenes().gotoScene("inAppPurchase", effect("fromRight", 300, {{"item", "coin"}}));
-            else if (coin == "freeCoin")
-                engine().scenes().gotoScene("enhance", effect("fromRight", 300, {{"item", "free"}}));
+            if (coin == CoinChoice::buyCoin)
+                engine().scenes().gotoScene(scene::inAppPurchase,
+                                            effect("fromRight", 300, StorePageParams{"coin"}.toParams()));
+            else
+                engine().scenes().gotoScene(scene::enhance,
+                                            effect("fromRight", 300, StorePageParams{"free"}.toParams()));
         });
     }
 }

@@ -1,4 +1,5 @@
 #include "game/scenes/gameOptions.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -62,12 +63,12 @@ void GameOptionsScene::create(const eng::SceneParams&) {
 
 void GameOptionsScene::back() {
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    engine().scenes().gotoScene("mainMenu", {"slideUp", 300});
+    engine().scenes().gotoScene(scene::mainMenu, {"slideUp", 300});
 }
 
 void GameOptionsScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
-    e.scenes().removeScene("mainMenu");
+    e.scenes().removeScene(scene::mainMenu);
     if (!keyListener_) {
         keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
             if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;

@@ -74,13 +74,13 @@ void GamePauseScene::create(const eng::SceneParams&) {
                         eng::Color::rgb(0, 0, 0)};
     makePressButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
         sound();
-        s->endGame = true;
+        s->handOver.give(HandOver::of(HandOver::Kind::endGame));
         e.scenes().hideOverlay();
     });
     big.label = i18n("resume");
     makePressButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
         sound();
-        s->resumeGame = true;
+        s->handOver.give(HandOver::of(HandOver::Kind::resumeGame));
         e.scenes().hideOverlay("slideUp", 300);
     });
 
@@ -101,7 +101,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
         coins->y = rowY;
         auto buy = makePressButton(e, &v, small, cx - 110 + 65, rowY, [s, &e, sound] {
             sound();
-            s->getCoin = "buyCoin";
+            s->handOver.give(HandOver::coins(CoinChoice::buyCoin));
             e.scenes().hideOverlay();
         });
         buy->name = "buyCoin";
@@ -114,7 +114,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     small.label = i18n("getfree");
     auto free = makePressButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
         sound();
-        s->getCoin = "freeCoin";
+        s->handOver.give(HandOver::coins(CoinChoice::freeCoin));
         e.scenes().hideOverlay();
     });
     free->name = "freeCoin";

@@ -1,4 +1,5 @@
 #include "game/scenes/mainMenu.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/widgets/Alert.hpp"
@@ -46,7 +47,7 @@ void MainMenuScene::create(const eng::SceneParams&) {
     PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
     makePressButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
         buttonSound();
-        engine().scenes().gotoScene("gameOptions", {"fromTop", 200});
+        engine().scenes().gotoScene(scene::gameOptions, {"fromTop", 200});
     })->name = "options";
 
     auto version = eng::newText(&v, state_.keys.VERSION, W - 3, H - 3, "system", 8);
@@ -89,7 +90,7 @@ void MainMenuScene::buildMenu() {
 
     storeButton_ = makePressButton(e, &v, look("store", kWhite), x, 116, [this] {
         buttonSound();
-        engine().scenes().gotoScene("enhance", {"fromRight", 300});
+        engine().scenes().gotoScene(scene::enhance, {"fromRight", 300});
     });
     storeButton_->name = "store";
     showStoreBadge();
@@ -97,7 +98,7 @@ void MainMenuScene::buildMenu() {
     makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
         state_.services.analytics->logEvent("Tap MainMenu Tutorial");
         buttonSound();
-        engine().scenes().gotoScene("tutorials", {"fade", 400});
+        engine().scenes().gotoScene(scene::tutorials, {"fade", 400});
     })->name = "tutorials";
 }
 
@@ -218,10 +219,10 @@ void MainMenuScene::entrancePrompt() {
     auto& db = state_.db();
     switch (mainMenu::entrancePrompt(db.getAppRunCount(), db.isFacebookLiked(), db.isTwitterLiked())) {
     case mainMenu::EntrancePrompt::LikeOverlay:
-        engine().scenes().showOverlay("fbLikeOverlay", {"zoomOutIn", 200});
+        engine().scenes().showOverlay(scene::fbLikeOverlay, {"zoomOutIn", 200});
         break;
     case mainMenu::EntrancePrompt::FollowOverlay:
-        engine().scenes().showOverlay("twitterFollowOverlay", {"zoomOutIn", 200});
+        engine().scenes().showOverlay(scene::twitterFollowOverlay, {"zoomOutIn", 200});
         break;
     case mainMenu::EntrancePrompt::Advert:
         fullscreenAdWithBanner();
@@ -239,7 +240,7 @@ void MainMenuScene::newGame() {
         buttonSound();
         eng::SceneOptions o{"zoomOutIn", 300};
         o.isModal = true;
-        engine().scenes().showOverlay("confirmResetOverlay", o);
+        engine().scenes().showOverlay(scene::confirmResetOverlay, o);
     } else {
         continueGame();
     }
@@ -249,7 +250,7 @@ void MainMenuScene::continueGame() {
     buttonSound();
     if (startTimer_ && startTimer_->isActive()) return; // already on its way
     startTimer_ = engine().timers().performWithDelay(100, [this](const eng::TimerEvent&) {
-        engine().scenes().gotoScene("game", {"fade", 200});
+        engine().scenes().gotoScene(scene::game, {"fade", 200});
     });
 }
 
@@ -283,7 +284,7 @@ void MainMenuScene::signOut() {
     buttonSound();
     eng::SceneOptions o{"zoomOutIn", 300};
     o.isModal = true;
-    engine().scenes().showOverlay("confirmLogoutOverlay", o);
+    engine().scenes().showOverlay(scene::confirmLogoutOverlay, o);
 }
 
 void MainMenuScene::leaderboard() {
@@ -305,10 +306,11 @@ void MainMenuScene::askExit() {
 void MainMenuScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     auto& sm = e.scenes();
-    for (const char* n : {"game", "enhance", "tutorials", "dailyRewards", "gameOptions"})
+    for (const char* n :
+         {scene::game, scene::enhance, scene::tutorials, scene::dailyRewards, scene::gameOptions})
         sm.removeScene(n);
     const std::string prev = sm.previousName();
-    if (prev == "endOfDay" || prev == "game") fullscreenAdWithBanner();
+    if (prev == scene::endOfDay || prev == scene::game) fullscreenAdWithBanner();
     if (logo_ && !logo_->removed())
         e.transitions().to(logo_, {{eng::Prop::XScale, 0.8f}, {eng::Prop::YScale, 0.8f}}, {300});
     if (!keyListener_) {
@@ -345,20 +347,18 @@ void MainMenuScene::showStoreBadge() {
 
 void MainMenuScene::overlayEnded(const std::string& name) {
     auto& ads = *state_.services.ads;
-    if (name == "confirmResetOverlay") {
-        if (state_.reset) {
-            state_.reset = false;
+    if (name == scene::confirmResetOverlay) {
+        if (state_.handOver.take({HandOver::Kind::reset})) {
             if (continueButton_) continueButton_->alpha = 0.4f;
             continueGame();
         }
         ads.showMediumAds();
-    } else if (name == "confirmLogoutOverlay") {
-        if (state_.logout) {
-            state_.logout = false;
+    } else if (name == scene::confirmLogoutOverlay) {
+        if (state_.handOver.take({HandOver::Kind::logout})) {
             showSignIn(false);
         }
         ads.showMediumAds();
-    } else if (name == "fbLikeOverlay" || name == "twitterFollowOverlay") {
+    } else if (name == scene::fbLikeOverlay || name == scene::twitterFollowOverlay) {
         showStoreBadge(); // the reward may have made more items affordable
         fullscreenAdWithBanner();
     }

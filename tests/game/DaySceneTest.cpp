@@ -295,7 +295,7 @@ TEST(DayScene, StoreVisitContinuesTheSameDay) {
     ASSERT_EQ(h.engine->scenes().currentName(), "game");
     EXPECT_EQ(&h.game(), scene);
     EXPECT_FALSE(g.isPaused);
-    EXPECT_FALSE(h.state->resumeGame);
+    EXPECT_TRUE(h.state->handOver.empty());
     EXPECT_EQ(g.iTimer->currentTime, ticks);
     h.run(1000);
     EXPECT_EQ(g.iTimer->currentTime, ticks + 1);

@@ -43,12 +43,12 @@ TEST(ConfirmReset, WipesProgressAndRaisesTheMark) {
     grubbly::dataMapper::getItemsByType(*save.db, "patty");
     ASSERT_TRUE(grubbly::catalog::find("patty", "patty_3")->unlocked);
 
-    bool mark = false;
+    grubbly::HandOverSlot handOver;
     std::vector<std::string> events;
-    grubbly::confirmResetRules::confirmReset(*save.db, mark,
+    grubbly::confirmResetRules::confirmReset(*save.db, handOver,
                                              [&](const std::string& e) { events.push_back(e); });
 
-    EXPECT_TRUE(mark);
+    EXPECT_TRUE(handOver.take({grubbly::HandOver::Kind::reset}));
     EXPECT_EQ(events, std::vector<std::string>{"Reset Game"});
     EXPECT_FALSE(grubbly::catalog::find("patty", "patty_3")->unlocked);
     EXPECT_FALSE(grubbly::catalog::find("patty", "patty_3")->inUse);

@@ -210,7 +210,7 @@ TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
     g.touch(cx, cy + 70);
     g.wait(700);
     EXPECT_EQ(g.scene(), "game");
-    EXPECT_FALSE(g.state->reset);
+    EXPECT_TRUE(g.state->handOver.empty());
     EXPECT_EQ(g.db().getTotalCash(), 4000);
     EXPECT_EQ(g.db().getDay(), 1);
 }
@@ -336,7 +336,7 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(social->logouts, 1);
     EXPECT_TRUE(g.find("signIn"));
-    EXPECT_FALSE(g.state->logout);
+    EXPECT_TRUE(g.state->handOver.empty());
 }
 
 // Without a social network (the desktop build) a sign-in fails visibly and grants nothing.

@@ -171,24 +171,24 @@ TEST(StoreScene, CardLooks) {
     auto* s = w.store();
     ICard* login = s->findCard("ingredient_13");
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->currentState, "lock");
+    EXPECT_EQ(login->currentState, CardState::lock);
     EXPECT_NE(login->lock, nullptr);
     EXPECT_EQ(login->priceText->text(), "Login");
 
     ICard* pickle = s->findCard("ingredient_8");
-    EXPECT_EQ(pickle->currentState, "price");
+    EXPECT_EQ(pickle->currentState, CardState::price);
     EXPECT_NE(pickle->buyBanner, nullptr);
     EXPECT_EQ(pickle->priceText->text(), "G$3,500");
     // Not owned: nothing is written and the look stays.
     pickle->setInUse(true, w.db());
-    EXPECT_EQ(pickle->currentState, "price");
+    EXPECT_EQ(pickle->currentState, CardState::price);
     EXPECT_FALSE(w.ownedInSave("ingredient_8"));
 
     ICard* cheese = s->findCard("ingredient_4");
-    EXPECT_EQ(cheese->currentState, "inUse");
+    EXPECT_EQ(cheese->currentState, CardState::inUse);
     EXPECT_TRUE(cheese->inUseTick->isVisible);
     cheese->setInUse(false, w.db());
-    EXPECT_EQ(cheese->currentState, "notUse");
+    EXPECT_EQ(cheese->currentState, CardState::notUse);
     EXPECT_EQ(cheese->priceText->alpha, 0);
     EXPECT_FALSE(cheese->inUseTick->isVisible);
     EXPECT_FALSE(w.inUseInSave("ingredient_4"));
@@ -217,7 +217,7 @@ TEST(StoreScene, IngredientLimitOnBothScreenShapes) {
         ASSERT_FALSE(w.inUseInSave(next));
         w.choose(next);
         EXPECT_FALSE(w.inUseInSave(next));
-        EXPECT_EQ(w.store()->findCard(next)->currentState, "notUse");
+        EXPECT_EQ(w.store()->findCard(next)->currentState, CardState::notUse);
         EXPECT_NE(w.toasts().find(std::to_string(limit) + " pieces"), std::string::npos) << w.toasts();
 
         // Buying a patty at the limit: bought, out of use, and told.
@@ -262,7 +262,7 @@ TEST(StoreScene, CondimentsTwoToThree) {
     EXPECT_TRUE(w.ownedInSave("condiment_4"));
     EXPECT_FALSE(w.inUseInSave("condiment_4"));
     EXPECT_EQ(w.toasts(), "");
-    EXPECT_EQ(w.store()->findCard("condiment_4")->currentState, "notUse");
+    EXPECT_EQ(w.store()->findCard("condiment_4")->currentState, CardState::notUse);
 
     w.choose("condiment_4"); // USE with three in use: refused, with the toast
     EXPECT_FALSE(w.inUseInSave("condiment_4"));
@@ -279,7 +279,7 @@ TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
     w.choose("soda_2");
     EXPECT_TRUE(w.inUseInSave("soda_2"));
     EXPECT_FALSE(w.inUseInSave("soda_1"));
-    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, "notUse");
+    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, CardState::notUse);
     EXPECT_EQ(w.overlay(), nullptr);
     w.choose("soda_2"); // "OK"
     EXPECT_TRUE(w.inUseInSave("soda_2"));
@@ -302,7 +302,7 @@ TEST(StoreScene, ExactCashAndFreeItems) {
     w.go("enhance");
     w.openTab("sundae");
     ASSERT_FALSE(w.ownedInSave("sundae_1"));
-    EXPECT_EQ(w.store()->findCard("sundae_1")->currentState, "notUse");
+    EXPECT_EQ(w.store()->findCard("sundae_1")->currentState, CardState::notUse);
     w.tapCard("sundae_1");
     ASSERT_NE(w.overlay(), nullptr);
     ASSERT_NE(w.overlay()->actionButton, nullptr);
@@ -338,9 +338,7 @@ TEST(StoreScene, ClosingWithoutAChoiceChangesNothing) {
     EXPECT_EQ(w.overlay(), nullptr);
     EXPECT_FALSE(w.ownedInSave("ingredient_8"));
     EXPECT_EQ(w.db().getTotalCash(), 4000);
-    for (const std::string* f : {&w.state->successPurchase, &w.state->getCoin, &w.state->choosenItem,
-                                 &w.state->choosenIngredient, &w.state->loginFacebook})
-        EXPECT_TRUE(f->empty());
+    EXPECT_TRUE(w.state->handOver.empty());
 }
 
 TEST(StoreScene, OperatingTimeAddsTenSecondsToTheNextDay) {
@@ -482,7 +480,8 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
         EXPECT_EQ(fb->calls, 1);
         EXPECT_EQ(w.ownedInSave("ingredient_13"), c.unlocked);
         EXPECT_EQ(w.inUseInSave("ingredient_13"), c.unlocked); // room on the desk: in use at once
-        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, c.unlocked ? "inUse" : "lock");
+        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState,
+                  c.unlocked ? CardState::inUse : CardState::lock);
         const bool logged = std::find(analytics->events.begin(), analytics->events.end(),
                                       "Facebook login from store") != analytics->events.end();
         EXPECT_EQ(logged, c.unlocked);
@@ -539,5 +538,5 @@ TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {
     w.tapAt(World::centre(*s->backButton));
     w.run(600);
     EXPECT_EQ(w.engine.scenes().currentName(), "mainMenu");
-    EXPECT_FALSE(w.state->resumeGame);
+    EXPECT_TRUE(w.state->handOver.empty());
 }
