@@ -152,11 +152,8 @@ void ConfirmBuyOverlay::close() {
     closing_ = true;
     if (veil) veil->removeSelf();
     eng::Engine* e = &engine();
-    hideTimer_ = e->timers().performWithDelay(10, [e](const eng::TimerEvent&) { e->scenes().hideOverlay(); });
-}
-
-void ConfirmBuyOverlay::destroy() {
-    if (hideTimer_) hideTimer_->cancel();
+    e->timers().performWithDelay(10,
+                                 scope().guard([e](const eng::TimerEvent&) { e->scenes().hideOverlay(); }));
 }
 
 } // namespace grubbly

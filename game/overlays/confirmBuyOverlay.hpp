@@ -20,7 +20,6 @@ class ConfirmBuyOverlay : public eng::Scene {
 
     // Parameters: ConfirmBuyParams.
     void create(const eng::SceneParams& params) override;
-    void destroy() override;
 
     // The parts a player touches; tests press them at their real positions.
     std::shared_ptr<eng::Group> popup, actionButton, buyCoinButton, getFreeButton;
@@ -33,7 +32,6 @@ class ConfirmBuyOverlay : public eng::Scene {
     void onCoin(CoinChoice which);
     void close();
     SessionState& state_;
-    eng::TimerHandle hideTimer_;
     bool closing_ = false;
 };
 

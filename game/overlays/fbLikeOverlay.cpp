@@ -32,14 +32,12 @@ void FollowOverlay::create(const eng::SceneParams&) {
         auto& en = engine();
         const std::string link = fb ? s->keys.FACEBOOK.PAGE : s->keys.TWITTER.FOLLOW;
         if (!link.empty()) en.platform().openURL(link);
-        std::weak_ptr<eng::Group> alive = viewPtr();
         closing_ = true;
-        en.timers().performWithDelay(10, [this, alive](const eng::TimerEvent&) {
-            if (alive.expired()) return;
+        en.timers().performWithDelay(10, scope().guard([this](const eng::TimerEvent&) {
             if (veil_) veil_->removeSelf();
             veil_.reset();
             engine().scenes().hideOverlay("zoomOutIn", 200);
-        });
+        }));
         // Opening the page is enough; the flag keeps it to one payment.
         if (followReward::claimReward(s->db(), which_)) {
             eng::Engine* ep = &en;

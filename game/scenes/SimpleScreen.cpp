@@ -17,6 +17,11 @@ namespace grubbly {
 
 void SimpleScreen::create(const eng::SceneParams& params) {
     if (spec_.onCreate) spec_.onCreate(state_, params);
+    if (spec_.back)
+        scope().onBack = [this] {
+            spec_.back(state_, engine());
+            return true;
+        };
 }
 
 void SimpleScreen::build(const eng::SceneParams& params) {
@@ -76,18 +81,6 @@ void SimpleScreen::showWill(const eng::SceneParams& params) {
     for (const auto& n : spec_.discards)
         e.scenes().removeScene(n);
     build(params);
-    if (spec_.back && !keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            spec_.back(state_, engine());
-            return true;
-        });
-    }
-}
-
-void SimpleScreen::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 namespace {

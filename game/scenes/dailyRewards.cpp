@@ -102,13 +102,15 @@ void DailyRewardsScene::build() {
         std::weak_ptr<eng::Image> weakPic = todayPicture, weakPresent = present;
         eng::Engine* en = &e;
         eng::SoundHandle sound = rewardSound_;
-        e.timers().performWithDelay(1000, [en, weakPic, weakPresent, sound](const eng::TimerEvent&) {
-            auto pic = weakPic.lock();
-            if (!pic || pic->removed()) return;
-            if (sound) en->audio().play(sound, {SOUND_CHANNEL});
-            en->transitions().to(pic, {{eng::Prop::Alpha, 1}}, {400});
-            if (auto p = weakPresent.lock()) en->transitions().to(p, {{eng::Prop::Alpha, 0}}, {400});
-        });
+        e.timers().performWithDelay(1000,
+                                    scope().guard([en, weakPic, weakPresent, sound](const eng::TimerEvent&) {
+                                        auto pic = weakPic.lock();
+                                        if (!pic || pic->removed()) return;
+                                        if (sound) en->audio().play(sound, {SOUND_CHANNEL});
+                                        en->transitions().to(pic, {{eng::Prop::Alpha, 1}}, {400});
+                                        if (auto p = weakPresent.lock())
+                                            en->transitions().to(p, {{eng::Prop::Alpha, 0}}, {400});
+                                    }));
     }
 
     auto tap = eng::newText(&v, i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
@@ -128,28 +130,23 @@ void DailyRewardsScene::build() {
 }
 
 void DailyRewardsScene::showDid(const eng::SceneParams&) {
-    auto& e = engine();
     leaving_ = false;
     if (!grant_) {
         // Already rewarded today: no screen, straight on.
         continueToMenu();
         return;
     }
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            continueToMenu();
-            return true;
-        });
-    }
-    autoContinue_ = e.timers().performWithDelay(5000, [this](const eng::TimerEvent&) { continueToMenu(); });
+    // From the moment the reward is on screen, the back key continues as the tap does.
+    scope().onBack = [this] {
+        continueToMenu();
+        return true;
+    };
+    scope().timer(5000, [this](const eng::TimerEvent&) { continueToMenu(); });
 }
 
 void DailyRewardsScene::continueToMenu() {
     if (leaving_) return;
-    leaving_ = true;
-    if (autoContinue_) autoContinue_->cancel();
-    autoContinue_.reset();
+    leaving_ = true; // the automatic continue may still come: it finds us leaving
     auto& e = engine();
     if (state_.buttonSound) e.audio().play(state_.buttonSound, {SOUND_CHANNEL});
     e.scenes().gotoScene(scene::mainMenu, {"fade", 300});
@@ -157,10 +154,6 @@ void DailyRewardsScene::continueToMenu() {
 
 void DailyRewardsScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
-    if (autoContinue_) autoContinue_->cancel();
-    autoContinue_.reset();
     if (grant_) e.audio().stop();
     releaseSound();
 }
@@ -171,7 +164,6 @@ void DailyRewardsScene::releaseSound() {
 }
 
 void DailyRewardsScene::destroy() {
-    if (autoContinue_) autoContinue_->cancel();
     releaseSound();
 }
 

@@ -65,6 +65,13 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
 
     e.audio().play(drum_, {SOUND_CHANNEL});
     state_.services.ads->showFullscreenAd("chartboost#revmob", {});
+
+    scope().onBack = [this, s] {
+        s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
+        if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
+        engine().scenes().gotoScene(scene::mainMenu, {"fade", 400});
+        return true;
+    };
 }
 
 void EndOfDayScene::buildReceipt() {
@@ -211,15 +218,6 @@ void EndOfDayScene::goTo(const std::string& target) {
 void EndOfDayScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     SessionState* s = &state_;
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this, s](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
-            if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
-            engine().scenes().gotoScene(scene::mainMenu, {"fade", 400});
-            return true;
-        });
-    }
 
     // Read now, so already advanced: 4 after the third day.
     const long long day = state_.db().getDay();
@@ -227,8 +225,7 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     tutHost_.group = viewPtr();
     tutHost_.tall = state_.settings.device.tall;
     tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };
-    if (tutorialTimer_) tutorialTimer_->cancel();
-    tutorialTimer_ = e.timers().performWithDelay(1200, [this, s, day](const eng::TimerEvent&) {
+    scope().timer(1200, [this, s, day](const eng::TimerEvent&) {
         if (day == 4 && !s->db().isTutorialRan(12)) {
             commonFunctions::showTutorial(tutHost_, 12, s->db());
             s->db().setTutorialRan(12);
@@ -256,16 +253,12 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
 
 void EndOfDayScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
-    if (tutorialTimer_) tutorialTimer_->cancel();
     e.audio().stop(SOUND_CHANNEL);
     if (drum_) e.audio().dispose(drum_);
     drum_.reset();
 }
 
 void EndOfDayScene::destroy() {
-    if (tutorialTimer_) tutorialTimer_->cancel();
     if (drum_) engine().audio().dispose(drum_);
     drum_.reset();
 }

@@ -48,8 +48,6 @@ class EndOfDayScene : public eng::Scene {
     std::shared_ptr<eng::Text> switchLabel_;
     int window_ = 5;
     bool chartOut_ = false;
-    int keyListener_ = 0;
-    eng::TimerHandle tutorialTimer_;
     TutorialHost tutHost_;
 };
 

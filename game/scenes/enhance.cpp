@@ -76,9 +76,7 @@ void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) {
 
 EnhanceScene::EnhanceScene(SessionState& state) : state_(state) {}
 
-EnhanceScene::~EnhanceScene() {
-    *alive_ = false;
-}
+EnhanceScene::~EnhanceScene() = default;
 
 bool EnhanceScene::tall() const {
     return state_.settings.device.tall;
@@ -99,6 +97,10 @@ void EnhanceScene::create(const eng::SceneParams&) {
     };
     buildScreen();
     openPage("ingredient");
+    scope().onBack = [this] {
+        goBack();
+        return true;
+    };
 }
 
 void EnhanceScene::buildScreen() {
@@ -240,11 +242,7 @@ void EnhanceScene::buildFreePage() {
     buildPages({});
     auto page = eng::newGroup();
     slider->addPage(page);
-    std::weak_ptr<bool> alive = alive_;
-    auto onPost = [this, alive](const std::string& network, bool ok) {
-        if (alive.expired() || !*alive.lock()) return;
-        this->onPost(network, ok);
-    };
+    auto onPost = scope().guard([this](const std::string& network, bool ok) { this->onPost(network, ok); });
     if (boardBuilder())
         boardBuilder()(engine(), *page, view(), onPost);
     else
@@ -314,12 +312,11 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
         if (card) applyRule(*card, true);
         scrollTab->refresh();
         if (!state_.db().isTutorialRan(11)) {
-            tutorialTimers_.push_back(
-                engine().timers().performWithDelay(kTutorialDelayMs, [this](const eng::TimerEvent&) {
-                    if (state_.db().isTutorialRan(11)) return;
-                    commonFunctions::showTutorial(tutorial, 11, state_.db());
-                    state_.db().setTutorialRan(11);
-                }));
+            scope().timer(kTutorialDelayMs, [this](const eng::TimerEvent&) {
+                if (state_.db().isTutorialRan(11)) return;
+                commonFunctions::showTutorial(tutorial, 11, state_.db());
+                state_.db().setTutorialRan(11);
+            });
         }
         playCashRegister();
         break;
@@ -343,18 +340,19 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
     std::shared_ptr<svc::SocialSession> fb = state_.fbUtil ? state_.fbUtil : state_.services.social;
     if (!fb) return;
-    std::weak_ptr<bool> alive = alive_;
-    fb->fetchOwnInfo([this, alive, fb, itemId](bool ok) {
-        if (!ok || alive.expired() || !*alive.lock()) return;
-        fb->fetchAllFriendsJson([this, alive, itemId](bool ok2) {
-            if (!ok2 || alive.expired() || !*alive.lock()) return;
-            if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
-            auto entry = catalog::find(catalog::typeOf(itemId), itemId);
-            if (!entry) return;
-            inventory::grant(state_.db(), *entry);
-            scrollTab->refresh();
-            playCashRegister();
-            if (ICard* card = findCard(itemId)) applyRule(*card, false);
+    auto signedIn = scope().guard([this, itemId] {
+        if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
+        auto entry = catalog::find(catalog::typeOf(itemId), itemId);
+        if (!entry) return;
+        inventory::grant(state_.db(), *entry);
+        scrollTab->refresh();
+        playCashRegister();
+        if (ICard* card = findCard(itemId)) applyRule(*card, false);
+    });
+    fb->fetchOwnInfo([fb, signedIn](bool ok) mutable {
+        if (!ok) return;
+        fb->fetchAllFriendsJson([signedIn](bool ok2) mutable {
+            if (ok2) signedIn();
         });
     });
 }
@@ -384,13 +382,6 @@ void EnhanceScene::refreshCash() {
 void EnhanceScene::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     if (!cashSound_) cashSound_ = e.audio().loadSound(kCashRegister);
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            goBack();
-            return true;
-        });
-    }
     e.scenes().removeScene(scene::mainMenu);
     e.scenes().removeScene(scene::inAppPurchase);
     if (e.scenes().previousName() == scene::game && !state_.db().isTutorialRan(10)) {
@@ -409,24 +400,10 @@ void EnhanceScene::goBack() {
 
 void EnhanceScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
     removePostBox();
-    for (auto& t : tutorialTimers_)
-        if (t) t->cancel();
-    tutorialTimers_.clear();
     e.audio().stop(SOUND_CHANNEL);
     if (cashSound_) e.audio().dispose(cashSound_);
     cashSound_.reset();
-}
-
-void EnhanceScene::destroy() {
-    *alive_ = false;
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
-    for (auto& t : tutorialTimers_)
-        if (t) t->cancel();
-    tutorialTimers_.clear();
 }
 
 void registerStoreScenes(SessionState& s) {

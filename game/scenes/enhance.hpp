@@ -34,7 +34,6 @@ class EnhanceScene : public eng::Scene {
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;
-    void destroy() override;
     void overlayEnded(const std::string& overlayName) override;
 
     // Opens a page by id: "free", "coin" or an item type.
@@ -77,10 +76,7 @@ class EnhanceScene : public eng::Scene {
     SessionState& state_;
     std::shared_ptr<eng::Group> sliderLayer_;
     eng::SoundHandle cashSound_;
-    std::vector<eng::TimerHandle> tutorialTimers_;
-    int keyListener_ = 0;
     float gridCx_ = 305, gridCy_ = 166;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for answers arriving after destroy
 };
 
 void registerStoreScenes(SessionState& state);

@@ -45,7 +45,6 @@ DragInfo& dragInfo(eng::DisplayObject& o) {
 GameScene::GameScene(SessionState& state) : state_(state) {}
 
 GameScene::~GameScene() {
-    *alive_ = false;
     if (gLive == this) gLive = nullptr;
 }
 
@@ -66,10 +65,7 @@ void GameScene::installResumeListener(SessionState& state) {
 }
 
 void GameScene::afterMs(double ms, std::function<void()> fn) {
-    std::weak_ptr<bool> alive = alive_;
-    engine().timers().performWithDelay(ms, [alive, fn](const eng::TimerEvent&) {
-        if (auto a = alive.lock(); a && *a) fn();
-    });
+    engine().timers().performWithDelay(ms, scope().guard([fn](const eng::TimerEvent&) { fn(); }));
 }
 
 std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const {
@@ -213,6 +209,11 @@ void GameScene::create(const eng::SceneParams&) {
         3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
     tickClockTimer = registry->timer(
         1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
+
+    scope().onBack = [this] {
+        pauseGame(true);
+        return true;
+    };
 }
 
 void GameScene::ready(std::shared_ptr<IFriend> f) {
@@ -348,22 +349,9 @@ void GameScene::showWill(const eng::SceneParams&) {
         // Money spent or won away from the day changes what is affordable.
         commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *storeBtn, 10, -10);
     }
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            pauseGame(true);
-            return true;
-        });
-    }
-}
-
-void GameScene::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 void GameScene::destroy() {
-    hideWill();
     if (registry) {
         registry->cancelAllTimers();
         registry->cancelAllTransitions();
@@ -376,7 +364,6 @@ void GameScene::destroy() {
     buttonSound_.reset();
     music_.reset();
     if (gLive == this) gLive = nullptr;
-    *alive_ = false;
 }
 
 void GameScene::overlayEnded(const std::string& name) {

@@ -59,6 +59,10 @@ void GameOptionsScene::create(const eng::SceneParams&) {
     });
     music->name = "music";
     musicLabel_ = labelOf(music);
+    scope().onBack = [this] {
+        back();
+        return true;
+    };
 }
 
 void GameOptionsScene::back() {
@@ -69,18 +73,6 @@ void GameOptionsScene::back() {
 void GameOptionsScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     e.scenes().removeScene(scene::mainMenu);
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            back();
-            return true;
-        });
-    }
-}
-
-void GameOptionsScene::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 } // namespace grubbly

@@ -13,13 +13,11 @@ class GameOptionsScene : public eng::Scene {
     explicit GameOptionsScene(SessionState& state) : state_(state) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
-    void hideWill() override;
 
   private:
     void back();
     SessionState& state_;
     std::shared_ptr<eng::Text> soundLabel_, musicLabel_;
-    int keyListener_ = 0;
 };
 
 } // namespace grubbly

@@ -121,14 +121,11 @@ void GamePauseScene::create(const eng::SceneParams&) {
 }
 
 void GamePauseScene::showWill(const eng::SceneParams&) {
-    // Listens but never acts: the day below keeps its own back-key handling.
-    if (!keyListener_) keyListener_ = engine().addKeyListener([](eng::KeyEvent&) { return false; });
+    // No back key of its own: the day below keeps its handling.
     state_.services.ads->showMediumAds();
 }
 
 void GamePauseScene::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
     state_.services.ads->hideMediumAds();
 }
 

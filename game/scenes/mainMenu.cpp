@@ -60,6 +60,10 @@ void MainMenuScene::create(const eng::SceneParams&) {
         state_.entranceShown = true;
         buildEntrance();
     }
+    scope().onBack = [this] {
+        askExit();
+        return true;
+    };
 }
 
 void MainMenuScene::buildMenu() {
@@ -191,9 +195,7 @@ void MainMenuScene::openEntrance() {
     entranceArea_->removeSelf();
     entranceArea_.reset();
     auto& e = engine();
-    std::weak_ptr<eng::Group> alive = viewPtr();
-    e.timers().performWithDelay(50, [this, alive](const eng::TimerEvent&) {
-        if (alive.expired()) return;
+    e.timers().performWithDelay(50, scope().guard([this](const eng::TimerEvent&) {
         auto& en = engine();
         auto& tr = en.transitions();
         if (logo_)
@@ -210,9 +212,9 @@ void MainMenuScene::openEntrance() {
                                                                     if (auto d = r.lock())
                                                                         d->isVisible = false;
                                                                 }});
-        promptTimer_ =
-            en.timers().performWithDelay(900, [this](const eng::TimerEvent&) { entrancePrompt(); });
-    });
+        en.timers().performWithDelay(900,
+                                     scope().guard([this](const eng::TimerEvent&) { entrancePrompt(); }));
+    }));
 }
 
 void MainMenuScene::entrancePrompt() {
@@ -249,9 +251,9 @@ void MainMenuScene::newGame() {
 void MainMenuScene::continueGame() {
     buttonSound();
     if (startTimer_ && startTimer_->isActive()) return; // already on its way
-    startTimer_ = engine().timers().performWithDelay(100, [this](const eng::TimerEvent&) {
+    startTimer_ = engine().timers().performWithDelay(100, scope().guard([this](const eng::TimerEvent&) {
         engine().scenes().gotoScene(scene::game, {"fade", 200});
-    });
+    }));
 }
 
 void MainMenuScene::signIn() {
@@ -259,22 +261,28 @@ void MainMenuScene::signIn() {
     if (!state_.fbUtil || signingIn_) return;
     signingIn_ = true;
     SessionState* s = &state_;
-    std::weak_ptr<eng::Group> alive = viewPtr();
     auto fb = state_.fbUtil;
-    fb->fetchOwnInfo([this, s, alive, fb](bool ok) {
+    // The grant happens whatever screen is up by then; the form only while the menu exists.
+    auto done = scope().guard([this](bool signedIn) {
+        signingIn_ = false;
+        if (signedIn) showSignIn(true);
+    });
+    fb->fetchOwnInfo([s, fb, done](bool ok) mutable {
         if (!ok) {
-            if (!alive.expired()) signingIn_ = false;
+            done(false);
             return;
         }
-        fb->fetchAllFriendsJson([this, s, alive](bool ok2) {
-            if (!alive.expired()) signingIn_ = false;
-            if (!ok2) return;
+        fb->fetchAllFriendsJson([s, done](bool ok2) mutable {
+            if (!ok2) {
+                done(false);
+                return;
+            }
             s->services.analytics->logEvent("Facebook Login from MainMenu");
             if (auto jalapeno = catalog::find("ingredient", "ingredient_5"))
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });
-            if (!alive.expired()) showSignIn(true);
+            done(true);
         });
     });
 }
@@ -313,26 +321,10 @@ void MainMenuScene::showWill(const eng::SceneParams&) {
     if (prev == scene::endOfDay || prev == scene::game) fullscreenAdWithBanner();
     if (logo_ && !logo_->removed())
         e.transitions().to(logo_, {{eng::Prop::XScale, 0.8f}, {eng::Prop::YScale, 0.8f}}, {300});
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            askExit();
-            return true;
-        });
-    }
 }
 
 void MainMenuScene::hideWill() {
     state_.services.ads->hideMediumAds();
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
-}
-
-void MainMenuScene::destroy() {
-    if (promptTimer_) promptTimer_->cancel();
-    if (startTimer_) startTimer_->cancel();
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 void MainMenuScene::overlayBegan(const std::string&) {
