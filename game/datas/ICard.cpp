@@ -4,11 +4,10 @@
 #include "game/config/format.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/dbManager.hpp"
-#include "game/i18n/translate.hpp"
 
 namespace grubbly {
 
-ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap)
+ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap, const Translator& i18n)
     : item(std::move(entry)), tapCallback(std::move(tap)) {
     view = eng::newGroup();
     auto bg = eng::newRect(view.get(), 0, 0, 90, 77);

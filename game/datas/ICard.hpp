@@ -18,7 +18,7 @@ class ICard {
     using TapCallback = std::function<void(ICard&)>;
 
     // The entry is the shared catalogue record: use written here is seen everywhere.
-    ICard(std::shared_ptr<CatalogEntry> item, TapCallback tapCallback);
+    ICard(std::shared_ptr<CatalogEntry> item, TapCallback tapCallback, const Translator& i18n);
     ~ICard();
     ICard(const ICard&) = delete;
     ICard& operator=(const ICard&) = delete;

@@ -1,5 +1,7 @@
 #include "game/datas/IFriend.hpp"
 
+#include <algorithm>
+
 #include "engine/Engine.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
@@ -186,17 +188,23 @@ void IFriend::setEmotion(const std::string& name) {
 std::shared_ptr<eng::Group>
 IFriend::generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse) {
     auto set = eng::newGroup();
-    for (const auto& [type, p] : ItemTypes::standard().placeSetting()) {
-        auto entry = commonFunctions::getInUseAccessories(type, inUse);
-        if (!entry || !entry->img) continue;
-        auto img = eng::newImage(set.get(), *entry->img, p.width, p.height);
-        img->x = p.x;
-        img->y = p.y;
-        if (p.mirrored) img->xScale = -1;
+    // The first equipped entry of every type with a place at the table, drawn in layer order.
+    std::vector<std::pair<const PlaceSlot*, std::shared_ptr<CatalogEntry>>> places;
+    for (const auto& e : inUse) {
+        if (!e || !e->typeRow) continue;
+        if (commonFunctions::getInUseAccessories(e->type, inUse) != e) continue;
+        if (e->typeRow->placeSetting) places.emplace_back(&*e->typeRow->placeSetting, e);
+        if (e->typeRow->orderPriceAccessory) bonusBurgerPrice += e->effect.value_or(0);
     }
-    for (const auto& t : ItemTypes::standard().orderPriceAccessories())
-        if (auto e = commonFunctions::getInUseAccessories(t, inUse))
-            bonusBurgerPrice += e->effect.value_or(0);
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first->layer < b.first->layer; });
+    for (const auto& [p, entry] : places) {
+        if (!entry->img) continue;
+        auto img = eng::newImage(set.get(), *entry->img, p->width, p->height);
+        img->x = p->x;
+        img->y = p->y;
+        if (p->mirrored) img->xScale = -1;
+    }
     return set;
 }
 

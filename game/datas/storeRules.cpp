@@ -3,12 +3,16 @@
 #include <algorithm>
 
 #include "game/config/format.hpp"
-#include "game/i18n/translate.hpp"
 
 namespace grubbly::storeRules {
 
+const ItemType* rowOf(const CatalogEntry& e) {
+    return e.typeRow ? e.typeRow : ItemTypes::standard().find(e.type);
+}
+
 UseRule ruleOf(const CatalogEntry& e) {
-    return ItemTypes::standard().useRule(e.type);
+    const ItemType* row = rowOf(e);
+    return row ? row->useRule : UseRule::Fixed;
 }
 
 bool togglesUse(UseRule rule) {
@@ -57,7 +61,7 @@ bool isEnoughCash(const CatalogEntry& e, long long cash) {
     return cash >= e.unlockPrice;
 }
 
-ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
+ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough, const Translator& i18n) {
     if (e.unlocked) {
         if (togglesUse(ruleOf(e)))
             return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
@@ -82,7 +86,7 @@ long long countInUse(const Entries& set, const std::string* type = nullptr) {
 
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall) {
     if (card.inUse) {
-        const ItemType* type = ItemTypes::standard().find(card.type);
+        const ItemType* type = rowOf(card);
         if (type && type->minInUse > 0 && countInUse(pageSet, &card.type) <= type->minInUse)
             return {UseDecision::Keep, type->minInUseToast, {}};
         return {UseDecision::TakeOutOfUse, {}, {}};

@@ -9,6 +9,7 @@
 
 #include "game/datatables/CatalogEntry.hpp"
 #include "game/datatables/itemTypes.hpp"
+#include "game/i18n/translate.hpp"
 
 namespace grubbly {
 
@@ -20,6 +21,8 @@ namespace storeRules {
 
 using Entries = std::vector<std::shared_ptr<CatalogEntry>>;
 
+// The row of the entry's type (the standard table's for an entry made outside a catalogue).
+const ItemType* rowOf(const CatalogEntry& entry);
 // The entry's in-use rule, from its type's row.
 UseRule ruleOf(const CatalogEntry& entry);
 // Rules whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
@@ -39,7 +42,7 @@ struct ConfirmChoice {
     ConfirmAction action;
     std::string label; // the action button's text; empty for Coins
 };
-ConfirmChoice confirmChoice(const CatalogEntry& entry, bool isEnoughCash);
+ConfirmChoice confirmChoice(const CatalogEntry& entry, bool isEnoughCash, const Translator& i18n);
 
 // Ingredients and patties in use at once.
 int ingredientLimit(bool tall);

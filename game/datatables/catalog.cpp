@@ -1,24 +1,20 @@
 #include "game/datatables/catalog.hpp"
 
-#include <map>
-
-#include "game/datatables/itemTypes.hpp"
-#include "game/i18n/translate.hpp"
-
-namespace grubbly::catalog {
+namespace grubbly {
 
 namespace {
 
 using Entry = std::shared_ptr<CatalogEntry>;
 
 // The entries of one type, made from its row of the item-type table.
-std::vector<Entry> buildList(const ItemType& row) {
+std::vector<Entry> buildList(const ItemType& row, const Translator& i18n) {
     std::vector<Entry> list;
     int n = 0;
     for (const EntryRow& r : row.entries) {
         ++n;
         auto e = std::make_shared<CatalogEntry>();
         e->itemId = row.id + "_" + std::to_string(n);
+        e->typeRow = &row;
         if (row.textKey.empty()) {
             e->name = r.name ? r.name : ""; // shown in English in every language
         } else {
@@ -44,50 +40,47 @@ std::vector<Entry> buildList(const ItemType& row) {
     // What the player can never change is owned and in use from the very start.
     if (row.useRule == UseRule::Fixed)
         for (const auto& s : row.starting)
-            if (s.number >= 1 && s.number <= static_cast<int>(list.size()))
-                list[static_cast<size_t>(s.number - 1)]->unlocked =
-                    list[static_cast<size_t>(s.number - 1)]->inUse = true;
+            if (s.number >= 1 && s.number <= static_cast<int>(list.size())) {
+                auto& e = *list[static_cast<size_t>(s.number - 1)];
+                e.unlocked = e.inUse = true;
+            }
     return list;
-}
-
-std::unique_ptr<CatalogTable> load(const std::string& type) {
-    const ItemType* row = ItemTypes::standard().find(type);
-    if (!row) return nullptr;
-    auto t = std::make_unique<CatalogTable>();
-    t->type = type;
-    t->nameKey = row->pageTitleKey.empty() ? type : row->pageTitleKey;
-    t->name = i18n(t->nameKey);
-    t->width = row->width;
-    t->height = row->height;
-    t->matY = row->matY;
-    t->list = buildList(*row);
-    for (auto& e : t->list) {
-        e->type = type;
-        e->width = t->width;
-        e->height = t->height;
-        e->matY = t->matY;
-    }
-    return t;
 }
 
 } // namespace
 
-const std::vector<std::string>& types() {
-    static const std::vector<std::string> all = ItemTypes::standard().ids();
-    return all;
+Catalog::Catalog(ItemTypes types, const Translator& i18n) : types_(std::move(types)) {
+    ids_ = types_.ids();
+    for (const ItemType& row : types_.rows()) {
+        CatalogTable t;
+        t.type = row.id;
+        t.nameKey = row.pageTitleKey.empty() ? row.id : row.pageTitleKey;
+        t.name = i18n(t.nameKey);
+        t.width = row.width;
+        t.height = row.height;
+        t.matY = row.matY;
+        t.list = buildList(row, i18n);
+        for (auto& e : t.list) {
+            e->type = row.id;
+            e->width = t.width;
+            e->height = t.height;
+            e->matY = t.matY;
+        }
+        tables_.push_back(std::move(t));
+    }
+    for (const ItemType* t : types_.tabs()) {
+        const StoreTab& tab = *t->ownTab;
+        tabs_.push_back({t->id, tab.icon, tab.width, tab.height, i18n(tab.labelKey), tab.labelKey, ""});
+    }
 }
 
-const CatalogTable* table(std::string_view type) {
-    // Loaded on first use, kept for the run; entries keep their addresses for good.
-    static std::map<std::string, std::unique_ptr<CatalogTable>, std::less<>> tables;
-    auto it = tables.find(type);
-    if (it != tables.end()) return it->second.get();
-    auto t = load(std::string(type));
-    if (!t) return nullptr;
-    return tables.emplace(std::string(type), std::move(t)).first->second.get();
+const CatalogTable* Catalog::table(std::string_view type) const {
+    for (const auto& t : tables_)
+        if (t.type == type) return &t;
+    return nullptr;
 }
 
-std::shared_ptr<CatalogEntry> find(std::string_view type, std::string_view itemId) {
+std::shared_ptr<CatalogEntry> Catalog::find(std::string_view type, std::string_view itemId) const {
     const CatalogTable* t = table(type);
     if (!t) return nullptr;
     for (const auto& e : t->list)
@@ -95,9 +88,17 @@ std::shared_ptr<CatalogEntry> find(std::string_view type, std::string_view itemI
     return nullptr;
 }
 
-std::string typeOf(std::string_view itemId) {
+void Catalog::clearOwnershipFlags() {
+    for (auto& t : tables_) {
+        if (!types_.isSold(t.type)) continue; // what the store never sells stays as it is
+        for (const auto& e : t.list)
+            e->unlocked = e->inUse = false;
+    }
+}
+
+std::string Catalog::typeOf(std::string_view itemId) {
     auto pos = itemId.find('_');
     return std::string(pos == std::string_view::npos ? itemId : itemId.substr(0, pos));
 }
 
-} // namespace grubbly::catalog
+} // namespace grubbly

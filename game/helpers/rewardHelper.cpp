@@ -6,7 +6,6 @@
 #include "game/dataMapper.hpp"
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/datatables/itemTypes.hpp"
 
 namespace grubbly::rewardHelper {
 
@@ -26,8 +25,8 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 // The search both free-item days share: lowest unlock price above 0 among entries not owned and
 // not reserved for a sign-in; only a strictly lower price replaces the choice so far.
-std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, const std::vector<std::string>& types,
-                                       long long ceiling) {
+std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, const Catalog& catalog,
+                                       const std::vector<std::string>& types, long long ceiling) {
     std::shared_ptr<CatalogEntry> best;
     long long bestPrice = ceiling;
     for (const auto& type : types) {
@@ -36,7 +35,7 @@ std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, const std::vector<st
         std::set<std::string> owned;
         for (const auto& r : db.getItemsByType(type))
             owned.insert(r.itemId);
-        for (const auto& e : dataMapper::getItemsByType(db, type)) {
+        for (const auto& e : dataMapper::getItemsByType(db, catalog, type)) {
             if (owned.count(e->itemId) || e->unlockMethod || e->unlockPrice <= 0) continue;
             if (e->unlockPrice < bestPrice) {
                 bestPrice = e->unlockPrice;
@@ -96,15 +95,16 @@ long long moneyFor(int n, long long gameDay) {
     return (50LL * n + 50) * multiplier(gameDay);
 }
 
-std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db) {
-    return cheapest(db, ItemTypes::standard().rewardPool(), 10'000'000'000LL);
+std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db, const Catalog& catalog) {
+    return cheapest(db, catalog, catalog.itemTypes().rewardPool(), 10'000'000'000LL);
 }
 
-std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db) {
-    return cheapest(db, {"ingredient"}, 1'000'000'000LL);
+std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db, const Catalog& catalog) {
+    return cheapest(db, catalog, {"ingredient"}, 1'000'000'000LL);
 }
 
-std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, const Equip& equip) {
+std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, const DateRecord& today,
+                                      const Equip& equip) {
     const int n = streakDay(db.getLastRun(), today, db.getRewardDay());
     if (n == 0) return std::nullopt;
 
@@ -116,8 +116,8 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     const long long gameDay = db.getDay();
 
     if (n == 4) {
-        if (auto e = getCheapItem(db)) {
-            const CatalogTable* t = catalog::table(e->type);
+        if (auto e = getCheapItem(db, catalog)) {
+            const CatalogTable* t = catalog.table(e->type);
             inventory::grant(db, *e);
             g.itemId = e->itemId;
             g.record = json{{"image", e->img.value_or(e->pictureImg())},
@@ -126,8 +126,8 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
                             {"height", t ? t->height : e->height}};
         }
     } else if (n == 5) {
-        if (auto e = getCheapIngredient(db)) {
-            const CatalogTable* t = catalog::table("ingredient");
+        if (auto e = getCheapIngredient(db, catalog)) {
+            const CatalogTable* t = catalog.table("ingredient");
             inventory::grant(db, *e, equip);
             g.itemId = e->itemId;
             g.record = json{{"image", "media/game/ingredients/fillets/" + e->imgName.value_or("") + ".png"},

@@ -24,7 +24,7 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     const ConfirmBuyParams p = ConfirmBuyParams::from(params);
     const std::string& itemId = p.iCard;
     isEnoughCash = p.isEnoughCash;
-    item = catalog::find(catalog::typeOf(itemId), itemId);
+    item = state_.items().find(itemId);
 
     veil = commonFunctions::newScreenVeil(e, &view(), eng::Color::rgb(0, 0, 0, 130));
 
@@ -69,13 +69,13 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     }
 
     if (it.unlockMethod == "login" && !it.unlocked) {
-        auto a = eng::newText(popup.get(), i18n("unlockwith"), 0, 40, "system", 11);
+        auto a = eng::newText(popup.get(), state_.i18n("unlockwith"), 0, 40, "system", 11);
         a->color = eng::Color::rgb(0, 0, 0);
-        auto b = eng::newText(popup.get(), i18n("loginfacebook"), 0, 54, "system", 11);
+        auto b = eng::newText(popup.get(), state_.i18n("loginfacebook"), 0, 54, "system", 11);
         b->color = eng::Color::rgb(0, 0, 0);
     }
 
-    const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash);
+    const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash, state_.i18n);
     const float by = kPopH / 2 - 26;
     if (choice.action != storeRules::ConfirmAction::Coins) {
         PressButtonSpec opts{"media/store/ui/buybutton.png",

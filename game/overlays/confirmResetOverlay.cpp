@@ -46,12 +46,12 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
 void ConfirmResetOverlay::create(const eng::SceneParams&) {
     SessionState* s = &state_;
     buildConfirmBox(engine(), view(),
-                    {i18n("confirmreset"), 16, i18n("reset"),
+                    {state_.i18n("confirmreset"), 16, state_.i18n("reset"),
                      [this, s] {
                          if (closing_) return;
-                         confirmResetRules::confirmReset(s->db(), s->handOver, [s](const std::string& ev) {
-                             s->services.analytics->logEvent(ev);
-                         });
+                         confirmResetRules::confirmReset(
+                             s->db(), s->items(), s->handOver,
+                             [s](const std::string& ev) { s->services.analytics->logEvent(ev); });
                          close();
                      },
                      [this] { close(); }});

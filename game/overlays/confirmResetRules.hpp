@@ -7,13 +7,14 @@
 
 namespace grubbly {
 class dbManager;
+class Catalog;
 
 namespace confirmResetRules {
 
 // The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
 // otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
 // the main menu reads.
-void confirmReset(dbManager& db, HandOverSlot& handOver,
+void confirmReset(dbManager& db, Catalog& catalog, HandOverSlot& handOver,
                   const std::function<void(const std::string&)>& logEvent);
 
 } // namespace confirmResetRules

@@ -40,10 +40,11 @@ void FollowOverlay::create(const eng::SceneParams&) {
         }));
         // Opening the page is enough; the flag keeps it to one payment.
         if (followReward::claimReward(s->db(), which_)) {
+            // The toast comes after the overlay has gone: it keeps only the engine and its text.
             eng::Engine* ep = &en;
-            en.timers().performWithDelay(1000, [ep](const eng::TimerEvent&) {
-                commonFunctions::showToast(*ep, i18n("reward2k"), true);
-            });
+            const std::string text = s->i18n("reward2k");
+            en.timers().performWithDelay(
+                1000, [ep, text](const eng::TimerEvent&) { commonFunctions::showToast(*ep, text, true); });
         }
         return true;
     });

@@ -26,9 +26,9 @@ std::shared_ptr<eng::Image> rewardPicture(eng::Group* parent, const nlohmann::js
 void DailyRewardsScene::create(const eng::SceneParams&) {
     auto& e = engine();
     const auto today = rewardHelper::localDate(static_cast<std::time_t>(e.clock().epochSeconds()));
-    grant_ = rewardHelper::claimDailyReward(state_.db(), today, [](const std::string& id, dbManager& db) {
-        commonFunctions::setInUseIngredient(id, true, db);
-    });
+    grant_ = rewardHelper::claimDailyReward(
+        state_.db(), state_.items(), today,
+        [](const std::string& id, dbManager& db) { commonFunctions::setInUseIngredient(id, true, db); });
     if (grant_) build();
 }
 
@@ -43,7 +43,7 @@ void DailyRewardsScene::build() {
         eng::newImage(&v, "media/dailyRewards/rew_bg.png", e.actualContentWidth(), e.actualContentHeight());
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
-    auto title = eng::newText(&v, i18n("dailybonusreward"), cx, 26, hoboFont, 25);
+    auto title = eng::newText(&v, state_.i18n("dailybonusreward"), cx, 26, hoboFont, 25);
     title->embossed = true;
 
     // Today's reward in the long window: picture left, words right.
@@ -53,7 +53,7 @@ void DailyRewardsScene::build() {
     auto picture = rewardPicture(&v, record, 1.0f);
     picture->x = cx - 145;
     picture->y = window->y;
-    std::string words = i18n("todayyouget");
+    std::string words = state_.i18n("todayyouget");
     if (record.contains("amount"))
         words += " G$ " + std::to_string(record["amount"].get<long long>());
     else
@@ -63,7 +63,7 @@ void DailyRewardsScene::build() {
     says->align = eng::TextAlign::Center;
     says->color = eng::Color::rgb(90, 50, 20);
 
-    auto later = eng::newText(&v, i18n("comebacktomorrow"), cx, 186, hoboFont, 20);
+    auto later = eng::newText(&v, state_.i18n("comebacktomorrow"), cx, 186, hoboFont, 20);
     later->embossed = true;
 
     // The streak: four small boxes 77 points apart, the big fifth at the right.
@@ -85,9 +85,9 @@ void DailyRewardsScene::build() {
             pic->y = boxY;
             if (d == n) todayPicture = pic;
         }
-        auto label =
-            eng::newText(&v, rewardHelper::boxLabel(d, n, [](const std::string& k) { return i18n(k); }), x,
-                         boxY + 49, hoboFont, 12);
+        auto label = eng::newText(
+            &v, rewardHelper::boxLabel(d, n, [this](const std::string& k) { return state_.i18n(k); }), x,
+            boxY + 49, hoboFont, 12);
         label->color = has ? eng::Color::rgb(0, 0, 0) : eng::Color::rgb(255, 255, 255);
         label->name = "boxLabel" + std::to_string(d);
     }
@@ -113,7 +113,7 @@ void DailyRewardsScene::build() {
                                     }));
     }
 
-    auto tap = eng::newText(&v, i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
+    auto tap = eng::newText(&v, state_.i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
     tap->embossed = true;
 
     // Anywhere continues.

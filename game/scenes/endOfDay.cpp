@@ -81,7 +81,7 @@ void EndOfDayScene::buildReceipt() {
     eng::newImage(g, "media/dayEnd/receipt.png", 220, 280);
     const auto ink = eng::Color::rgb(70, 40, 20);
     auto heading = [&](const std::string& key, float y) {
-        auto t = eng::newText(g, i18n(key), 0, y, hoboFont, 16);
+        auto t = eng::newText(g, state_.i18n(key), 0, y, hoboFont, 16);
         t->color = ink;
     };
     heading("customerrating", -112);
@@ -95,7 +95,7 @@ void EndOfDayScene::buildReceipt() {
     heading("todayachieve", -52);
     float y = -24;
     for (const auto& [key, value] : endOfDay::receiptLines(results_)) {
-        auto label = eng::newText(g, i18n(key), -92, y, hoboFont, 13);
+        auto label = eng::newText(g, state_.i18n(key), -92, y, hoboFont, 13);
         label->anchorX = 0;
         label->color = ink;
         auto shown = eng::newText(g, value, 92, y, hoboFont, 13);
@@ -135,7 +135,7 @@ void EndOfDayScene::buildButtons() {
         s->services.analytics->logEvent("Start Next Day from EndOfDay");
         goTo(scene::game);
     })->name = "next";
-    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *g, -10, 140 - 10);
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *g, -10, 140 - 10);
 }
 
 void EndOfDayScene::buildChart() {
@@ -145,7 +145,7 @@ void EndOfDayScene::buildChart() {
     chart_->y = e.contentHeight() - 95;
     auto* g = chart_.get();
     eng::newImage(g, "media/dayEnd/chart.png", 320, 170);
-    auto title = eng::newText(g, i18nFormat("day", state_.db().getDay() - 1), -85, -62, hoboFont, 16);
+    auto title = eng::newText(g, state_.i18n.format("day", state_.db().getDay() - 1), -85, -62, hoboFont, 16);
     title->color = eng::Color::rgb(70, 40, 20);
     title->name = "chartTitle";
     auto axis = eng::newText(g, "G$", kPlotLeft - 12, kPlotBase - 100, hoboFont, 10);
@@ -157,10 +157,10 @@ void EndOfDayScene::buildChart() {
     sw->y = -62;
     sw->name = "chartSwitch";
     eng::newImage(sw.get(), "media/main_menu/menubutton.png", 112, 28);
-    switchLabel_ = eng::newText(sw.get(), i18n("switchtomonthly"), 0, 0, hoboFont, 11);
+    switchLabel_ = eng::newText(sw.get(), state_.i18n("switchtomonthly"), 0, 0, hoboFont, 11);
     sw->addTapListener([this](eng::TapEvent&) {
         window_ = window_ == 5 ? 30 : 5;
-        switchLabel_->setText(i18n(window_ == 5 ? "switchtomonthly" : "switchtoweekly"));
+        switchLabel_->setText(state_.i18n(window_ == 5 ? "switchtomonthly" : "switchtoweekly"));
         drawLine();
         return true;
     });
@@ -199,11 +199,12 @@ void EndOfDayScene::post(bool facebook) {
     const std::string link = state_.keys.APPLK;
     if (facebook) {
         s->services.analytics->logEvent("Tap Facebook Like in EndOfDay");
-        svc::FbPost p{i18nFormat("fbienjoyplaying", link), i18n("grubbly"), link, i18n("fbcaption"), ""};
+        svc::FbPost p{state_.i18n.format("fbienjoyplaying", link), state_.i18n("grubbly"), link,
+                      state_.i18n("fbcaption"), ""};
         s->services.sharing->postToFb(p, listener);
     } else {
         s->services.analytics->logEvent("Tap Twitter Like in EndOfDay");
-        s->services.sharing->postToTwitter(i18nFormat("ienjoyplaying", link), listener);
+        s->services.sharing->postToTwitter(state_.i18n.format("ienjoyplaying", link), listener);
     }
 }
 
@@ -222,6 +223,7 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     // Read now, so already advanced: 4 after the third day.
     const long long day = state_.db().getDay();
     tutHost_.engine = &e;
+    tutHost_.i18n = &state_.i18n;
     tutHost_.group = viewPtr();
     tutHost_.tall = state_.settings.device.tall;
     tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };

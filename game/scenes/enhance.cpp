@@ -28,13 +28,9 @@ constexpr int kCardsPerPage = 6;
 constexpr double kTutorialDelayMs = 400;
 const char* const kCashRegister = "media/audio/cashRegister.mp3";
 
-SocialBoardBuilder& boardBuilder() {
-    static SocialBoardBuilder builder;
-    return builder;
-}
-
-// Until the sharing work lands: the two post buttons, which cannot reach a network yet.
-void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
+// Until the sharing work lands (SessionState::socialBoard): the two post buttons, which cannot
+// reach a network yet.
+void standInBoard(eng::Engine& e, const Translator& i18n, eng::Group& page,
                   std::function<void(const std::string&, bool)> onPost) {
     struct Row {
         const char* network;
@@ -59,8 +55,9 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
                              true};
         const std::string network = r.network;
         eng::Engine* ep = &e;
-        auto b = makePressButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost] {
-            commonFunctions::showToast(*ep, i18n("loginfailed"), true);
+        const std::string failed = i18n("loginfailed");
+        auto b = makePressButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost, failed] {
+            commonFunctions::showToast(*ep, failed, true);
             onPost(network, false);
         });
         for (const auto& c : b->children())
@@ -69,10 +66,6 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
 }
 
 } // namespace
-
-void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) {
-    boardBuilder() = std::move(builder);
-}
 
 EnhanceScene::EnhanceScene(SessionState& state) : state_(state) {}
 
@@ -90,6 +83,7 @@ void EnhanceScene::create(const eng::SceneParams&) {
     if (returnTarget.empty() || returnTarget == name() || returnTarget == scene::inAppPurchase)
         returnTarget = scene::mainMenu;
     tutorial.engine = &engine();
+    tutorial.i18n = &state_.i18n;
     tutorial.group = viewPtr();
     tutorial.tall = tall();
     tutorial.logEvent = [this](const std::string& n) {
@@ -138,7 +132,7 @@ void EnhanceScene::buildScreen() {
                              "media/store/ui/coinsbuttonpressed.png",
                              73,
                              25,
-                             i18n(key),
+                             state_.i18n(key),
                              hoboFont,
                              11,
                              eng::Color::rgb(255, 255, 255),
@@ -164,9 +158,10 @@ void EnhanceScene::buildScreen() {
     });
 
     ScrollTabParams tp;
-    tp.buttons = itemtypes();
+    tp.buttons = state_.items().itemtypes();
     tp.width = tall() ? 145 : 130; // the wider tabs of a tall screen stay whole
     tp.db = &state_.db();
+    tp.catalog = &state_.items();
     tp.tall = tall();
     tp.onPress = [this, click](const std::string& id) {
         click();
@@ -190,19 +185,19 @@ void EnhanceScene::openPage(const std::string& id) {
         return;
     }
     if (id == "free") {
-        title->setText(i18n("freecoins"));
+        title->setText(state_.i18n("freecoins"));
         buildFreePage();
         currentPage = id;
         return;
     }
-    const CatalogTable* table = catalog::table(id);
+    const CatalogTable* table = state_.items().table(id);
     if (!table) {
         eng::logWarn("store: no page \"" + id + "\"");
         return;
     }
     auto& db = state_.db();
     // Every type listed on the tab, cheapest first.
-    storeRules::Entries entries = dataMapper::getItemsByTypeSortByPrice(db, id);
+    storeRules::Entries entries = dataMapper::getItemsByTypeSortByPrice(db, state_.items(), id);
     title->setText(table->name);
     buildPages(entries);
     currentPage = id;
@@ -230,7 +225,8 @@ void EnhanceScene::buildPages(const storeRules::Entries& entries) {
             page = eng::newGroup();
             slider->addPage(page);
         }
-        auto card = std::make_shared<ICard>(entries[i], [this](ICard& c) { onCardTap(c); });
+        auto card = std::make_shared<ICard>(
+            entries[i], [this](ICard& c) { onCardTap(c); }, state_.i18n);
         card->view->x = kPageWidth / 2 + static_cast<float>(cell % 3 - 1) * kCellDx;
         card->view->y = kPageHeight / 2 + (cell < 3 ? -0.5f : 0.5f) * kCellDy;
         page->insert(card->view);
@@ -243,10 +239,10 @@ void EnhanceScene::buildFreePage() {
     auto page = eng::newGroup();
     slider->addPage(page);
     auto onPost = scope().guard([this](const std::string& network, bool ok) { this->onPost(network, ok); });
-    if (boardBuilder())
-        boardBuilder()(engine(), *page, view(), onPost);
+    if (state_.socialBoard)
+        state_.socialBoard(engine(), *page, view(), onPost);
     else
-        standInBoard(engine(), *page, view(), onPost);
+        standInBoard(engine(), state_.i18n, *page, onPost);
 }
 
 ICard* EnhanceScene::findCard(const std::string& itemId) const {
@@ -289,8 +285,8 @@ void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
         break;
     }
     if (!d.toast.empty())
-        commonFunctions::showToast(engine(),
-                                   d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
+        commonFunctions::showToast(
+            engine(), d.toastValue ? state_.i18n.format(d.toast, *d.toastValue) : state_.i18n(d.toast), true);
 }
 
 void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
@@ -342,7 +338,7 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
     if (!fb) return;
     auto signedIn = scope().guard([this, itemId] {
         if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
-        auto entry = catalog::find(catalog::typeOf(itemId), itemId);
+        auto entry = state_.items().find(itemId);
         if (!entry) return;
         inventory::grant(state_.db(), *entry);
         scrollTab->refresh();

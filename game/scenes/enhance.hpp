@@ -19,13 +19,6 @@ namespace grubbly {
 
 struct SessionState;
 
-// The free-coins page's board: builds the sharing buttons into page, and calls onPost with the
-// network ("facebook" or "twitter") and whether the post went out. A post box it puts on the
-// store's view is given the name "postBox", so the store can take it away.
-using SocialBoardBuilder =
-    std::function<void(eng::Engine& engine, eng::Group& page, eng::Group& storeView,
-                       std::function<void(const std::string& network, bool ok)> onPost)>;
-
 class EnhanceScene : public eng::Scene {
   public:
     explicit EnhanceScene(SessionState& state);
@@ -40,9 +33,6 @@ class EnhanceScene : public eng::Scene {
     void openPage(const std::string& id);
     void goBack();
     ICard* findCard(const std::string& itemId) const;
-
-    // The sharing work replaces the stand-in board through this.
-    static void setSocialBoardBuilder(SocialBoardBuilder builder);
 
     // --- What the store keeps (tests read these) ---
     std::string returnTarget;

@@ -22,9 +22,6 @@
 namespace grubbly {
 namespace {
 
-bool gDayEnded = false;
-GameScene* gLive = nullptr;
-
 struct DragInfo {
     float restX = 0, restY = 0;
     bool small = false;
@@ -45,21 +42,14 @@ DragInfo& dragInfo(eng::DisplayObject& o) {
 GameScene::GameScene(SessionState& state) : state_(state) {}
 
 GameScene::~GameScene() {
-    if (gLive == this) gLive = nullptr;
-}
-
-bool GameScene::dayEnded() {
-    return gDayEnded;
-}
-GameScene* GameScene::live() {
-    return gLive;
+    if (state_.liveDay == this) state_.liveDay = nullptr;
 }
 
 void GameScene::installResumeListener(SessionState& state) {
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
-        if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
-        if (gLive) gLive->pauseGame(true);
+        if (e.type != eng::SystemEventType::Resume || s->dayEnded) return;
+        if (s->liveDay) s->liveDay->pauseGame(true);
         s->services.ads->showFullscreenAd("chartboost#revmob", [] {});
     });
 }
@@ -69,7 +59,7 @@ void GameScene::afterMs(double ms, std::function<void()> fn) {
 }
 
 std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const {
-    return dataMapper::getInUseItems(state_.db());
+    return dataMapper::getInUseItems(state_.db(), state_.items());
 }
 
 void GameScene::playButton() {
@@ -113,7 +103,7 @@ void GameScene::create(const eng::SceneParams&) {
     auto& e = engine();
     auto& db = state_.db();
     auto& v = view();
-    gLive = this;
+    state_.liveDay = this;
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
     const float W = e.contentWidth(), H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
@@ -121,6 +111,7 @@ void GameScene::create(const eng::SceneParams&) {
     // 1. Pool, pause hooks, background group, tallies.
     friends.clear();
     tutorial.engine = &e;
+    tutorial.i18n = &state_.i18n;
     tutorial.group = viewPtr();
     tutorial.pauseGame = [this] { pauseGame(false); };
     tutorial.resumeGame = [this] { resumeGame(); };
@@ -146,14 +137,14 @@ void GameScene::create(const eng::SceneParams&) {
     auto banner = eng::newImage(&v, "media/game/ui/day.png", 90, 28);
     banner->x = W / 2;
     banner->y = 18;
-    auto dayText = eng::newText(&v, i18nFormat("day", db.getDay()), W / 2, 18, hoboFont, 16);
+    auto dayText = eng::newText(&v, state_.i18n.format("day", db.getDay()), W / 2, 18, hoboFont, 16);
     dayText->color = eng::Color::rgb(255, 255, 255);
 
     // 6. Difficulty, walking lane, clock, cash counter.
-    iLevels = std::make_unique<ILevels>(db);
+    iLevels = std::make_unique<ILevels>(db, state_.items());
     iLevels->loadDifficulty();
     walkingGroup = eng::newGroup(&v);
-    iTimer = std::make_unique<ITimer>(v, *iLevels, right);
+    iTimer = std::make_unique<ITimer>(v, *iLevels, right, state_.i18n("time"));
     satisfactionScore = 0;
     iBank = std::make_unique<IBank>(v, db, left);
 
@@ -166,7 +157,7 @@ void GameScene::create(const eng::SceneParams&) {
         engine().scenes().gotoScene(scene::enhance, effect("fromRight", 300));
         state_.db().setTutorialRan(9);
     });
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+    commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 
     // 8. Pause button.
     PressButtonSpec pause{.up = "media/game/ui/pause.png",
@@ -182,7 +173,7 @@ void GameScene::create(const eng::SceneParams&) {
     eatingTable = eng::newGroup(&v);
     buildTables();
     iBurgerDesk = std::make_unique<IBurgerDesk>(
-        e, db, [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
+        e, db, state_.items(), [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
         [this](eng::TouchEvent& ev) { return onSideDrag(ev); }, state_.settings.device.tall,
         e.actualContentWidth());
     desk_ = iBurgerDesk->init();
@@ -288,8 +279,8 @@ void GameScene::clockTick() {
 }
 
 void GameScene::endDay() {
-    if (gDayEnded) return;
-    gDayEnded = true;
+    if (state_.dayEnded) return;
+    state_.dayEnded = true;
     auto& e = engine();
     for (auto& f : friends)
         f->cancelAllTimers();
@@ -333,7 +324,7 @@ void GameScene::resumeGame() {
 
 void GameScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
-    gDayEnded = false;
+    state_.dayEnded = false;
     if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, onChannel(BGM_CHANNEL, -1));
     for (const char* n : {scene::mainMenu, scene::endOfDay, scene::enhance})
         e.scenes().removeScene(n);
@@ -347,7 +338,7 @@ void GameScene::showWill(const eng::SceneParams&) {
         for (auto& f : friends)
             if (f->plateSet && !f->plateSet->removed()) eatingTable->insert(f->plateSet);
         // Money spent or won away from the day changes what is affordable.
-        commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *storeBtn, 10, -10);
+        commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *storeBtn, 10, -10);
     }
 }
 
@@ -363,7 +354,7 @@ void GameScene::destroy() {
     if (music_) engine().audio().dispose(music_);
     buttonSound_.reset();
     music_.reset();
-    if (gLive == this) gLive = nullptr;
+    if (state_.liveDay == this) state_.liveDay = nullptr;
 }
 
 void GameScene::overlayEnded(const std::string& name) {
@@ -546,14 +537,14 @@ void GameScene::beforeLeave(IFriend& f) {
     if (!f.orders.empty()) totalCustLost += 1;
     const auto items = inUse();
     int accessories = 0;
-    for (const auto& t : ItemTypes::standard().tipAccessories())
+    for (const auto& t : state_.items().itemTypes().tipAccessories())
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
     showPayment(f.getX(), price, tip, f.satisfactionLevel);
     dailyEarning += price + tip;
     iBank->addCash(static_cast<double>(price + tip));
     f.increaseSpending(price + tip, db);
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+    commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 }
 
 void GameScene::showPayment(float x, long long price, long long tip, int level) {

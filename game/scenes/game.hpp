@@ -37,11 +37,8 @@ class GameScene : public eng::Scene {
     // The floating "THANKS" and money texts over a paying customer.
     void showPayment(float x, long long price, long long tip, int level);
 
-    // The day-ended mark lives with the module, not with one built scene.
-    static bool dayEnded();
     // The app-resume rule: installed once at start-up, it listens for the rest of the run.
     static void installResumeListener(SessionState& state);
-    static GameScene* live();
 
     // --- What the day keeps (tests read these) ---
     std::vector<std::shared_ptr<IFriend>> friends;

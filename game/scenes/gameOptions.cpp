@@ -34,7 +34,7 @@ void GameOptionsScene::create(const eng::SceneParams&) {
     PressButtonSpec backLook{"media/tutorials/page/back.png", "media/tutorials/page/backpressed.png", 33, 37};
     makePressButton(e, &v, backLook, 10 + 16.5f, 10 + 18.5f, [this] { back(); })->name = "back";
 
-    auto title = eng::newText(&v, i18n("settings"), W / 2, 25, hoboFont, 25);
+    auto title = eng::newText(&v, state_.i18n("settings"), W / 2, 25, hoboFont, 25);
     title->embossed = true;
     title->color = eng::Color::rgb(250, 204, 46);
 
@@ -45,17 +45,17 @@ void GameOptionsScene::create(const eng::SceneParams&) {
         "media/main_menu/menubutton.png", "",  145, 36, "", hoboFont, 18, eng::Color::rgb(255, 255, 255),
         eng::Color::rgb(100, 100, 100),   true};
     // The switches act at once and play no button sound.
-    sw.label = i18n(db.isSoundOn() ? "soundon" : "soundoff");
+    sw.label = state_.i18n(db.isSoundOn() ? "soundon" : "soundoff");
     auto sound = makePressButton(e, &v, sw, W / 2, H / 2 - 30, [this, s, audio] {
         audiohelper::toggleSound(s->db(), *audio);
-        if (soundLabel_) soundLabel_->setText(i18n(s->db().isSoundOn() ? "soundon" : "soundoff"));
+        if (soundLabel_) soundLabel_->setText(state_.i18n(s->db().isSoundOn() ? "soundon" : "soundoff"));
     });
     sound->name = "sound";
     soundLabel_ = labelOf(sound);
-    sw.label = i18n(db.isMusicOn() ? "musicon" : "musicoff");
+    sw.label = state_.i18n(db.isMusicOn() ? "musicon" : "musicoff");
     auto music = makePressButton(e, &v, sw, W / 2, H / 2 + 40, [this, s, audio] {
         audiohelper::toggleMusic(s->db(), *audio);
-        if (musicLabel_) musicLabel_->setText(i18n(s->db().isMusicOn() ? "musicon" : "musicoff"));
+        if (musicLabel_) musicLabel_->setText(state_.i18n(s->db().isMusicOn() ? "musicon" : "musicoff"));
     });
     music->name = "music";
     musicLabel_ = labelOf(music);

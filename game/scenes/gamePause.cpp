@@ -57,7 +57,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto frame = eng::newImage(&v, "media/game/ui/pause_border.png", 310, 214);
     frame->x = cx;
     frame->y = cy;
-    auto title = eng::newText(&v, i18n("gamepaused"), cx, cy - 50, hoboFont, 35);
+    auto title = eng::newText(&v, state_.i18n("gamepaused"), cx, cy - 50, hoboFont, 35);
     title->color = eng::Color::rgb(120, 70, 30);
 
     auto sound = [s, &e] {
@@ -67,7 +67,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
                         "",
                         107,
                         44,
-                        i18n("home"),
+                        state_.i18n("home"),
                         hoboFont,
                         18,
                         eng::Color::rgb(255, 255, 255),
@@ -77,7 +77,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
         s->handOver.give(HandOver::of(HandOver::Kind::endGame));
         e.scenes().hideOverlay();
     });
-    big.label = i18n("resume");
+    big.label = state_.i18n("resume");
     makePressButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::of(HandOver::Kind::resumeGame));
@@ -89,7 +89,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
                           "media/store/ui/coinsbuttonpressed.png",
                           73,
                           25,
-                          i18n("buycoin"),
+                          state_.i18n("buycoin"),
                           hoboFont,
                           10,
                           eng::Color::rgb(0, 0, 0),
@@ -111,7 +111,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto freeIcon = eng::newImage(&v, "media/store/ui/coins_free.png", 42, 31);
     freeIcon->x = freeX;
     freeIcon->y = rowY;
-    small.label = i18n("getfree");
+    small.label = state_.i18n("getfree");
     auto free = makePressButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::coins(CoinChoice::freeCoin));

@@ -70,12 +70,12 @@ void MainMenuScene::buildMenu() {
     auto& e = engine();
     auto& v = view();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
-    auto look = [](const std::string& key, eng::Color colour) {
+    auto look = [this](const std::string& key, eng::Color colour) {
         return PressButtonSpec{"media/main_menu/menubutton.png",
                                "",
                                kMenuW,
                                kMenuH,
-                               i18n(key),
+                               state_.i18n(key),
                                hoboFont,
                                18,
                                colour,
@@ -116,7 +116,7 @@ void MainMenuScene::showSignIn(bool signedIn) {
                          "",
                          121,
                          30,
-                         i18n(signedIn ? "logout" : "connecttofacebook"),
+                         state_.i18n(signedIn ? "logout" : "connecttofacebook"),
                          "system",
                          10,
                          kWhite,
@@ -278,7 +278,7 @@ void MainMenuScene::signIn() {
                 return;
             }
             s->services.analytics->logEvent("Facebook Login from MainMenu");
-            if (auto jalapeno = catalog::find("ingredient", "ingredient_5"))
+            if (auto jalapeno = s->items().find("ingredient_5"))
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });
@@ -334,7 +334,8 @@ void MainMenuScene::overlayBegan(const std::string&) {
 void MainMenuScene::showStoreBadge() {
     eng::Engine& e = engine();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
-    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), view(), x + kMenuW / 2, 116 - kMenuH / 3);
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), view(), x + kMenuW / 2,
+                                     116 - kMenuH / 3);
 }
 
 void MainMenuScene::overlayEnded(const std::string& name) {

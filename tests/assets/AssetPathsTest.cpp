@@ -3,13 +3,16 @@
 // paths the game builds from parts (catalogue entries, pieces, customers, tutorial pages), and the
 // fixed paths the game's screens name.
 #include "assets/MediaFiles.hpp"
+
 #include "game/datatables/catalog.hpp"
+#include "game/i18n/translate.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,8 +27,9 @@ std::vector<NamedPath> templatedPaths() {
     std::vector<NamedPath> out;
     auto add = [&](const std::string& path, const char* origin) { out.push_back({path, origin}); };
     // Every picture of every catalogue entry; a burger piece also has its desk container.
-    for (const auto& type : grubbly::catalog::types()) {
-        for (const auto& e : grubbly::catalog::table(type)->list) {
+    const grubbly::Catalog catalog(grubbly::ItemTypes::standard(), grubbly::Translator());
+    for (const auto& type : catalog.types()) {
+        for (const auto& e : catalog.table(type)->list) {
             add(e->pictureImg(), "catalogue picture");
             if (e->usageImg) add(*e->usageImg, "catalogue picture in the day");
             if (!e->img && e->imgName)
@@ -247,6 +251,72 @@ TEST(AssetPaths, EveryImageAndSoundTheGameNamesResolvesToALoadableFile) {
             msg << "  " << f.ref.path << "  [" << f.ref.origin << "]  " << f.why << "\n";
         ADD_FAILURE() << msg.str();
     }
+}
+
+namespace {
+
+// The size an SVG master declares ("" when it declares none).
+std::string declaredSize(const fs::path& svg) {
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    static const std::regex kSize(R"re(<svg[^>]*\swidth="([^"]+)"[^>]*\sheight="([^"]+)")re");
+    std::smatch m;
+    const std::string body = text.str();
+    return std::regex_search(body, m, kSize) ? m[1].str() + "x" + m[2].str() : "";
+}
+
+} // namespace
+
+// A picture in a folder named by a language ("tutorials/page/1_making_burger/ja/tutorial1_1.svg")
+// replaces the one beside the folder while that language is on: it must load, and it must have a
+// plain picture to replace, drawn at the same size.
+TEST(AssetPaths, EveryLanguageVariantReplacesAPictureOfTheSameSize) {
+    std::set<std::string> languages;
+    for (const auto& [key, texts] : grubbly::translations().entries)
+        for (const auto& [code, text] : texts)
+            if (code != "en") languages.insert(code);
+    ASSERT_TRUE(languages.count("ja"));
+
+    const auto roots = assets_test::mediaRoots();
+    std::vector<std::string> failures;
+    int variants = 0;
+    for (const auto& root : roots) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file() || !languages.count(it->path().parent_path().filename().string()))
+                continue;
+            const fs::path& variant = it->path();
+            const std::string shown = fs::relative(variant, root).generic_string();
+            ++variants;
+            const fs::path rel = fs::relative(variant.parent_path().parent_path(), root) / variant.filename();
+            const fs::path* base = nullptr;
+            fs::path found;
+            for (const auto& r : roots) {
+                if (fs::is_regular_file(r / rel)) {
+                    found = r / rel;
+                    base = &found;
+                    break;
+                }
+            }
+            if (!base) {
+                failures.push_back(shown + ": replaces nothing (no " + rel.generic_string() + ")");
+                continue;
+            }
+            if (const std::string problem = assets_test::loadProblem(variant); !problem.empty())
+                failures.push_back(shown + ": " + problem);
+            if (variant.extension() == ".svg" && declaredSize(variant) != declaredSize(*base))
+                failures.push_back(shown + ": drawn at " + declaredSize(variant) +
+                                   ", the picture it replaces at " + declaredSize(*base));
+        }
+    }
+    std::ostringstream msg;
+    for (const auto& f : failures)
+        msg << "  " << f << "\n";
+    EXPECT_TRUE(failures.empty()) << failures.size() << " of " << variants
+                                  << " language variants are wrong:\n"
+                                  << msg.str();
 }
 
 TEST(AssetPaths, SourceScanFindsMediaLiteralsButNotCommentsOrPrefixes) {

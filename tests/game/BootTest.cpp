@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "DayHarness.hpp"
 #include "game/boot.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 TEST(Boot, ContentSizeByDevice) {
     struct Case {
@@ -25,7 +26,7 @@ TEST(Boot, ContentSizeByDevice) {
 TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
     std::filesystem::path dir;
     {
-        DayHarness h;
+        Game h{onDevice()};
         dir = h.dir;
         EXPECT_EQ(h.engine->scenes().currentName(), "dailyRewards");
         EXPECT_EQ(h.db().getAppRunCount(), 1);
@@ -40,7 +41,7 @@ TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
 }
 
 TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
-    DayHarness h;
+    Game h{onDevice()};
     for (int i = 1; i <= 12; ++i)
         h.db().setTutorialRan(i);
     h.startDay();
@@ -51,6 +52,6 @@ TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
     h.engine->scenes().gotoScene("game", effect("fade", 400));
     h.run(600);
     ASSERT_TRUE(h.inDay());
-    EXPECT_EQ(h.game().iLevels->currentDay, 2);
-    EXPECT_EQ(h.game().totalCustomer, 0);
+    EXPECT_EQ(h.day().iLevels->currentDay, 2);
+    EXPECT_EQ(h.day().totalCustomer, 0);
 }

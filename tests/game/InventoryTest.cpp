@@ -1,11 +1,10 @@
 // Buying and granting: the owned row, the money and the shared catalogue entry change together.
 #include <gtest/gtest.h>
 
-#include "data/TestSupport.hpp"
-#include "game/dataMapper.hpp"
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 using testsupport::RawDb;
@@ -15,11 +14,8 @@ namespace {
 
 struct Fresh {
     TempDir dir;
-    std::unique_ptr<dbManager> db;
-    Fresh() {
-        dataMapper::clearOwnershipFlags();
-        db = std::make_unique<dbManager>(dir.path, 4000);
-    }
+    std::unique_ptr<dbManager> db = std::make_unique<dbManager>(dir.path, 4000);
+    Catalog catalog{ItemTypes::standard(), Translator("en")};
     std::string row(const std::string& id) {
         RawDb raw(dir.db());
         return raw.one("SELECT itemId || '|' || inUse FROM itemTable WHERE itemId = '" + id + "'");
@@ -34,14 +30,14 @@ struct Fresh {
 
 TEST(Inventory, ABuyWritesTheItemAndTakesTheMoneyTogether) {
     Fresh f;
-    auto mug = catalog::find("mug", "mug_3"); // G$1,000
+    auto mug = f.catalog.find("mug_3"); // G$1,000
     ASSERT_EQ(inventory::buy(*f.db, *mug), inventory::Bought::Ok);
     EXPECT_TRUE(mug->unlocked);
     EXPECT_EQ(f.row("mug_3"), "mug_3|0");
     EXPECT_EQ(f.db->getTotalCash(), 3000);
     EXPECT_EQ(f.cashOnFile(), 3000);
 
-    auto bacon = catalog::find("ingredient", "ingredient_1"); // G$12,000
+    auto bacon = f.catalog.find("ingredient_1"); // G$12,000
     EXPECT_EQ(inventory::buy(*f.db, *bacon), inventory::Bought::NotEnoughCash);
     EXPECT_FALSE(bacon->unlocked);
     EXPECT_EQ(f.row("ingredient_1"), "<none>");
@@ -52,7 +48,7 @@ TEST(Inventory, ASaveThatCannotTakeTheBuyKeepsBothItemAndMoney) {
     Fresh f;
     RawDb other(f.dir.db());
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), 0); // another writer holds the file
-    auto plate = catalog::find("plate", "plate_2");
+    auto plate = f.catalog.find("plate_2");
     EXPECT_EQ(inventory::buy(*f.db, *plate), inventory::Bought::Failed);
     EXPECT_FALSE(plate->unlocked);
     EXPECT_EQ(f.db->getTotalCash(), 4000);
@@ -63,13 +59,13 @@ TEST(Inventory, ASaveThatCannotTakeTheBuyKeepsBothItemAndMoney) {
 
 TEST(Inventory, AGrantIsOwnedAndEquippedOnlyWhenAsked) {
     Fresh f;
-    auto sundae = catalog::find("sundae", "sundae_1");
+    auto sundae = f.catalog.find("sundae_1");
     inventory::grant(*f.db, *sundae);
     EXPECT_TRUE(sundae->unlocked);
     EXPECT_EQ(f.row("sundae_1"), "sundae_1|0");
     EXPECT_EQ(f.db->getTotalCash(), 4000); // free
 
-    auto pickle = catalog::find("ingredient", "ingredient_8");
+    auto pickle = f.catalog.find("ingredient_8");
     int asked = 0;
     inventory::grant(*f.db, *pickle, [&](const std::string& id, dbManager& db) {
         ++asked;

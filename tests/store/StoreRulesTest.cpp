@@ -105,7 +105,7 @@ TEST(Confirmation, ActionButtonTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto e = entry(c.type, c.owned, c.inUse, 1500, c.method);
-        ConfirmChoice got = confirmChoice(*e, c.enough);
+        ConfirmChoice got = confirmChoice(*e, c.enough, Translator("en"));
         EXPECT_EQ(got.action, c.action);
         if (c.action != ConfirmAction::Login)
             EXPECT_EQ(got.label, c.label);
@@ -120,7 +120,7 @@ TEST(Confirmation, EnoughCashAtExactlyThePriceAndForFreeItems) {
     EXPECT_FALSE(isEnoughCash(*plate, 1499));
     auto free = entry("mug", false, false, 0);
     EXPECT_TRUE(isEnoughCash(*free, 0));
-    EXPECT_EQ(confirmChoice(*free, true).label, "G$0");
+    EXPECT_EQ(confirmChoice(*free, true, Translator("en")).label, "G$0");
 }
 
 TEST(IngredientRule, LimitIsNineOrTwelveOnATallScreen) {
