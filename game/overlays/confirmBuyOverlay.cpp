@@ -9,7 +9,7 @@
 #include "game/datas/inventory.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -78,32 +78,32 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash, state_.i18n);
     const float by = kPopH / 2 - 26;
     if (choice.action != storeRules::ConfirmAction::Coins) {
-        PressButtonSpec opts{"media/store/ui/buybutton.png",
-                             "",
-                             114,
-                             25,
-                             choice.label,
-                             hoboFont,
-                             13,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(200, 200, 200),
-                             true};
-        actionButton = makePressButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
+        ButtonLook opts{"media/store/ui/buybutton.png",
+                        "",
+                        114,
+                        25,
+                        choice.label,
+                        hoboFont,
+                        13,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(200, 200, 200),
+                        true};
+        actionButton = gameButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
     } else {
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
                               CoinChoice which) {
-            PressButtonSpec opts{"media/store/ui/coinsarea.png",
-                                 "",
-                                 73,
-                                 25,
-                                 label,
-                                 hoboFont,
-                                 11,
-                                 eng::Color::rgb(255, 240, 150),
-                                 eng::Color::rgb(255, 255, 255),
-                                 false};
-            auto b = makePressButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
-            if (b->numChildren() > 1) b->child(b->numChildren() - 1)->x = 8; // label clear of the icon
+            ButtonLook opts{"media/store/ui/coinsarea.png",
+                            "",
+                            73,
+                            25,
+                            label,
+                            hoboFont,
+                            11,
+                            eng::Color::rgb(255, 240, 150),
+                            eng::Color::rgb(255, 255, 255),
+                            false,
+                            8}; // the label clear of the icon
+            auto b = gameButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
             auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
             ic->x = -30;
             return b;

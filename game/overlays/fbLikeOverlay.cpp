@@ -3,7 +3,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -49,8 +49,8 @@ void FollowOverlay::create(const eng::SceneParams&) {
         return true;
     });
 
-    PressButtonSpec quit{"media/iap/btn_quit.png", "", 40, 40};
-    makePressButton(e, &v, quit, cx + 250 - 40, cy - 120, [this] { close(); })->name = "quit";
+    ButtonLook quit{"media/iap/btn_quit.png", "", 40, 40};
+    gameButton(e, &v, quit, cx + 250 - 40, cy - 120, [this] { close(); })->name = "quit";
 }
 
 void FollowOverlay::close() {

@@ -8,8 +8,8 @@
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
-#include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -54,19 +54,19 @@ void SimpleScreen::build(const eng::SceneParams& params) {
     const float bw = std::min(140.0f, gap - 8);
     float x = W / 2 - gap * (static_cast<float>(shown.size()) - 1) / 2;
     for (const auto* b : shown) {
-        PressButtonSpec ps{"media/main_menu/menubutton.png",
-                           "",
-                           bw,
-                           36,
-                           b->label,
-                           hoboFont,
-                           16,
-                           eng::Color::rgb(255, 255, 255),
-                           eng::Color::rgb(100, 100, 100),
-                           true};
+        ButtonLook ps{"media/main_menu/menubutton.png",
+                      "",
+                      bw,
+                      36,
+                      b->label,
+                      hoboFont,
+                      16,
+                      eng::Color::rgb(255, 255, 255),
+                      eng::Color::rgb(100, 100, 100),
+                      true};
         auto action = b->action;
         SessionState* s = &state_;
-        makePressButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
+        gameButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
             if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
             action(*s, e);
         });

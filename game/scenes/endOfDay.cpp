@@ -4,7 +4,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -115,8 +115,8 @@ void EndOfDayScene::buildButtons() {
         if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
     };
     auto button = [&](const char* img, float w, float h, float y, std::function<void()> act) {
-        PressButtonSpec look{img, "", w, h};
-        return makePressButton(e, g, look, 0, y, [sound, act] {
+        ButtonLook look{img, "", w, h};
+        return gameButton(e, g, look, 0, y, [sound, act] {
             sound();
             act();
         });

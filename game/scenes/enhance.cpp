@@ -14,7 +14,7 @@
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 
@@ -43,25 +43,24 @@ void standInBoard(eng::Engine& e, const Translator& i18n, eng::Group& page,
     for (const auto& r : rows) {
         auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
         offer->color = eng::Color::rgb(90, 50, 20);
-        PressButtonSpec opts{r.button,
-                             "",
-                             125,
-                             39,
-                             i18n(r.label),
-                             hoboFont,
-                             13,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(220, 220, 220),
-                             true};
+        ButtonLook opts{r.button,
+                        "",
+                        125,
+                        39,
+                        i18n(r.label),
+                        hoboFont,
+                        13,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(220, 220, 220),
+                        true,
+                        14}; // the label clear of the network's logo
         const std::string network = r.network;
         eng::Engine* ep = &e;
         const std::string failed = i18n("loginfailed");
-        auto b = makePressButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost, failed] {
+        auto b = gameButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost, failed] {
             commonFunctions::showToast(*ep, failed, true);
             onPost(network, false);
         });
-        for (const auto& c : b->children())
-            if (c->kind() == eng::Kind::Text) c->x = 14; // clear of the network's logo
     }
 }
 
@@ -123,22 +122,22 @@ void EnhanceScene::buildScreen() {
     cashText->anchorX = 1;
     cashText->color = eng::Color::rgb(255, 255, 255);
 
-    PressButtonSpec back{"media/store/ui/back.png", "", 50, 42};
-    backButton = makePressButton(e, &v, back, left + 28, 25, [this] { goBack(); });
+    ButtonLook back{"media/store/ui/back.png", "", 50, 42};
+    backButton = gameButton(e, &v, back, left + 28, 25, [this] { goBack(); });
 
     auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
                           std::function<void()> act) {
-        PressButtonSpec opts{"media/store/ui/coinsbutton.png",
-                             "media/store/ui/coinsbuttonpressed.png",
-                             73,
-                             25,
-                             state_.i18n(key),
-                             hoboFont,
-                             11,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(250, 204, 46),
-                             true};
-        auto b = makePressButton(e, &v, opts, left + 92, y, std::move(act));
+        ButtonLook opts{"media/store/ui/coinsbutton.png",
+                        "media/store/ui/coinsbuttonpressed.png",
+                        73,
+                        25,
+                        state_.i18n(key),
+                        hoboFont,
+                        11,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(250, 204, 46),
+                        true};
+        auto b = gameButton(e, &v, opts, left + 92, y, std::move(act));
         auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
         ic->x = -58;
         return b;
@@ -169,12 +168,12 @@ void EnhanceScene::buildScreen() {
     };
     scrollTab = std::make_unique<ScrollTab>(e, std::move(tp), &v);
 
-    PressButtonSpec la{"media/store/ui/arrow_left.png", "media/store/ui/arrow_left_pressed.png", 20, 65};
-    leftArrow = makePressButton(e, &v, la, gridCx_ - kPageWidth / 2 - 2, gridCy_, [this] {
+    ButtonLook la{"media/store/ui/arrow_left.png", "media/store/ui/arrow_left_pressed.png", 20, 65};
+    leftArrow = gameButton(e, &v, la, gridCx_ - kPageWidth / 2 - 2, gridCy_, [this] {
         if (slider) slider->prev();
     });
-    PressButtonSpec ra{"media/store/ui/arrow_right.png", "media/store/ui/arrow_right_pressed.png", 20, 65};
-    rightArrow = makePressButton(e, &v, ra, gridCx_ + kPageWidth / 2 + 2, gridCy_, [this] {
+    ButtonLook ra{"media/store/ui/arrow_right.png", "media/store/ui/arrow_right_pressed.png", 20, 65};
+    rightArrow = gameButton(e, &v, ra, gridCx_ + kPageWidth / 2 + 2, gridCy_, [this] {
         if (slider) slider->next();
     });
 }

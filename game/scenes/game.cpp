@@ -13,8 +13,8 @@
 #include "game/dataMapper.hpp"
 #include "game/datas/DayRules.hpp"
 #include "game/datatables/itemTypes.hpp"
-#include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/scenes/endOfDayRules.hpp"
@@ -149,9 +149,9 @@ void GameScene::create(const eng::SceneParams&) {
     iBank = std::make_unique<IBank>(v, db, left);
 
     // 7. Store button with the affordable-items badge.
-    PressButtonSpec shop{
+    ButtonLook shop{
         .up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
-    storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
+    storeBtn = gameButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
         pauseGame(false);
         engine().scenes().gotoScene(scene::enhance, effect("fromRight", 300));
@@ -160,11 +160,11 @@ void GameScene::create(const eng::SceneParams&) {
     commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 
     // 8. Pause button.
-    PressButtonSpec pause{.up = "media/game/ui/pause.png",
-                          .down = "media/game/ui/pause_pressed.png",
-                          .width = 37,
-                          .height = 39};
-    pauseBtn = makePressButton(e, &v, pause, right - 22, 22, [this] {
+    ButtonLook pause{.up = "media/game/ui/pause.png",
+                     .down = "media/game/ui/pause_pressed.png",
+                     .width = 37,
+                     .height = 39};
+    pauseBtn = gameButton(e, &v, pause, right - 22, 22, [this] {
         playButton();
         pauseGame(true);
     });

@@ -17,7 +17,8 @@ class GameOptionsScene : public eng::Scene {
   private:
     void back();
     SessionState& state_;
-    std::shared_ptr<eng::Text> soundLabel_, musicLabel_;
+    eng::Text* soundLabel_ = nullptr; // the switches' labels, owned by their buttons
+    eng::Text* musicLabel_ = nullptr;
 };
 
 } // namespace grubbly

@@ -5,8 +5,8 @@
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
-#include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -63,43 +63,43 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto sound = [s, &e] {
         if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
     };
-    PressButtonSpec big{"media/game/ui/pause_button.png",
-                        "",
-                        107,
-                        44,
-                        state_.i18n("home"),
-                        hoboFont,
-                        18,
-                        eng::Color::rgb(255, 255, 255),
-                        eng::Color::rgb(0, 0, 0)};
-    makePressButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
+    ButtonLook big{"media/game/ui/pause_button.png",
+                   "",
+                   107,
+                   44,
+                   state_.i18n("home"),
+                   hoboFont,
+                   18,
+                   eng::Color::rgb(255, 255, 255),
+                   eng::Color::rgb(0, 0, 0)};
+    gameButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::of(HandOver::Kind::endGame));
         e.scenes().hideOverlay();
     });
     big.label = state_.i18n("resume");
-    makePressButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
+    gameButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::of(HandOver::Kind::resumeGame));
         e.scenes().hideOverlay("slideUp", 300);
     });
 
     const float rowY = cy + 55;
-    PressButtonSpec small{"media/store/ui/coinsbutton.png",
-                          "media/store/ui/coinsbuttonpressed.png",
-                          73,
-                          25,
-                          state_.i18n("buycoin"),
-                          hoboFont,
-                          10,
-                          eng::Color::rgb(0, 0, 0),
-                          eng::Color::rgb(0, 0, 0)};
+    ButtonLook small{"media/store/ui/coinsbutton.png",
+                     "media/store/ui/coinsbuttonpressed.png",
+                     73,
+                     25,
+                     state_.i18n("buycoin"),
+                     hoboFont,
+                     10,
+                     eng::Color::rgb(0, 0, 0),
+                     eng::Color::rgb(0, 0, 0)};
     float freeX = cx + 20;
     if (!isKindle) {
         auto coins = eng::newImage(&v, "media/store/ui/coins.png", 47, 33);
         coins->x = cx - 110;
         coins->y = rowY;
-        auto buy = makePressButton(e, &v, small, cx - 110 + 65, rowY, [s, &e, sound] {
+        auto buy = gameButton(e, &v, small, cx - 110 + 65, rowY, [s, &e, sound] {
             sound();
             s->handOver.give(HandOver::coins(CoinChoice::buyCoin));
             e.scenes().hideOverlay();
@@ -112,7 +112,7 @@ void GamePauseScene::create(const eng::SceneParams&) {
     freeIcon->x = freeX;
     freeIcon->y = rowY;
     small.label = state_.i18n("getfree");
-    auto free = makePressButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
+    auto free = gameButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::coins(CoinChoice::freeCoin));
         e.scenes().hideOverlay();

@@ -8,7 +8,7 @@
 #include "game/config/constants.hpp"
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -44,8 +44,8 @@ void MainMenuScene::create(const eng::SceneParams&) {
     notice->shadow = eng::Color::rgb(60, 40, 30, 200);
     notice->y = H - 6 - notice->height() / 2;
 
-    PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
-    makePressButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
+    ButtonLook options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
+    gameButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
         buttonSound();
         engine().scenes().gotoScene(scene::gameOptions, {"fromTop", 200});
     })->name = "options";
@@ -71,35 +71,35 @@ void MainMenuScene::buildMenu() {
     auto& v = view();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
     auto look = [this](const std::string& key, eng::Color colour) {
-        return PressButtonSpec{"media/main_menu/menubutton.png",
-                               "",
-                               kMenuW,
-                               kMenuH,
-                               state_.i18n(key),
-                               hoboFont,
-                               18,
-                               colour,
-                               kGrey,
-                               true};
+        return ButtonLook{"media/main_menu/menubutton.png",
+                          "",
+                          kMenuW,
+                          kMenuH,
+                          state_.i18n(key),
+                          hoboFont,
+                          18,
+                          colour,
+                          kGrey,
+                          true};
     };
-    makePressButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
+    gameButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
 
     const bool started = state_.db().isGameStarted();
-    continueButton_ = makePressButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
+    continueButton_ = gameButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
         // Dimmed means no game to continue.
         if (continueButton_ && continueButton_->alpha >= 1) continueGame();
     });
     continueButton_->name = "continue";
     if (!started) continueButton_->alpha = 0.4f;
 
-    storeButton_ = makePressButton(e, &v, look("store", kWhite), x, 116, [this] {
+    storeButton_ = gameButton(e, &v, look("store", kWhite), x, 116, [this] {
         buttonSound();
         engine().scenes().gotoScene(scene::enhance, {"fromRight", 300});
     });
     storeButton_->name = "store";
     showStoreBadge();
 
-    makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
+    gameButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
         state_.services.analytics->logEvent("Tap MainMenu Tutorial");
         buttonSound();
         engine().scenes().gotoScene(scene::tutorials, {"fade", 400});
@@ -112,16 +112,16 @@ void MainMenuScene::showSignIn(bool signedIn) {
     signForm_ = eng::newGroup(&view());
     signForm_->name = signedIn ? "signOut" : "signIn";
     const float x = e.contentWidth() / 2 - 100 + 121.0f / 2, y = 10 + 15;
-    PressButtonSpec look{"media/main_menu/fblogin.png",
-                         "",
-                         121,
-                         30,
-                         state_.i18n(signedIn ? "logout" : "connecttofacebook"),
-                         "system",
-                         10,
-                         kWhite,
-                         eng::Color::rgb(180, 180, 180)};
-    makePressButton(e, signForm_.get(), look, x, y, [this, signedIn] {
+    ButtonLook look{"media/main_menu/fblogin.png",
+                    "",
+                    121,
+                    30,
+                    state_.i18n(signedIn ? "logout" : "connecttofacebook"),
+                    "system",
+                    10,
+                    kWhite,
+                    eng::Color::rgb(180, 180, 180)};
+    gameButton(e, signForm_.get(), look, x, y, [this, signedIn] {
         if (signedIn)
             signOut();
         else
@@ -143,22 +143,22 @@ void MainMenuScene::buildSocial() {
         // Nothing configured: nothing to open.
         if (!link.empty()) e.platform().openURL(link);
     };
-    PressButtonSpec fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
-    makePressButton(e, &v, fb, x, 80, [this, s, open] {
+    ButtonLook fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
+    gameButton(e, &v, fb, x, 80, [this, s, open] {
         buttonSound();
         open(s->keys.FACEBOOK.LIKE.empty() ? s->keys.FACEBOOK.PAGE : s->keys.FACEBOOK.LIKE);
         s->services.analytics->logEvent("Tap Main Menu Facebook Like");
     })->name = "fbPage";
-    PressButtonSpec tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
-    makePressButton(e, &v, tw, x, 129, [this, s, open] {
+    ButtonLook tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
+    gameButton(e, &v, tw, x, 129, [this, s, open] {
         buttonSound();
         open(s->keys.TWITTER.FOLLOW);
         s->services.analytics->logEvent("Tap Main Menu Twitter Like");
     })->name = "twitterPage";
     if (mainMenu::hasGameCenterButton(e.platform().device().platformName) ||
         mainMenu::hasGameCenterButton(state_.keys.platform)) {
-        PressButtonSpec gc{"media/main_menu/gamecenter.png", "", 43.2f, 42.3f};
-        makePressButton(e, &v, gc, x, 178, [this] { leaderboard(); })->name = "gameCenter";
+        ButtonLook gc{"media/main_menu/gamecenter.png", "", 43.2f, 42.3f};
+        gameButton(e, &v, gc, x, 178, [this] { leaderboard(); })->name = "gameCenter";
     }
 }
 
