@@ -41,6 +41,7 @@ struct GameOptions {
     int pixelWidth = 960, pixelHeight = 640;
     std::string model;                  // empty: the desktop's
     std::string platform = "iPhone OS"; // "Android": no game-centre sign-in
+    std::string locale;                 // the device's, e.g. "ja_JP" (Android follows it)
     std::uint64_t seed = 7;
     std::optional<std::int64_t> now;              // the local clock at start
     std::optional<std::filesystem::path> dataDir; // one that outlives the game (restarts)
@@ -71,6 +72,7 @@ class Game {
         l.screenHeight = o.pixelHeight;
         if (!o.model.empty()) l.model = o.model;
         l.platform = o.platform;
+        l.locale = o.locale;
         engine = std::make_unique<eng::Engine>(l);
         engine->setPlatform(eng::makeDesktopPlatform(l, o.pixelWidth, o.pixelHeight));
         engine->setAudio(eng::makeNullAudio());
