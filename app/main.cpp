@@ -21,6 +21,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/DesktopPlatform.hpp"
 #include "engine/platform/InstanceLock.hpp"
+#include "game/SessionState.hpp"
 #include "game/boot.hpp"
 
 #ifndef GRUBBLY_VERSION
@@ -210,6 +211,7 @@ int main(int argc, char** argv) {
     if (!opts.nowEpochSeconds) opts.nowEpochSeconds = static_cast<std::int64_t>(std::time(nullptr));
 
     const int w = opts.screenWidth.value_or(kDefaultWidth), h = opts.screenHeight.value_or(kDefaultHeight);
+    std::unique_ptr<grubbly::SessionState> game; // goes after the engine: its scenes use it to the end
     eng::Engine engine(opts);
     if (opts.headless) catchStopSignals(); // before SDL starts, so it leaves them to us
     std::unique_ptr<eng::Backend> backend =
@@ -234,7 +236,7 @@ int main(int argc, char** argv) {
             if (stopSignal) engine.requestQuit();
         });
     }
-    grubblyMain(engine);
+    game = grubbly::boot(engine);
     engine.injectSystem(eng::SystemEventType::Start); // after the game has put its listeners up
     engine.step(0);                                   // the first scene is in place before any script command
 

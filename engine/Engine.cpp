@@ -283,7 +283,9 @@ void Engine::injectKey(const std::string& keyName, KeyPhase phase) {
         if (!Input::has(input_->keys, it->id)) continue;
         guarded("key listener", [&] { consumed = it->fn(e); });
     }
-    // Nobody handled the back key: do what the platform's own back action would and leave.
+    // Then the current scene; nobody handled the back key: do what the platform's own back
+    // action would and leave.
+    if (!consumed && keyName == "back" && phase == KeyPhase::Down) consumed = scenes_->back();
     if (!consumed && keyName == "back" && phase == KeyPhase::Down) requestQuit();
 }
 

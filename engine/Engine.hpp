@@ -111,8 +111,9 @@ class Engine {
     void setFocus(DisplayObject* object, int touchId = 0); // nullptr clears that touch's focus
     DisplayObject* focus(int touchId = 0) const;
 
-    // Runtime listeners. Key listeners are asked newest first until one consumes; an unconsumed
-    // back key asks the app to quit (as the platform's own back action would).
+    // Runtime listeners. Key listeners are asked newest first until one consumes; then a back
+    // key goes to the current scene's scope (SceneScope::onBack); unconsumed, it asks the app to
+    // quit (as the platform's own back action would).
     int addKeyListener(KeyListener l);
     int addSystemListener(SystemListener l);
     int addFrameListener(FrameListener l);

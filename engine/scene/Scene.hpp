@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/DisplayObject.hpp"
+#include "engine/scene/SceneScope.hpp"
 
 namespace eng {
 
@@ -21,6 +22,8 @@ class Scene {
     Engine& engine() const { return *engine_; }
     Group& view() const { return *view_; }
     const std::shared_ptr<Group>& viewPtr() const { return view_; }
+    // The scene's timers, guarded callbacks and back key (see SceneScope).
+    SceneScope& scope() const { return *scope_; }
 
     // Lifecycle, called by the scene manager in this order over a scene's life:
     // create once; then for every showing showWill, showDid, and later hideWill, hideDid; destroy
@@ -41,6 +44,7 @@ class Scene {
     std::string name_;
     Engine* engine_ = nullptr;
     std::shared_ptr<Group> view_;
+    std::unique_ptr<SceneScope> scope_;
 };
 
 } // namespace eng

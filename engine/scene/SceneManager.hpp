@@ -46,6 +46,8 @@ class SceneManager {
     Scene* cached(const std::string& name) const; // built and not discarded, else nullptr
     bool isTransitioning() const;                 // an effect is running; input is held meanwhile
 
+    // Engine-internal: the back key nobody else took, for the current scene's scope. True when handled.
+    bool back();
     // Applies queued requests and advances running effects. Called once per frame by the engine.
     void update();
     // Engine-internal, at exit: destroys the overlay and every cached scene; later requests are

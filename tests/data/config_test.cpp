@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/config/keys.hpp"
 #include "game/config/settings.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 using testsupport::LogCapture;

@@ -389,6 +389,34 @@ TEST_F(WidgetTest, ButtonPressReleaseDragOffAndDisabled) {
     EXPECT_EQ(releases, 1);
 }
 
+// A picture added beside a button (an icon) takes a touch but never fires it; a press keeps the
+// alpha the button was given (a dimmed button stays dimmed); the label is found by name.
+TEST_F(WidgetTest, AButtonFiresOnlyOverItsOwnBoxAndKeepsItsAlpha) {
+    int releases = 0;
+    eng::ButtonOptions o;
+    o.defaultFile = "media/store/ui/coinsbutton.png";
+    o.width = 73;
+    o.height = 25;
+    o.label = "BUY";
+    o.onRelease = [&](eng::Button&) { ++releases; };
+    auto b = eng::Button::create(engine_, o, &engine_.sceneLayer());
+    b->x = 240;
+    b->y = 160;
+    auto icon = eng::newImage(b.get(), "media/store/ui/coins.png", 38, 26);
+    icon->x = -58; // outside the button's own 73 x 25
+    eng::DisplayObject* label = nullptr;
+    for (const auto& c : b->children())
+        if (c->name == "label") label = c.get();
+    EXPECT_EQ(label, b->labelText());
+
+    tap(240 - 58, 160);
+    EXPECT_EQ(releases, 0);
+    b->alpha = 0.4f;
+    tap(240, 160);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FLOAT_EQ(b->alpha, 0.4f);
+}
+
 TEST_F(WidgetTest, TextBoxFocusTypingEditingAndLosingFocus) {
     eng::TextBoxOptions o;
     o.width = 200;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "data/Pictures.hpp"
+#include "support/Pictures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
