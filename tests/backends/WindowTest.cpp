@@ -15,7 +15,6 @@
 #include "engine/widgets/ScrollView.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
-#include "game/dataMapper.hpp"
 #include "game/datas/IBank.hpp"
 #include "game/datas/IBurgerDesk.hpp"
 #include "game/datas/ITimer.hpp"
@@ -83,7 +82,6 @@ struct Window : ::testing::Test {
         o.seed = 7;
         o.nowEpochSeconds = 1780000000;
         o.platform = "Android";
-        grubbly::dataMapper::clearOwnershipFlags();
         engine = std::make_unique<Engine>(o);
         window = std::make_unique<SdlWindowBackend>(*engine, 1136, 640);
         ASSERT_TRUE(window->ok());
