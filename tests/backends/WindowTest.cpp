@@ -90,10 +90,12 @@ struct Window : ::testing::Test {
         engine->injectSystem(SystemEventType::Start);
         engine->step(0);
     }
+    // As the app does: the window, then the engine (its scenes use the session to the end), then
+    // the session.
     void close() {
-        state.reset();
         window.reset();
         engine.reset();
+        state.reset();
     }
     void run(double ms) {
         for (double t = 0; t < ms; t += kFrameMs)
