@@ -159,7 +159,7 @@ std::vector<std::shared_ptr<DisplayObject>> hitsAt(const Group& stage, Vec2 p) {
 
 void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     HandlerScope scope(*this);
-    const bool held = scenes_->isTransitioning();
+    const bool held = scenes_->isTransitioning() || scenes_->isSettling();
     auto& in = *input_;
     auto known = in.touches.find(touchId);
     if (phase == TouchPhase::Began) {
@@ -217,7 +217,7 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     in.focus.erase(touchId);
     const bool wasKnown = known != in.touches.end();
     if (wasKnown) in.touches.erase(known);
-    if (phase != TouchPhase::Ended || !wasKnown || blocked || scenes_->isTransitioning()) return;
+    if (phase != TouchPhase::Ended || !wasKnown || blocked || held) return;
     if (std::hypot(cx - e.xStart, cy - e.yStart) > kTapSlop) return;
     if (handledBy && handledBy->removed()) return;
 
@@ -243,7 +243,9 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
 
 void Engine::injectWheel(float cx, float cy, float dx, float dy) {
     HandlerScope scope(*this);
-    if ((dx == 0 && dy == 0) || scenes_->isTransitioning() || !visibleArea().contains(cx, cy)) return;
+    if ((dx == 0 && dy == 0) || scenes_->isTransitioning() || scenes_->isSettling() ||
+        !visibleArea().contains(cx, cy))
+        return;
     WheelEvent e;
     e.x = cx;
     e.y = cy;

@@ -66,6 +66,7 @@ struct SceneManager::Impl {
     std::deque<Request> queue;
     std::optional<Effect> effect;
     bool busy = false, shuttingDown = false;
+    double settleUntil = -1; // clock time until which an overlay's coming or going holds input
 
     double now() const { return engine.clock().now(); }
     float width() const { return engine.actualContentWidth(); }
@@ -362,6 +363,9 @@ struct SceneManager::Impl {
             if (overlay.get() == ov) guarded("overlay showDid", [&] { ov->showDid(params); });
         };
         const std::string fx = checkedEffect(o.effect, o.time);
+        // From its first frame until it has been fully on screen a moment: a tap already on its way
+        // was meant for what lay there before.
+        settleUntil = now() + (fx.empty() ? 0 : o.time) + SceneManager::kOverlaySettleMs;
         startEffect(fx.empty() ? std::vector<Track>{} : overlayTracks(fx, o.time, ov->view_, true), o.time,
                     done);
     }
@@ -395,6 +399,8 @@ struct SceneManager::Impl {
         guarded("overlay destroy", [&] { ov->destroy(); });
         ov->scope_->end();
         ov->view_->removeSelf();
+        // The second tap of a double tap on its button must not land on what it uncovered.
+        settleUntil = now() + SceneManager::kOverlaySettleMs;
         if (notify)
             if (Scene* below = find(currentName)) guarded("overlayEnded", [&] { below->overlayEnded(name); });
     }
@@ -497,6 +503,9 @@ Scene* SceneManager::cached(const std::string& name) const {
 }
 bool SceneManager::isTransitioning() const {
     return impl_->effect.has_value();
+}
+bool SceneManager::isSettling() const {
+    return impl_->now() < impl_->settleUntil;
 }
 
 bool SceneManager::back() {

@@ -45,6 +45,10 @@ class SceneManager {
     Scene* overlay() const;
     Scene* cached(const std::string& name) const; // built and not discarded, else nullptr
     bool isTransitioning() const;                 // an effect is running; input is held meanwhile
+    // An overlay appeared or went away less than kOverlaySettleMs ago; input is held meanwhile
+    // too, so a tap meant for what was there before never lands on what is there now.
+    bool isSettling() const;
+    static constexpr double kOverlaySettleMs = 250;
 
     // Engine-internal: the back key nobody else took, for the current scene's scope. True when handled.
     bool back();

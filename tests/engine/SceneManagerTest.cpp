@@ -150,6 +150,7 @@ TEST_F(Scenes, OverlaysModalOrNotAndTheirNotices) {
               (Log{"pause:showWill(x)", "a:overlayBegan:pause", "pause:showDid(x)"}));
     // The overlay's own background only covers part of the screen, yet the scene below gets nothing.
     sm().overlay()->view().child(0)->xScale = 0.25f;
+    run(SceneManager::kOverlaySettleMs);
     engine.injectTouch(TouchPhase::Began, 5, 5);
     engine.injectTouch(TouchPhase::Ended, 5, 5);
     engine.injectTouch(TouchPhase::Began, 240, 160);
@@ -172,6 +173,7 @@ TEST_F(Scenes, OverlaysModalOrNotAndTheirNotices) {
     sm().showOverlay("pause", fx("", 0));
     EXPECT_EQ(log.front(), "pause:create");
     sm().overlay()->view().child(0)->xScale = 0.25f;
+    run(SceneManager::kOverlaySettleMs);
     engine.injectTouch(TouchPhase::Began, 5, 5);
     EXPECT_EQ(log.back(), "a:touched");
 
@@ -325,6 +327,7 @@ TEST_F(Scenes, TheAdLayerCoversScenesOverlaysAndToastsAndOutlivesSceneChanges) {
         if (e.phase == TouchPhase::Began) ++adTouches;
         return true;
     });
+    run(SceneManager::kOverlaySettleMs);
     engine.injectTouch(TouchPhase::Began, 100, 100);
     engine.injectTouch(TouchPhase::Ended, 100, 100);
     EXPECT_EQ(adTouches, 1);
@@ -389,4 +392,53 @@ TEST_F(Scenes, TheBackKeyGoesToTheCurrentSceneEvenUnderAnOverlay) {
     probe("b")->scope().onBack = [] { return false; };
     engine.injectKey("back", KeyPhase::Down);
     EXPECT_TRUE(engine.quitRequested());
+}
+
+// A tap that was on its way when an overlay came up was meant for what lay there before, and the
+// second tap of a double tap on the button that closed one was meant for the overlay: for a moment
+// after an overlay appears (its entrance included) and after it goes, no touch or tap lands.
+TEST_F(Scenes, AnOverlayHoldsInputAMomentAfterItAppearsAndAfterItGoes) {
+    sm().gotoScene("a");
+    int taps = 0;
+    probe("a")->view().child(0)->addTapListener([&](TapEvent&) { return ++taps > 0; });
+    auto tap = [this] {
+        engine.injectTouch(TouchPhase::Began, 240, 160);
+        engine.injectTouch(TouchPhase::Ended, 240, 160);
+    };
+    // A press already on the scene keeps its focus and sees its end.
+    std::vector<std::string> pressed;
+    auto knob = newRect(&probe("a")->view(), 50, 50, 20, 20);
+    knob->addTouchListener([&, k = knob.get()](TouchEvent& e) {
+        pressed.push_back(e.phaseName());
+        if (e.phase == TouchPhase::Began) engine.setFocus(k, e.id);
+        return true;
+    });
+    engine.injectTouch(TouchPhase::Began, 50, 50, 2);
+
+    SceneOptions modal = fx("zoomOutIn", 200);
+    modal.isModal = true;
+    sm().showOverlay("pause", modal);
+    run(200 + SceneManager::kOverlaySettleMs - 20); // zoomed in, but only just
+    tap();
+    engine.injectTouch(TouchPhase::Ended, 50, 50, 2);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pause:touched"), 0);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"began", "ended"}));
+    run(40);
+    EXPECT_TRUE(!sm().isSettling());
+    tap();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "pause:touched"), 1);
+
+    // It closes from its own button; what it uncovered takes nothing for a moment, then as ever.
+    static_cast<Probe*>(sm().overlay())->touchHandler = [this] { sm().hideOverlay(); };
+    tap();
+    engine.step(16);
+    EXPECT_EQ(sm().overlay(), nullptr);
+    run(SceneManager::kOverlaySettleMs - 40);
+    tap();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:touched"), 0);
+    EXPECT_EQ(taps, 0);
+    run(40);
+    tap();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "a:touched"), 1);
+    EXPECT_EQ(taps, 1);
 }

@@ -254,7 +254,7 @@ TEST(DayScene, PauseOverlayResumesAndAbandons) {
     auto& g = startPlainDay(h, 2);
     h.run(2000);
     h.engine->injectKey("back", eng::KeyPhase::Down);
-    h.run(400);
+    h.run(600); // down, and settled
     ASSERT_EQ(h.engine->scenes().overlayName(), "gamePause");
     const int ticks = g.iTimer->currentTime;
     h.engine->injectKey("back", eng::KeyPhase::Down); // changes nothing while paused
@@ -270,7 +270,7 @@ TEST(DayScene, PauseOverlayResumesAndAbandons) {
     EXPECT_EQ(g.iTimer->currentTime, ticks + 2);
 
     h.engine->injectKey("back", eng::KeyPhase::Down);
-    h.run(400);
+    h.run(600);               // down, and settled
     h.tap(W / 2 - 65, H / 2); // home
     h.run(600);
     EXPECT_EQ(h.engine->scenes().currentName(), "mainMenu");
@@ -396,7 +396,7 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
     stack(h, {"bun_bottom", "patty"}); // half built before the visit
     h.run(2000);
     h.engine->injectKey("back", eng::KeyPhase::Down);
-    h.run(400);
+    h.run(600); // down, and settled
     ASSERT_EQ(h.engine->scenes().overlayName(), "gamePause");
     // Music off in the overlay silences the day at once.
     h.tap(25, 65);
@@ -433,7 +433,7 @@ TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
     startPlainDay(h, 2);
     h.run(1000);
     h.engine->injectKey("back", eng::KeyPhase::Down);
-    h.run(400);
+    h.run(600); // down, and settled
     const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
     h.tap(W / 2 - 65, H / 2); // home
     h.run(600);

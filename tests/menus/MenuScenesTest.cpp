@@ -53,7 +53,7 @@ void toOpenMenu(Game& g) {
     if (g.overlay() == "fbLikeOverlay" || g.overlay() == "twitterFollowOverlay") {
         g.run(300);
         g.tapNamed("quit");
-        g.run(400);
+        g.run(500); // zoomed out, and settled
     }
     ASSERT_EQ(g.overlay(), "");
 }
@@ -206,16 +206,16 @@ TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
 
     // Closing with the corner keeps everything.
     g.tapNamed("newgame");
-    g.run(400);
+    g.run(600); // zoomed in, and settled
     ASSERT_EQ(g.overlay(), "confirmResetOverlay");
     g.tap(cx + 140, cy - 85, 30, 30);
-    g.run(400);
+    g.run(500);
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(g.scene(), "mainMenu");
     EXPECT_EQ(g.db().getDay(), 4);
 
     g.tapNamed("newgame");
-    g.run(400);
+    g.run(600); // zoomed in, and settled
     ASSERT_EQ(g.overlay(), "confirmResetOverlay");
     g.tap(cx, cy + 70, 30, 30);
     g.run(700);
@@ -241,7 +241,7 @@ TEST(MenuScenes, EntrancePromptOnTheSecondStartPaysTheLikeOnce) {
     EXPECT_EQ(g.overlay(), "");
     g.run(100); // the prompt comes 950 ms after the first touch
     ASSERT_EQ(g.overlay(), "fbLikeOverlay");
-    g.run(300);
+    g.run(450); // zoomed in, and settled
     const long long cash = g.db().getTotalCash();
     const int toastsBefore = g.engine->toastLayer().numChildren();
     g.tapNamed("picture");
@@ -339,7 +339,7 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_TRUE(owned);
 
     g.tap(cx - 100 + 60, 25, 30, 30);
-    g.run(400);
+    g.run(600);
     ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
     g.tap(cx, g.engine->contentHeight() / 2 + 70, 30, 30);
     g.run(400);

@@ -65,7 +65,7 @@ struct World : testsupport::Game {
                 s->slider->gotoPage(static_cast<int>(i / 6) + 1, false);
                 run(50);
                 tapAt(centreOf(*s->cards[i]->view));
-                run(300);
+                run(500); // zoomed in, and settled: a tap at once would be taken for a stray one
                 return;
             }
         FAIL() << "no card " << itemId;

@@ -3,7 +3,8 @@
 // as at a real start on its own (or a given) data folder, moved on by virtual time in frame steps
 // and touched at content positions, as a player would.
 //
-// Teardown, in this order: the engine first (its scenes use the session while they shut down),
+// Teardown, in this order: the renderer (when drawing), the engine (its scenes use the session
+// while they shut down),
 // then the session (the save closes), then the data folder it made. The members are declared in
 // the reverse order so that plain destruction does exactly this.
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/audio/Audio.hpp"
+#include "engine/backends/Backend.hpp"
 #include "engine/platform/Platform.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
@@ -46,6 +48,8 @@ struct GameOptions {
     std::optional<std::int64_t> now;              // the local clock at start
     std::optional<std::filesystem::path> dataDir; // one that outlives the game (restarts)
     double settleMs = 0; // time run after start-up (the first screen fades in over 400 ms)
+    // Draw with the headless renderer: texts are measured by the real fonts, and shot() works.
+    bool draw = false;
 };
 
 // A device at its pixel size, run past the first screen's fade (where the day tests start).
@@ -74,6 +78,8 @@ class Game {
         l.platform = o.platform;
         l.locale = o.locale;
         engine = std::make_unique<eng::Engine>(l);
+        // Before the boot, so every text is measured by the fonts it is drawn with.
+        if (o.draw) backend = eng::makeHeadlessBackend(*engine, o.pixelWidth, o.pixelHeight);
         engine->setPlatform(eng::makeDesktopPlatform(l, o.pixelWidth, o.pixelHeight));
         engine->setAudio(eng::makeNullAudio());
         state = grubbly::boot(*engine);
@@ -82,6 +88,7 @@ class Game {
         run(o.settleMs);
     }
     ~Game() {
+        backend.reset();
         engine.reset();
         state.reset();
     }
@@ -128,6 +135,9 @@ class Game {
     }
 
     // --- what is on screen ---
+    // The current frame at the device pixel size (needs draw); false when it cannot be written.
+    bool shot(const std::string& pngPath) { return backend && backend->screenshot(pngPath); }
+    eng::Capture frame() { return backend ? backend->capture() : eng::Capture{}; }
     std::string scene() const { return engine->scenes().currentName(); }
     std::string overlay() const { return engine->scenes().overlayName(); }
     template <class T> T* current() const { return dynamic_cast<T*>(engine->scenes().current()); }
@@ -199,7 +209,8 @@ class Game {
   public:
     std::filesystem::path dir;
     std::unique_ptr<grubbly::SessionState> state;
-    std::unique_ptr<eng::Engine> engine; // declared last: goes first
+    std::unique_ptr<eng::Engine> engine;   // goes before the session
+    std::unique_ptr<eng::Backend> backend; // declared last: goes first
 };
 
 } // namespace testsupport
