@@ -83,26 +83,28 @@ void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type
     parent.set("affordCount", std::weak_ptr<eng::Group>(badge));
 }
 
-void showTutorial(TutorialHost& host, int number, dbManager& db) {
-    if (db.isTutorialRan(number)) return;
+bool showTutorial(TutorialHost& host, int number, dbManager& db) {
+    if (db.isTutorialRan(number) || host.promptUp()) return false;
     auto group = host.group.lock();
-    if (!group || group->removed()) return;
-    if (host.pauseGame) host.pauseGame();
+    if (!group || group->removed()) return false;
     const TutorialPrompt* prompt = tutorialPrompts::find(number);
-    if (!prompt) return;
+    if (!prompt) return false;
+    if (host.pauseGame) host.pauseGame();
     auto mask = eng::newGroup();
-    TutorialHost* h = &host;
-    dbManager* d = &db;
-    auto next = [h, d] {
-        if (h->tutMask) h->tutMask->removeSelf();
-        h->tutMask.reset();
-        h->currentTut += 1;
-        showTutorial(*h, h->currentTut, *d);
-    };
     group->insert(mask);
     host.tutMask = mask;
     host.shown = number;
-    tutorialPrompts::loadTutLayout(*prompt, host, mask, next, host.resumeGame, db);
+    tutorialPrompts::loadTutLayout(*prompt, host, mask, host.resumeGame, db);
+    return true;
+}
+
+void tutorialPiecePlaced(TutorialHost& host, const std::string& piece, dbManager& db) {
+    if (!host.promptUp() || tutorialPrompts::askedPiece(host.shown) != piece) return;
+    host.tutMask->removeSelf();
+    host.tutMask.reset();
+    host.currentTut = host.shown + 1;
+    // The chain keeps the host paused; should it end early, the host goes on.
+    if (!showTutorial(host, host.currentTut, db) && host.resumeGame) host.resumeGame();
 }
 
 std::shared_ptr<CatalogEntry> getInUseAccessories(const std::string& type,

@@ -28,9 +28,13 @@ struct TutorialHost {
     std::function<void(const std::string&)> logEvent; // analytics, for "Skip Tutorial"
     const Translator* i18n = nullptr;                 // the prompts' texts
     bool tall = false;
+    // What prompt n points at, in content points, as it is on screen now: first the object to
+    // touch, then (prompt 1) the order's number or (7, 8) where to drag to. Empty: the table's place.
+    std::function<std::vector<eng::Rect2>(int prompt)> targets;
     std::shared_ptr<eng::Group> tutMask; // the prompt on screen
     int currentTut = 0;
     int shown = 0; // the number of the prompt on screen
+    bool promptUp() const { return tutMask && !tutMask->removed(); }
 };
 
 namespace commonFunctions {
@@ -47,8 +51,11 @@ void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type
                      const Catalog& catalog, eng::Group& parent, float x, float y);
 int affordableCount(const std::optional<std::string>& type, dbManager& db, const Catalog& catalog);
 
-// Shows the prompt unless it has been shown before; pauses the host first.
-void showTutorial(TutorialHost& host, int number, dbManager& db);
+// Shows the prompt unless it is done or another prompt is up (one at a time); pauses the host
+// first. True when it is shown.
+bool showTutorial(TutorialHost& host, int number, dbManager& db);
+// The desk took a piece: when it is the one the prompt on screen asks for, the chain moves on.
+void tutorialPiecePlaced(TutorialHost& host, const std::string& piece, dbManager& db);
 
 std::shared_ptr<CatalogEntry> getInUseAccessories(const std::string& type,
                                                   const std::vector<std::shared_ptr<CatalogEntry>>& items);

@@ -268,6 +268,7 @@ bool IBurgerDesk::placePiece(const std::string& name, int price) {
     img->x = 0;
     img->y = placed->y;
     burger.push_back(img);
+    if (onPlaced) onPlaced(name);
     return true;
 }
 
@@ -284,6 +285,7 @@ bool IBurgerDesk::addCondiment(const std::string& name, int price) {
         std::swap(a->x, b->x);
         std::swap(a, b);
     }
+    if (onPlaced) onPlaced(name);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The cooking counter: ingredient containers, bun boxes, the preparation board the burger is
 // stacked on, sauce bottles, the side column and the dustbin. It turns touches into a burger and
 // draws the picture of any order; serving is the day scene's (it owns the two drag handlers).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ class IBurgerDesk {
     dbManager& db;
     const Catalog& catalog;
     eng::TouchListener dragBurger, dragSide;
+    // Told the picture name of every piece or sauce the board takes.
+    std::function<void(const std::string&)> onPlaced;
     std::shared_ptr<eng::Group> chefTable;
     std::shared_ptr<eng::Image> prepBoard, topBunBox, btmBunBox, dustbin, dustbinCover, condimentMat, matHole;
     std::shared_ptr<eng::Group> prepBoardBurgerGroup;

@@ -227,11 +227,19 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     tutHost_.group = viewPtr();
     tutHost_.tall = state_.settings.device.tall;
     tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };
-    scope().timer(1200, [this, s, day](const eng::TimerEvent&) {
-        if (day == 4 && !s->db().isTutorialRan(12)) {
-            commonFunctions::showTutorial(tutHost_, 12, s->db());
-            s->db().setTutorialRan(12);
+    // The prompt points at the two post buttons where they are on this screen.
+    tutHost_.targets = [this](int) -> std::vector<eng::Rect2> {
+        eng::DisplayObject *fb = nullptr, *tweet = nullptr;
+        for (const auto& c : buttons_->children()) {
+            if (c->name == "fb") fb = c.get();
+            if (c->name == "tweet") tweet = c.get();
         }
+        if (!fb || !tweet) return {};
+        return {eng::unite(fb->contentBounds(), tweet->contentBounds())};
+    };
+    scope().timer(1200, [this, s, day](const eng::TimerEvent&) {
+        if (day == 4 && !s->db().isTutorialRan(12) && commonFunctions::showTutorial(tutHost_, 12, s->db()))
+            s->db().setTutorialRan(12);
     });
 
     e.scenes().removeScene(scene::game);

@@ -88,6 +88,14 @@ void EnhanceScene::create(const eng::SceneParams&) {
     tutorial.logEvent = [this](const std::string& n) {
         if (!isDebug) state_.services.analytics->logEvent(n);
     };
+    // The prompts point at the pickle's card and at the free coins where they really are.
+    tutorial.targets = [this](int n) -> std::vector<eng::Rect2> {
+        if (n == 10)
+            for (const auto& c : cards)
+                if (c->item->imgName == "pickle" && c->view->isVisible) return {c->view->contentBounds()};
+        if (n == 11 && getFreeButton) return {getFreeButton->contentBounds()};
+        return {};
+    };
     buildScreen();
     openPage("ingredient");
     scope().onBack = [this] {
@@ -293,8 +301,24 @@ void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
     apply(card, storeRules::decide(pageSet(), *card.item, afterPurchase, tall()));
 }
 
+void EnhanceScene::promptAfterPurchase() {
+    if (state_.db().isTutorialRan(11)) return;
+    scope().timer(kTutorialDelayMs, [this](const eng::TimerEvent&) {
+        // Another card's pop-up may be up by now: the prompt waits for it to close.
+        if (engine().scenes().overlay()) {
+            promptPending_ = true;
+            return;
+        }
+        if (commonFunctions::showTutorial(tutorial, 11, state_.db())) state_.db().setTutorialRan(11);
+    });
+}
+
 void EnhanceScene::overlayEnded(const std::string& overlayName) {
     if (overlayName != scene::confirmBuyOverlay) return;
+    if (promptPending_) {
+        promptPending_ = false;
+        promptAfterPurchase();
+    }
     using Kind = HandOver::Kind;
     const auto h =
         state_.handOver.take({Kind::successPurchase, Kind::getCoin, Kind::choosen, Kind::loginFacebook});
@@ -307,13 +331,7 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
     case Kind::successPurchase: {
         if (card) applyRule(*card, true);
         scrollTab->refresh();
-        if (!state_.db().isTutorialRan(11)) {
-            scope().timer(kTutorialDelayMs, [this](const eng::TimerEvent&) {
-                if (state_.db().isTutorialRan(11)) return;
-                commonFunctions::showTutorial(tutorial, 11, state_.db());
-                state_.db().setTutorialRan(11);
-            });
-        }
+        promptAfterPurchase();
         playCashRegister();
         break;
     }
@@ -380,10 +398,9 @@ void EnhanceScene::showWill(const eng::SceneParams& params) {
     if (!cashSound_) cashSound_ = e.audio().loadSound(kCashRegister);
     e.scenes().removeScene(scene::mainMenu);
     e.scenes().removeScene(scene::inAppPurchase);
-    if (e.scenes().previousName() == scene::game && !state_.db().isTutorialRan(10)) {
-        commonFunctions::showTutorial(tutorial, 10, state_.db());
+    if (e.scenes().previousName() == scene::game && !state_.db().isTutorialRan(10) &&
+        commonFunctions::showTutorial(tutorial, 10, state_.db()))
         state_.db().setTutorialRan(10);
-    }
     if (const StorePageParams page = StorePageParams::from(params); !page.item.empty()) openPage(page.item);
     refreshCash();
 }

@@ -60,6 +60,7 @@ class EnhanceScene : public eng::Scene {
     void onPost(const std::string& network, bool ok);
     void removePostBox();
     void playCashRegister();
+    void promptAfterPurchase(); // prompt 11, once no pop-up is up
     storeRules::Entries pageSet() const;
     bool tall() const;
 
@@ -67,6 +68,7 @@ class EnhanceScene : public eng::Scene {
     std::shared_ptr<eng::Group> sliderLayer_;
     eng::SoundHandle cashSound_;
     float gridCx_ = 305, gridCy_ = 166;
+    bool promptPending_ = false;
 };
 
 void registerStoreScenes(SessionState& state);

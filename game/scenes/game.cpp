@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/widgets/Button.hpp"
 #include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
@@ -16,6 +17,7 @@
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
+#include "game/helpers/tutorialPrompts.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/scenes/endOfDayRules.hpp"
 
@@ -80,7 +82,7 @@ void GameScene::buildTables() {
     auto& e = engine();
     const auto items = inUse();
     const float A = e.actualContentWidth(), left = e.screenOriginX();
-    const float H = e.contentHeight();
+    const float bottom = e.screenOriginY() + e.actualContentHeight(); // a taller screen's own bottom
     auto chef = commonFunctions::getInUseAccessories("cheftable", items);
     auto table = commonFunctions::getInUseAccessories("customertable", items);
     if (chefTableImg_) chefTableImg_->removeSelf();
@@ -88,7 +90,7 @@ void GameScene::buildTables() {
     chefTableImg_ = eng::newImage(
         nullptr, chef && chef->usageImg ? *chef->usageImg : "media/game/cheftables/cheftable1.png", A, 151);
     chefTableImg_->x = left + A / 2;
-    chefTableImg_->y = H + 10 - 151.0f / 2;
+    chefTableImg_->y = bottom + 10 - 151.0f / 2;
     chefTableY_ = chefTableImg_->y;
     customerTableImg_ = eng::newImage(
         nullptr, table && table->usageImg ? *table->usageImg : "media/game/cheftables/table1.png", A, 47);
@@ -105,8 +107,11 @@ void GameScene::create(const eng::SceneParams&) {
     auto& v = view();
     state_.liveDay = this;
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
-    const float W = e.contentWidth(), H = e.contentHeight();
+    const float W = e.contentWidth();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
+    // The bars at the top stay at the top of the screen and the counter at its bottom, also on
+    // screens taller than the content.
+    const float top = e.screenOriginY(), bottom = e.screenOriginY() + e.actualContentHeight();
 
     // 1. Pool, pause hooks, background group, tallies.
     friends.clear();
@@ -119,6 +124,7 @@ void GameScene::create(const eng::SceneParams&) {
         if (!isDebug) state_.services.analytics->logEvent(n);
     };
     tutorial.tall = state_.settings.device.tall;
+    tutorial.targets = [this](int n) { return tutorialTargets(n); };
     bgLayer = eng::newGroup(&v);
     dailyWasted = totalOrdered = totalCustomer = totalCustLost = 0;
 
@@ -136,8 +142,8 @@ void GameScene::create(const eng::SceneParams&) {
     // 5. Day banner.
     auto banner = eng::newImage(&v, "media/game/ui/day.png", 90, 28);
     banner->x = W / 2;
-    banner->y = 18;
-    auto dayText = eng::newText(&v, state_.i18n.format("day", db.getDay()), W / 2, 18, hoboFont, 16);
+    banner->y = top + 18;
+    auto dayText = eng::newText(&v, state_.i18n.format("day", db.getDay()), W / 2, top + 18, hoboFont, 16);
     dayText->color = eng::Color::rgb(255, 255, 255);
 
     // 6. Difficulty, walking lane, clock, cash counter.
@@ -145,13 +151,15 @@ void GameScene::create(const eng::SceneParams&) {
     iLevels->loadDifficulty();
     walkingGroup = eng::newGroup(&v);
     iTimer = std::make_unique<ITimer>(v, *iLevels, right, state_.i18n("time"));
+    iTimer->view->y += top;
     satisfactionScore = 0;
     iBank = std::make_unique<IBank>(v, db, left);
+    iBank->view->y += top;
 
     // 7. Store button with the affordable-items badge.
     ButtonLook shop{
         .up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
-    storeBtn = gameButton(e, &v, shop, right - 64, 22, [this] {
+    storeBtn = gameButton(e, &v, shop, right - 64, top + 22, [this] {
         playButton();
         pauseGame(false);
         engine().scenes().gotoScene(scene::enhance, effect("fromRight", 300));
@@ -164,7 +172,7 @@ void GameScene::create(const eng::SceneParams&) {
                      .down = "media/game/ui/pause_pressed.png",
                      .width = 37,
                      .height = 39};
-    pauseBtn = gameButton(e, &v, pause, right - 22, 22, [this] {
+    pauseBtn = gameButton(e, &v, pause, right - 22, top + 22, [this] {
         playButton();
         pauseGame(true);
     });
@@ -179,8 +187,11 @@ void GameScene::create(const eng::SceneParams&) {
     desk_ = iBurgerDesk->init();
     v.insert(desk_);
     desk_->x = left;
-    deskY_ = H + 4 - iBurgerDesk->bottomEdge();
+    deskY_ = bottom + 4 - iBurgerDesk->bottomEdge();
     desk_->y = deskY_;
+    iBurgerDesk->onPlaced = [this](const std::string& piece) {
+        commonFunctions::tutorialPiecePlaced(tutorial, piece, state_.db());
+    };
 
     // 10. The roster and the first ten customers.
     iFriends = std::make_unique<IFriends>(
@@ -202,7 +213,7 @@ void GameScene::create(const eng::SceneParams&) {
         1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
 
     scope().onBack = [this] {
-        pauseGame(true);
+        if (!state_.dayEnded) pauseGame(true); // the report is on its way: nothing to pause
         return true;
     };
 }
@@ -214,7 +225,7 @@ void GameScene::ready(std::shared_ptr<IFriend> f) {
         return;
     }
     walkingGroup->insert(0, f->view);
-    f->setCoordinate(engine().screenOriginX() - 100, engine().contentHeight() / 2 - 45);
+    f->setCoordinate(engine().screenOriginX() - 100, customerY());
     friends.push_back(std::move(f));
 }
 
@@ -237,7 +248,9 @@ void GameScene::walkInTick() {
         }
     if (!next) return;
     auto& db = state_.db();
-    const bool tutorialPending = !db.isTutorialRan(1);
+    // The first burger is taught only with every piece of it on the desk (the store can take one
+    // out of use before the first day).
+    const bool tutorialPending = !db.isTutorialRan(1) && deskHasFirstBurger();
     next->isSummoned = true;
     next->takeOrder(items, iLevels->maxBurgerStack, tutorialPending);
 
@@ -253,13 +266,93 @@ void GameScene::walkInTick() {
         seat = free[static_cast<size_t>(engine().random().between(0, static_cast<int>(free.size()) - 1))];
     }
     seat->occupied = next;
-    next->comeIn(*seat, *iBurgerDesk, inUse(), *eatingTable, chefTableY_, [this](IFriend&) {
-        if (state_.db().isTutorialRan(1) || tutorial.tutMask) return;
-        tutorial.currentTut = 1;
-        registry->timer(800, [this](const eng::TimerEvent&) {
-            if (!tutorial.tutMask) commonFunctions::showTutorial(tutorial, 1, state_.db());
-        });
+    clearPaymentsAt(seat->x); // the last customer's money no longer covers the new one
+    const bool teach = tutorialPending;
+    next->comeIn(*seat, *iBurgerDesk, inUse(), *eatingTable, chefTableY_, [this, teach](IFriend&) {
+        if (teach) promptLater(1, 800);
     });
+}
+
+float GameScene::customerY() const {
+    // Behind the counter, whatever the height of the screen.
+    return chefTableY_ - kCustomerAboveTable;
+}
+
+bool GameScene::deskHasFirstBurger() const {
+    for (int n = 1; n <= 6; ++n)
+        if (tutorialTargets(n).empty()) return false;
+    return true;
+}
+
+void GameScene::promptLater(int n, double ms) {
+    if (state_.db().isTutorialRan(n) || pendingPrompts_.count(n)) return;
+    pendingPrompts_.insert(n);
+    // On the day's clock: a pause or another prompt holds it back.
+    registry->timer(ms, [this, n](const eng::TimerEvent&) { showPromptWhenFree(n); });
+}
+
+void GameScene::showPromptWhenFree(int n) {
+    if (state_.dayEnded || state_.db().isTutorialRan(n)) {
+        pendingPrompts_.erase(n);
+        return;
+    }
+    if (isPaused || tutorial.promptUp()) {
+        registry->timer(100, [this, n](const eng::TimerEvent&) { showPromptWhenFree(n); });
+        return;
+    }
+    pendingPrompts_.erase(n);
+    if (tutorialTargets(n).empty()) return; // nothing to point at now (no side is waited for)
+    tutorial.currentTut = n;
+    commonFunctions::showTutorial(tutorial, n, state_.db());
+}
+
+IFriend* GameScene::waitingFor(const std::string& food) const {
+    for (const auto& f : friends)
+        if (f->isSummoned && f->sitDown && !f->isEating && !f->orders.empty() &&
+            f->getRequestedBurgerImgName() == food)
+            return f.get();
+    return nullptr;
+}
+
+std::vector<eng::Rect2> GameScene::tutorialTargets(int n) const {
+    using tutorialPrompts::touchableBounds;
+    if (!iBurgerDesk) return {};
+    const IBurgerDesk& d = *iBurgerDesk;
+    auto onDesk = [&](const std::string& piece) -> const eng::DisplayObject* {
+        if (piece == "bun_bottom") return d.btmBunBox.get();
+        if (piece == "bun_top") return d.topBunBox.get();
+        for (const auto& c : d.containers())
+            if (c->name == piece) return c.get();
+        for (const auto& c : d.condiments())
+            if (c->name == piece) return c.get();
+        return nullptr;
+    };
+    // Where a customer stands, for the dragging arrow.
+    auto at = [this](const IFriend& f) { return eng::Rect2{f.getX() - 30, customerY() - 30, 60, 60}; };
+    if (const auto piece = tutorialPrompts::askedPiece(n)) {
+        const eng::DisplayObject* o = onDesk(*piece);
+        if (!o) return {};
+        std::vector<eng::Rect2> t{touchableBounds(*o)};
+        if (n == 1)
+            if (IFriend* f = waitingFor(OrderGenerator::tutorialBurger().name()); f && f->balloon)
+                for (const auto& c : f->balloon->children())
+                    if (c->kind() == eng::Kind::Text) t.push_back(c->contentBounds());
+        return t;
+    }
+    if (n == 7) {
+        IFriend* f = waitingFor(d.getCurrentBurger());
+        const eng::Rect2 board =
+            eng::unite(d.prepBoard->contentBounds(), d.prepBoardBurgerGroup->contentBounds());
+        if (!f) return {board};
+        return {board, at(*f)};
+    }
+    if (n == 8) {
+        for (const auto& side : d.sides())
+            if (IFriend* f = waitingFor(side->name)) return {touchableBounds(*side), at(*f)};
+        return {};
+    }
+    if (n == 9 && storeBtn) return {storeBtn->contentBounds()};
+    return {};
 }
 
 void GameScene::clockTick() {
@@ -282,6 +375,9 @@ void GameScene::endDay() {
     if (state_.dayEnded) return;
     state_.dayEnded = true;
     auto& e = engine();
+    // The report comes in a second: the store and the pause menu would only be torn away.
+    for (auto* b : {storeBtn.get(), pauseBtn.get()})
+        if (auto* button = dynamic_cast<eng::Button*>(b)) button->setEnabled(false);
     for (auto& f : friends)
         f->cancelAllTimers();
     e.audio().fadeOut(BGM_CHANNEL, 1000);
@@ -317,6 +413,7 @@ void GameScene::pauseGame(bool withOverlay) {
 }
 
 void GameScene::resumeGame() {
+    if (tutorial.promptUp()) return; // a prompt holds the day until it goes
     registry->resumeAllTransitions();
     isPaused = false;
     registry->resumeAllTimers();
@@ -478,9 +575,7 @@ bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
             if (f->getRequestedBurgerImgName() == iBurgerDesk->getCurrentBurger() && !f->isEating) {
                 db.setTutorialRan(1);
                 totalOrdered += 1;
-                f->eat(view(), [this] {
-                    afterMs(400, [this] { commonFunctions::showTutorial(tutorial, 8, state_.db()); });
-                });
+                f->eat(view(), [this] { promptLater(8, 400); });
                 iBurgerDesk->removeBurger();
             } else {
                 f->setEmotion("sweat");
@@ -549,19 +644,25 @@ void GameScene::beforeLeave(IFriend& f) {
 
 void GameScene::showPayment(float x, long long price, long long tip, int level) {
     auto& v = view();
+    // "THANKS" where the order balloon was, the money over the table below it: apart the whole
+    // time they show.
     if (level > 0) {
-        auto thanks = eng::newText(&v, "THANKS", x, 100, hoboFont, 16);
+        auto thanks = eng::newText(&v, "THANKS", x + 45, customerY() - 52, hoboFont, 16);
         thanks->embossed = true;
         thanks->color = eng::Color::rgb(214, 64, 40);
         thanks->rotation = -15;
+        thanks->name = "thanks";
         std::weak_ptr<eng::Text> weak = thanks;
-        registry->transition(thanks, {{eng::Prop::Alpha, 0}}, motion(500, 1000, [weak] {
+        registry->transition(thanks, {{eng::Prop::Alpha, 0}}, motion(400, 800, [weak] {
                                  if (auto t = weak.lock()) t->removeSelf();
                              }));
+        payments_.push_back({x, thanks});
     }
     auto money = eng::newGroup(&v);
     money->x = x;
-    money->y = 160;
+    money->y = customerY() + 45;
+    money->name = "payment";
+    payments_.push_back({x, money});
     auto paid = eng::newText(money.get(), "+ G$" + formatPrice(price), 0, 0, hoboFont, 20);
     paid->embossed = true;
     paid->color = eng::Color::rgb(30, 140, 40);
@@ -570,11 +671,28 @@ void GameScene::showPayment(float x, long long price, long long tip, int level) 
         tips->embossed = true;
         tips->color = eng::Color::rgb(30, 140, 40);
     }
-    floatText(money, 100, 1300, 500);
+    floatText(money, 40, 900, 300);
+}
+
+void GameScene::clearPaymentsAt(float x) {
+    std::vector<Payment> kept;
+    for (auto& p : payments_) {
+        auto o = p.text.lock();
+        if (!o || o->removed()) continue;
+        if (std::fabs(p.x - x) > 40) {
+            kept.push_back(p);
+            continue;
+        }
+        std::weak_ptr<eng::DisplayObject> weak = o;
+        registry->transition(o, {{eng::Prop::Alpha, 0}}, motion(150, 0, [weak] {
+                                 if (auto t = weak.lock()) t->removeSelf();
+                             }));
+    }
+    payments_ = std::move(kept);
 }
 
 void GameScene::afterLeave(IFriend& f) {
-    afterMs(300, [this] { commonFunctions::showTutorial(tutorial, 9, state_.db()); });
+    promptLater(9, 300);
     for (auto& s : seats)
         if (s.occupied.lock().get() == &f) s.occupied.reset();
     auto self = f.shared_from_this(); // keep it alive until its own callback has returned

@@ -3,6 +3,7 @@
 // the last one paying.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,24 @@ class GameScene : public eng::Scene {
 
     float deskY() const { return deskY_; }
     float chefTableY() const { return chefTableY_; }
+    // Where a customer's centre stands, above the counter.
+    float customerY() const;
+    static constexpr float kCustomerAboveTable = 139.5f;
+    // What a first-time prompt points at now (TutorialHost::targets).
+    std::vector<eng::Rect2> tutorialTargets(int n) const;
+    // A prompt of the day after ms of the day's own time, once no other prompt and no pause is up
+    // (a finished burger asks for 8, a departure for 9).
+    void promptLater(int n, double ms);
 
   private:
+    struct Payment {
+        float x;
+        std::weak_ptr<eng::DisplayObject> text;
+    };
+    void clearPaymentsAt(float x);
+    void showPromptWhenFree(int n);
+    bool deskHasFirstBurger() const;
+    IFriend* waitingFor(const std::string& food) const; // a seated customer whose order is food
     void buildTables();
     void drawBackground();
     void walkInTick();
@@ -89,6 +106,8 @@ class GameScene : public eng::Scene {
     float deskY_ = 0, chefTableY_ = 0;
     bool lidOpen_ = false;
     eng::TransitionHandle lidMove_;
+    std::set<int> pendingPrompts_;
+    std::vector<Payment> payments_;
 };
 
 } // namespace grubbly

@@ -6,6 +6,7 @@
 
 using namespace grubbly;
 using testsupport::Game;
+using testsupport::kFrame;
 using testsupport::onDevice;
 
 namespace {
@@ -97,9 +98,195 @@ TEST_P(FirstDay, TutorialChainServesAndPays) {
     EXPECT_EQ(g.satisfactionScore, 3);
 }
 
+namespace {
+
+eng::DisplayObject* promptPart(Game& h, const std::string& name) {
+    auto& mask = *h.day().tutorial.tutMask;
+    for (const auto& c : mask.children())
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+bool inside(const eng::Rect2& inner, const eng::Rect2& outer, float slack = 0.5f) {
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.w <= outer.x + outer.w + slack && inner.y + inner.h <= outer.y + outer.h + slack;
+}
+
+} // namespace
+
+// A new player taps anywhere, also on the wrong piece and on the edges of the right one: only the
+// piece a prompt asks for, taken by the desk, moves the chain on. Each prompt's touch area lies on
+// what it points at, its arrow ends at it and its box is whole on the screen, whatever its shape.
+TEST_P(FirstDay, TheFirstBurgerHoweverTheyTap) {
+    const Screen screen = GetParam();
+    Game h{onDevice(screen.w, screen.h, screen.model)};
+    auto& g = h.startDay();
+    auto& desk = *g.iBurgerDesk;
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 6000));
+    const eng::Engine& e = *h.engine;
+    const eng::Rect2 visible{e.screenOriginX(), e.screenOriginY(), e.actualContentWidth(),
+                             e.actualContentHeight()};
+    for (int n = 1; n <= 6; ++n) {
+        ASSERT_EQ(prompt(h), n);
+        const auto targets = g.tutorialTargets(n);
+        ASSERT_FALSE(targets.empty()) << n;
+        const eng::Rect2 hole = promptPart(h, "sensor")->contentBounds();
+        // The hole is where a touch reaches the piece asked for, and nothing else.
+        EXPECT_TRUE(inside(hole, targets[0])) << n;
+        EXPECT_GT(hole.w * hole.h, 400) << n;
+        const eng::Rect2 arrow = promptPart(h, "promptArrow")->contentBounds();
+        const eng::Rect2 near{hole.x - 30, hole.y - 30, hole.w + 60, hole.h + 60};
+        EXPECT_GT(eng::intersect(arrow, near).w, 0) << n << ": the arrow points elsewhere";
+        for (const auto& c : h.day().tutorial.tutMask->children())
+            if (c->name == "promptBox") {
+                EXPECT_TRUE(inside(c->contentBounds(), visible)) << n;
+            }
+        if (n == 1) {
+            // The second arrow stands beside the order's number, not on it.
+            ASSERT_EQ(targets.size(), 2u);
+            EXPECT_EQ(eng::intersect(promptPart(h, "numberArrow")->contentBounds(), targets[1]).w, 0);
+        }
+
+        // Taps all over the screen outside the hole (and "SKIP ALL"): nothing happens.
+        const int before = desk.stack().size() + static_cast<int>(desk.burger.size());
+        const eng::Rect2 skip = promptPart(h, "skipAll")->contentBounds();
+        for (float y = visible.y + 6; y < visible.y + visible.h; y += 37)
+            for (float x = visible.x + 6; x < visible.x + visible.w; x += 41)
+                if (!hole.contains(x, y) && !skip.contains(x, y)) h.tap(x, y, kFrame, 0);
+        h.run(kFrame);
+        ASSERT_EQ(prompt(h), n) << "moved on without the piece";
+        EXPECT_EQ(desk.stack().size() + static_cast<int>(desk.burger.size()), before);
+        // A tap just inside the hole's corner takes the piece and moves on.
+        h.tap(hole.x + 2, hole.y + 2);
+        EXPECT_EQ(prompt(h), n + 1) << n;
+        EXPECT_TRUE(g.isPaused);
+    }
+    EXPECT_EQ(desk.getCurrentBurger(), OrderGenerator::tutorialBurger().name());
+    // The burger goes where the dragging arrow shows.
+    const auto seven = g.tutorialTargets(7);
+    ASSERT_EQ(seven.size(), 2u);
+    const eng::Vec2 from{seven[0].x + seven[0].w / 2, seven[0].y + seven[0].h / 2};
+    const eng::Vec2 to{seven[1].x + seven[1].w / 2, seven[1].y + seven[1].h / 2};
+    h.drag(from.x, from.y, to.x, to.y);
+    EXPECT_FALSE(promptUp(h));
+    EXPECT_TRUE(h.db().isTutorialRan(1));
+    EXPECT_EQ(g.totalOrdered, 1);
+    // The soda too.
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 4000));
+    ASSERT_EQ(prompt(h), 8);
+    const auto eight = g.tutorialTargets(8);
+    ASSERT_EQ(eight.size(), 2u);
+    h.drag(eight[0].x + eight[0].w / 2, eight[0].y + eight[0].h / 2, eight[1].x + eight[1].w / 2,
+           eight[1].y + eight[1].h / 2);
+    EXPECT_TRUE(h.db().isTutorialRan(8));
+    // The customer pays and goes; the store is pointed at where it is.
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 6000));
+    ASSERT_EQ(prompt(h), 9);
+    EXPECT_TRUE(inside(promptPart(h, "sensor")->contentBounds(), g.storeBtn->contentBounds()));
+    h.tap(h.centreOf(*g.storeBtn));
+    h.run(400);
+    EXPECT_EQ(h.scene(), "enhance");
+    EXPECT_TRUE(h.db().isTutorialRan(9));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
-                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9},
-                                           Screen{1136, 640, "Desktop", 12}));
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12},
+                                           Screen{1024, 768, "Desktop", 9}, Screen{1024, 768, "iPad", 9},
+                                           // 20:9: the desk spreads over more than the content's width
+                                           Screen{1600, 720, "Desktop", 12}));
+
+namespace {
+
+// Shield panels on the day's screen: four belong to one prompt.
+int shieldPanels(Game& h) {
+    int n = 0;
+    std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+        if (o.removed()) return;
+        if (o.name == "shield") ++n;
+        if (auto* grp = dynamic_cast<const eng::Group*>(&o))
+            for (const auto& c : grp->children())
+                walk(*c);
+    };
+    walk(h.day().view());
+    return n;
+}
+
+} // namespace
+
+// A prompt that comes later (8 after a finished burger, 9 after a departure) waits on the day's
+// clock: never under the pause menu, never beside another prompt, and while one is up the day
+// stands still.
+TEST(DayScene, DelayedPromptsWaitForThePauseAndForEachOther) {
+    Game h{onDevice()};
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 6000));
+    auto first = g.seats[0].occupied.lock();
+    for (int n = 1; n <= 6; ++n)
+        h.tap(h.centreOf(*promptPart(h, "sensor")));
+    ASSERT_EQ(prompt(h), 7);
+    const auto seven = g.tutorialTargets(7);
+    h.drag(seven[0].x + seven[0].w / 2, seven[0].y + seven[0].h / 2, seven[1].x + 30, seven[1].y + 30);
+    ASSERT_TRUE(first->isEating);
+
+    bool broken = false;
+    auto watch = [&](double ms) {
+        for (double t = 0; t < ms; t += kFrame) {
+            h.run(kFrame);
+            if (promptUp(h) && !g.isPaused) broken = true; // a prompt over a running day
+            if (shieldPanels(h) > 4) broken = true;        // two prompts at once
+        }
+    };
+    // Someone else leaves while the burger is eaten: prompt 9 comes, and the eating stands still.
+    g.promptLater(9, 300);
+    watch(400);
+    ASSERT_EQ(prompt(h), 9);
+    watch(4000);
+    EXPECT_TRUE(first->isEating);
+    EXPECT_EQ(prompt(h), 9);
+    // The store as asked, and back: the day goes on, the burger is eaten, and prompt 8 waits for
+    // the pause menu opened just before it was due.
+    h.tap(h.centreOf(*g.storeBtn));
+    h.run(500);
+    ASSERT_EQ(h.scene(), "enhance");
+    h.backKey(500);
+    ASSERT_EQ(h.scene(), "game");
+    ASSERT_TRUE(h.runUntil([&] { return !first->isEating; }, 4000));
+    h.backKey(600);
+    ASSERT_EQ(h.overlay(), "gamePause");
+    watch(3000);
+    EXPECT_FALSE(promptUp(h));
+    h.tap(h.engine->contentWidth() / 2 + 65, h.engine->contentHeight() / 2); // resume
+    watch(1000);
+    EXPECT_EQ(prompt(h), 8);
+    EXPECT_FALSE(broken);
+}
+
+TEST(DayScene, TheSidePromptOnlyWhenASideIsWaitedFor) {
+    Game h{onDevice()};
+    for (int i = 1; i <= 12; ++i)
+        if (i != 8) h.db().setTutorialRan(i);
+    auto& g = h.startDay();
+    g.promptLater(8, 400); // nobody sits yet, so nobody waits for a side
+    h.run(1000);
+    EXPECT_FALSE(promptUp(h));
+    EXPECT_FALSE(g.isPaused);
+}
+
+// Between the day's end and the report, the store, the pause button and the back key do nothing.
+TEST(DayScene, TheHudIsOffOnceTheDayHasEnded) {
+    Game h{onDevice()};
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return h.state->dayEnded; }, 200000));
+    h.tap(h.centreOf(*g.storeBtn));
+    h.tap(h.centreOf(*g.pauseBtn));
+    h.backKey(20);
+    h.run(100);
+    EXPECT_EQ(h.scene(), "game");
+    EXPECT_EQ(h.overlay(), "");
+    ASSERT_TRUE(h.runUntil([&] { return h.scene() == "endOfDay"; }, 2000));
+}
 
 namespace {
 
