@@ -1,8 +1,9 @@
 // contact_sheet: renders every vector master under a folder onto labelled PNG sheets, so the whole
 // art set can be reviewed at a glance. Runs headless: no window, everything drawn to surfaces.
 //
-//   contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] SOURCE_DIR OUT_DIR
+//   contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] [--png] SOURCE_DIR OUT_DIR
 //
+// With --png it lays out the PNG files under the folder instead (screenshots), shrunk to the cell.
 // Writes OUT_DIR/sheet_01.png, sheet_02.png, ... Exit code 0 when every image rendered, 1 when
 // some failed (they are drawn as red cells and listed on stderr), 2 on bad arguments.
 #include <SDL.h>
@@ -28,6 +29,7 @@ struct Options {
     int cell = 200;
     int columns = 6;
     int rows = 5;
+    bool png = false;
     fs::path source;
     fs::path out;
 };
@@ -48,8 +50,10 @@ constexpr int kHeaderH = 36;
 
 void usage() {
     std::fprintf(
-        stderr, "usage: contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] SOURCE_DIR OUT_DIR\n"
-                "  renders every .svg under SOURCE_DIR (recursively) onto OUT_DIR/sheet_NN.png\n");
+        stderr,
+        "usage: contact_sheet [--font FILE] [--cell PX] [--columns N] [--rows N] [--png] SOURCE_DIR OUT_DIR\n"
+        "  renders every .svg (with --png: every .png) under SOURCE_DIR (recursively) onto\n"
+        "  OUT_DIR/sheet_NN.png\n");
 }
 
 bool parseInt(const char* s, int lo, int hi, int& out) {
@@ -73,6 +77,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             if (!parseInt(argv[++i], 1, 50, o.columns)) return false;
         } else if (a == "--rows" && hasValue) {
             if (!parseInt(argv[++i], 1, 50, o.rows)) return false;
+        } else if (a == "--png") {
+            o.png = true;
         } else if (a.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -95,7 +101,7 @@ fs::path labelBase(const fs::path& source) {
         if (q.filename() == "media") return q.parent_path();
         if (q == q.parent_path()) break;
     }
-    return p;
+    return p.parent_path(); // outside media the folder's own name heads the sheet
 }
 
 Uint32 rgb(const SDL_Surface* s, Uint8 r, Uint8 g, Uint8 b) {
@@ -204,6 +210,32 @@ Surface renderFitted(const fs::path& file, int cell, int& natW, int& natH, std::
     return sized;
 }
 
+// A picture file at its own size when it fits the cell, else shrunk (smoothly) to fit.
+Surface loadFitted(const fs::path& file, int cell, int& natW, int& natH, std::string& error) {
+    Surface loaded(IMG_Load(file.c_str()));
+    if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
+        error = loaded ? "empty image" : IMG_GetError();
+        return nullptr;
+    }
+    Surface natural(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!natural) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    natW = natural->w;
+    natH = natural->h;
+    const double fit = std::min(static_cast<double>(cell) / natW, static_cast<double>(cell) / natH);
+    if (fit >= 1.0) return natural;
+    const int w = std::max(1, static_cast<int>(std::lround(natW * fit)));
+    const int h = std::max(1, static_cast<int>(std::lround(natH * fit)));
+    Surface sized(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!sized || SDL_SoftStretchLinear(natural.get(), nullptr, sized.get(), nullptr) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return sized;
+}
+
 std::string sizeText(int w, int h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
@@ -224,7 +256,8 @@ int main(int argc, char** argv) {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(opt.source, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".svg") files.push_back(it->path());
+        if (it->is_regular_file() && it->path().extension() == (opt.png ? ".png" : ".svg"))
+            files.push_back(it->path());
     }
     if (ec) {
         std::fprintf(stderr, "contact_sheet: cannot read %s: %s\n", opt.source.c_str(), ec.message().c_str());
@@ -232,7 +265,8 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        std::fprintf(stderr, "contact_sheet: no .svg files under %s\n", opt.source.c_str());
+        std::fprintf(stderr, "contact_sheet: no %s files under %s\n", opt.png ? ".png" : ".svg",
+                     opt.source.c_str());
         return 1;
     }
     fs::create_directories(opt.out, ec);
@@ -289,7 +323,8 @@ int main(int argc, char** argv) {
 
             int natW = 0, natH = 0;
             std::string error;
-            Surface pic = renderFitted(file, opt.cell, natW, natH, error);
+            Surface pic = opt.png ? loadFitted(file, opt.cell, natW, natH, error)
+                                  : renderFitted(file, opt.cell, natW, natH, error);
             const int boxX = cx + kPad, boxY = cy + kPad;
             if (pic) {
                 const int px = boxX + (opt.cell - pic->w) / 2;
