@@ -63,16 +63,21 @@ int affordableCount(const std::optional<std::string>& type, dbManager& db, const
 void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
                      const Catalog& catalog, eng::Group& parent, float x, float y) {
     const int count = affordableCount(type, db, catalog);
-    if (count <= 0) return;
-    if (const auto* old = parent.get<std::weak_ptr<eng::Group>>("affordCount")) {
-        if (auto badge = old->lock(); badge && !badge->removed()) {
-            const int* shown = badge->get<int>("count");
-            if (shown && *shown == count) return;
-        }
+    std::shared_ptr<eng::Group> old;
+    if (const auto* weak = parent.get<std::weak_ptr<eng::Group>>("affordCount")) old = weak->lock();
+    if (old && old->removed()) old.reset();
+    if (old) {
+        const int* shown = old->get<int>("count");
+        if (shown && *shown == count) return;
+        // A badge shows what the cash buys now: an old figure, or one where nothing is left, goes.
+        old->removeSelf();
+        parent.set("affordCount", std::weak_ptr<eng::Group>());
     }
+    if (count <= 0) return;
     auto badge = eng::newGroup(&parent);
     badge->x = x;
     badge->y = y;
+    badge->name = "affordCount";
     auto dot = eng::newCircle(badge.get(), 0, 0, 10);
     dot->fill = eng::Color::rgb(230, 0, 0);
     auto label = eng::newText(badge.get(), std::to_string(count), 0, 0, hoboFont, 10);

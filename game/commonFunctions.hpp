@@ -46,7 +46,7 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
 std::shared_ptr<eng::Rect> newScreenVeil(eng::Engine& engine, eng::Group* parent, eng::Color fill);
 
 // Counts what the cash can buy (one type, or every store type when absent) and shows the red
-// badge on the parent at (x, y) when the count is new and positive.
+// badge on the parent at (x, y): a new count replaces the badge, none removes it.
 void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
                      const Catalog& catalog, eng::Group& parent, float x, float y);
 int affordableCount(const std::optional<std::string>& type, dbManager& db, const Catalog& catalog);

@@ -70,7 +70,9 @@ std::string chooseLanguage(const std::optional<std::string>& stored, const Devic
                            bool japanVersion) {
     std::string lang = stored ? *stored : device.localeIdentifier;
     if (japanVersion) return "ja";
-    if (device.platformName == "Android" || device.platformName == "Mac OS X") {
+    // Locale names carry the region everywhere but on iOS (which has its own rule below), the
+    // desktop included: there "ja_JP" is Japanese just as on Android.
+    if (device.platformName != "iPhone OS") {
         static const std::map<std::string, std::string, std::less<>> map = {
             {"ja_JP", "ja"}, {"zh_TW", "zh-Hant"}, {"zh_CN", "zh-Hans"}, {"in_ID", "id"}};
         auto it = map.find(lang);

@@ -20,6 +20,8 @@ class ConfirmBuyOverlay : public eng::Scene {
 
     // Parameters: ConfirmBuyParams.
     void create(const eng::SceneParams& params) override;
+    // Closes without a choice, as the close corner does.
+    void dismiss() { close(); }
 
     // The parts a player touches; tests press them at their real positions.
     std::shared_ptr<eng::Group> popup, actionButton, buyCoinButton, getFreeButton;

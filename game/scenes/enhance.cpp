@@ -99,6 +99,11 @@ void EnhanceScene::create(const eng::SceneParams&) {
     buildScreen();
     openPage("ingredient");
     scope().onBack = [this] {
+        // A pop-up open over the store closes first, as its close corner would.
+        if (auto* popup = dynamic_cast<ConfirmBuyOverlay*>(engine().scenes().overlay())) {
+            popup->dismiss();
+            return true;
+        }
         goBack();
         return true;
     };

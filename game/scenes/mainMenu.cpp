@@ -139,9 +139,12 @@ void MainMenuScene::buildSocial() {
     auto& v = view();
     const float x = 54 - 43.2f / 2;
     SessionState* s = &state_;
-    auto open = [&e](const std::string& link) {
-        // Nothing configured: nothing to open.
-        if (!link.empty()) e.platform().openURL(link);
+    auto open = [&e, s](const std::string& link) {
+        // Nothing configured: the player is told, rather than left tapping a dead button.
+        if (link.empty())
+            commonFunctions::showToast(e, s->i18n("linknotavailable"), true);
+        else
+            e.platform().openURL(link);
     };
     ButtonLook fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
     gameButton(e, &v, fb, x, 80, [this, s, open] {

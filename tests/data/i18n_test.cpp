@@ -47,7 +47,10 @@ TEST(Localisation, LanguageRules) {
         {std::nullopt, "Android", "zh_CN", "zh-Hans", false, "zh-Hans"},
         {std::nullopt, "Android", "in_ID", "id", false, "id"},
         {std::nullopt, "Mac OS X", "ja_JP", "en", false, "ja"},
-        {std::nullopt, "Win", "ja_JP", "en", false, "ja_JP"},
+        {std::nullopt, "Win", "ja_JP", "en", false, "ja"}, // the desktop too
+        {std::nullopt, "Linux", "ja_JP", "ja", false, "ja"},
+        {std::nullopt, "Linux", "zh_TW", "zh-Hant", false, "zh-Hant"},
+        {std::nullopt, "Linux", "de_DE", "de", false, "de_DE"},    // no entries of its own: English
         {"ko", "Android", "ja_JP", "ja", false, "ko"},             // the stored choice wins on Android
         {"ja_JP", "Android", "en_US", "en", false, "ja"},          // and is translated like a locale
         {"fr", "iPhone OS", "fr_FR", "zh-Hans", false, "zh-Hans"}, // iOS follows the interface language

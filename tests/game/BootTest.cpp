@@ -83,3 +83,15 @@ TEST(Boot, TwoGamesInOneProcessDoNotSeeEachOther) {
     EXPECT_TRUE(ja.day().isPaused);
     EXPECT_EQ(en.scene(), "dailyRewards");
 }
+
+// The desktop's locale names carry the region, as Android's do: a Japanese desktop plays in
+// Japanese, and its pictures with words follow.
+TEST(Boot, AJapaneseDesktopPlaysInJapanese) {
+    auto o = onDevice(1136, 640, "Desktop");
+    o.platform = "Linux";
+    o.locale = "ja_JP";
+    Game g(o);
+    EXPECT_EQ(g.state->i18n.language(), "ja");
+    EXPECT_EQ(g.state->i18n("newgame"), "ニューゲーム");
+    EXPECT_EQ(eng::AssetResolver::shared().language(), "ja");
+}

@@ -9,20 +9,32 @@ using namespace grubbly;
 using testsupport::Game;
 using testsupport::onDevice;
 
-TEST(Helpers, AffordableBadgeCountsAndStaysWhenUnchanged) {
+// The badge always shows what the cash buys now: a new figure replaces it, nothing removes it.
+TEST(Helpers, AffordableBadgeFollowsTheCash) {
     Game h{onDevice()};
     EXPECT_EQ(commonFunctions::affordableCount(std::nullopt, h.db(), h.catalog()), 22);
     auto parent = eng::newGroup(&h.engine->stage());
+    auto shown = [&] {
+        if (parent->numChildren() != 1) return -parent->numChildren();
+        const int* n = parent->child(0)->get<int>("count");
+        return n ? *n : -1;
+    };
     commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
-    ASSERT_EQ(parent->numChildren(), 1);
+    EXPECT_EQ(shown(), 22);
+    std::weak_ptr<eng::DisplayObject> first = parent->child(0);
     commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
-    EXPECT_EQ(parent->numChildren(), 1); // same number: nothing new
+    EXPECT_EQ(parent->child(0), first.lock()); // same number: nothing new
     h.db().saveTotalCash(-1);
     commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
-    EXPECT_EQ(parent->numChildren(), 1); // nothing affordable: the old badge stays
+    EXPECT_EQ(parent->numChildren(), 0); // nothing affordable: no badge
     h.db().saveTotalCash(100000);
     commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
-    EXPECT_EQ(parent->numChildren(), 2); // a new badge over the old one
+    const int all = commonFunctions::affordableCount(std::nullopt, h.db(), h.catalog());
+    EXPECT_GT(all, 22);
+    EXPECT_EQ(shown(), all);
+    h.db().saveTotalCash(4000);
+    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
+    EXPECT_EQ(shown(), 22); // one badge, the new figure
 }
 
 TEST(Helpers, ToastHidesOnItsOwnSchedule) {

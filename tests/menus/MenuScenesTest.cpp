@@ -1,6 +1,7 @@
 // The menus played through the real scenes on the headless engine.
 #include <gtest/gtest.h>
 
+#include "engine/platform/DesktopPlatform.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "game/scenes/endOfDay.hpp"
 #include "support/GameHarness.hpp"
@@ -270,6 +271,28 @@ TEST(MenuScenes, BackKeyOnTheMenuAsksAndYesQuits) {
     auto b = alert->buttonBounds(1);
     g.tap(b.x + b.w / 2, b.y + b.h / 2, 30, 30);
     EXPECT_TRUE(g.engine->quitRequested());
+}
+
+// The maker's pages: opened when configured; without a link the player is told so.
+TEST(MenuScenes, PageButtonsOpenTheirLinksOrSayTheyAreNotThere) {
+    testsupport::TempDir dir;
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
+    toOpenMenu(g);
+    auto& links = dynamic_cast<eng::DesktopPlatform&>(g.engine->platform());
+    for (const char* button : {"fbPage", "twitterPage"}) {
+        g.engine->toastLayer().removeAll();
+        ASSERT_TRUE(g.tapNamed(button));
+        EXPECT_TRUE(showsText(g.engine->toastLayer(), "This page is not available yet.")) << button;
+    }
+    EXPECT_TRUE(links.openedLinks().empty());
+    g.state->keys.FACEBOOK.PAGE = "https://example.invalid/grubbly";
+    g.state->keys.TWITTER.FOLLOW = "https://example.invalid/grubbly-news";
+    g.engine->toastLayer().removeAll();
+    g.tapNamed("fbPage");
+    g.tapNamed("twitterPage");
+    EXPECT_EQ(links.openedLinks(), (std::vector<std::string>{"https://example.invalid/grubbly",
+                                                             "https://example.invalid/grubbly-news"}));
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), 0);
 }
 
 TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {

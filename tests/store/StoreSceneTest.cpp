@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -247,6 +248,33 @@ TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
     EXPECT_FALSE(w.inUse("soda_2"));
 }
 
+// Each tab's badge says what the cash buys of its type now: after a purchase that leaves too
+// little for a tab, its badge goes.
+TEST(StoreScene, TabBadgesShowWhatTheCashBuysNow) {
+    World w;
+    w.db().saveTotalCash(4100);
+    w.go("enhance");
+    auto badges = [&] {
+        std::map<std::string, int> shown;
+        for (const auto& t : w.store()->scrollTab->tabs())
+            for (const auto& c : t.group->children())
+                if (c->name == "affordCount" && !c->removed()) shown[t.id] += *c->get<int>("count");
+        return shown;
+    };
+    auto expected = [&] {
+        std::map<std::string, int> want;
+        for (const auto& t : w.store()->scrollTab->tabs())
+            if (int n = commonFunctions::affordableCount(t.id, w.db(), w.catalog()); n > 0) want[t.id] = n;
+        return want;
+    };
+    EXPECT_EQ(badges(), expected());
+    EXPECT_GT(badges()["condiment"], 0);
+    w.choose("ingredient_8"); // the pickle, 3,500
+    ASSERT_EQ(w.db().getTotalCash(), 600);
+    EXPECT_EQ(badges(), expected());
+    EXPECT_EQ(badges().count("condiment"), 0u);
+}
+
 TEST(StoreScene, ExactCashAndFreeItems) {
     World w;
     // No shop item is free out of the box; make the first sundae free for this test.
@@ -292,6 +320,17 @@ TEST(StoreScene, ClosingWithoutAChoiceChangesNothing) {
     EXPECT_FALSE(w.owns("ingredient_8"));
     EXPECT_EQ(w.db().getTotalCash(), 4000);
     EXPECT_TRUE(w.state->handOver.empty());
+
+    // The back key with a pop-up open closes the pop-up first; the next one leaves the store.
+    w.tapCard("ingredient_8");
+    ASSERT_NE(w.confirm(), nullptr);
+    w.backKey(300);
+    EXPECT_EQ(w.confirm(), nullptr);
+    EXPECT_EQ(w.scene(), "enhance");
+    EXPECT_FALSE(w.owns("ingredient_8"));
+    EXPECT_TRUE(w.state->handOver.empty());
+    w.backKey(400);
+    EXPECT_NE(w.scene(), "enhance");
 }
 
 TEST(StoreScene, OperatingTimeAddsTenSecondsToTheNextDay) {
