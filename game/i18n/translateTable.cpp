@@ -331,6 +331,8 @@ const TranslationRow kRows[] = {
     {"dailybonusreward", "Daily Bonus", "デイリーボーナス"},
     {"todayyouget", "Today you get", "今日のごほうび"},
     {"comebacktomorrow", "Come back tomorrow for a bigger reward!", "明日も来ればもっといいごほうび！"},
+    {"streakcomplete", "Five days in a row! Tomorrow a new streak begins.",
+     "5日連続達成！明日からまた新しい連続ボーナス！"},
     {"taptocontinue", "Tap to continue", "タップしてつづける"},
     {"today", "Today", "今日"},
     {"tomorrow", "Tomorrow", "明日"},

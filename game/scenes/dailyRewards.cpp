@@ -1,6 +1,9 @@
 #include "game/scenes/dailyRewards.hpp"
 #include "game/SceneNames.hpp"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
@@ -21,6 +24,11 @@ std::shared_ptr<eng::Image> rewardPicture(eng::Group* parent, const nlohmann::js
                          static_cast<float>(w * f), static_cast<float>(h * f));
 }
 
+// A text no wider than maxWidth: shrunk as a whole when it would run past it.
+void fitWidth(eng::Text& t, float maxWidth) {
+    if (t.width() > maxWidth) t.xScale = t.yScale = maxWidth / t.width();
+}
+
 } // namespace
 
 void DailyRewardsScene::create(const eng::SceneParams&) {
@@ -35,7 +43,8 @@ void DailyRewardsScene::create(const eng::SceneParams&) {
 void DailyRewardsScene::build() {
     auto& e = engine();
     auto& v = view();
-    const float W = e.contentWidth(), H = e.contentHeight(), cx = W / 2;
+    const float W = e.contentWidth(), cx = W / 2, A = e.actualContentWidth();
+    const float top = e.screenOriginY(), bottom = e.screenOriginY() + e.actualContentHeight();
     const int n = grant_->day;
     const auto& record = grant_->record;
 
@@ -44,53 +53,98 @@ void DailyRewardsScene::build() {
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
     bg->bleed = true; // fills a window of any shape
-    auto title = eng::newText(&v, state_.i18n("dailybonusreward"), cx, 26, hoboFont, 25);
+    // The title at the top of the screen, "tap to continue" at its bottom; between them the
+    // window, the words and the boxes with their labels, spread evenly, none touching the next:
+    // the boxes are as large as the room left for them allows, on every shape and in every font.
+    auto title = eng::newText(&v, state_.i18n("dailybonusreward"), cx, 0, hoboFont, 25);
     title->embossed = true;
+    title->name = "title";
+    fitWidth(*title, A - 20);
+    title->y = top + 4 + title->height() / 2;
+    auto tap = eng::newText(&v, state_.i18n("taptocontinue"), cx, 0, hoboFont, 18);
+    tap->embossed = true;
+    tap->name = "tapToContinue";
+    fitWidth(*tap, A - 20);
+    tap->y = bottom - 4 - tap->height() / 2;
+
+    constexpr float kWindow = 0.88f, kWindowH = 124 * kWindow;
+    // After the fifth day the streak begins again: tomorrow is no bigger reward.
+    auto later =
+        eng::newText(&v, state_.i18n(n >= 5 ? "streakcomplete" : "comebacktomorrow"), cx, 0, hoboFont, 20);
+    later->embossed = true;
+    later->name = "comeback";
+    fitWidth(*later, A - 20);
+    std::vector<std::shared_ptr<eng::Text>> labels;
+    float labelH = 0;
+    for (int d = 1; d <= 5; ++d) {
+        auto label = eng::newText(
+            &v, rewardHelper::boxLabel(d, n, [this](const std::string& key) { return state_.i18n(key); }), 0,
+            0, hoboFont, 12);
+        label->name = "boxLabel" + std::to_string(d);
+        labelH = std::max(labelH, label->height());
+        labels.push_back(label);
+    }
+    constexpr float kGap = 6, kSpace = 3;
+    const float natural = 4 * kSmallBoxW + kBigBoxW + 4 * kGap;
+    const float from = title->y + title->height() / 2 + kSpace, to = tap->y - tap->height() / 2 - kSpace;
+    const float fixed = kWindowH + later->height() + labelH + 3 * kSpace;
+    const float k = std::clamp(std::min((A - 16) / natural, (to - from - fixed) / kBigBoxH), 0.5f, 0.9f);
+    const float spare = std::max(0.0f, to - from - fixed - kBigBoxH * k) / 4;
+    float y = from + spare;
+    const float windowY = y + kWindowH / 2;
+    y += kWindowH + kSpace + spare;
+    later->y = y + later->height() / 2;
+    y += later->height() + kSpace + spare;
+    const float boxY = y + kBigBoxH * k / 2;
+    y += kBigBoxH * k + kSpace;
+    const float labelY = y + labelH / 2;
 
     // Today's reward in the long window: picture left, words right.
-    auto window = eng::newImage(&v, "media/dailyRewards/long_window.png", 441, 124);
+    auto window = eng::newImage(&v, "media/dailyRewards/long_window.png", 441 * kWindow, kWindowH);
     window->x = cx;
-    window->y = 108;
-    auto picture = rewardPicture(&v, record, 1.0f);
-    picture->x = cx - 145;
+    window->y = windowY;
+    window->name = "window";
+    auto picture = rewardPicture(&v, record, kWindow);
+    picture->x = cx - 145 * kWindow;
     picture->y = window->y;
     std::string words = state_.i18n("todayyouget");
     if (record.contains("amount"))
         words += " G$ " + std::to_string(record["amount"].get<long long>());
     else
         words += " " + record.value("name", std::string());
-    auto says = eng::newText(&v, words, cx + 55, window->y, hoboFont, 18);
-    says->setWrapWidth(230);
+    auto says = eng::newText(&v, words, cx + 50 * kWindow, window->y, hoboFont, 18);
+    says->setWrapWidth(215);
     says->align = eng::TextAlign::Center;
     says->color = eng::Color::rgb(90, 50, 20);
 
-    auto later = eng::newText(&v, state_.i18n("comebacktomorrow"), cx, 186, hoboFont, 20);
-    later->embossed = true;
-
-    // The streak: four small boxes 77 points apart, the big fifth at the right.
-    const float boxY = 236;
+    // The streak: four small boxes and the big fifth, side by side.
+    float x = cx - natural * k / 2;
     std::shared_ptr<eng::Image> todayPicture;
     for (int d = 1; d <= 5; ++d) {
         const bool big = d == 5;
-        const float x = big ? cx + 162 : cx - 190 + 77.0f * static_cast<float>(d - 1);
+        const float bw = (big ? kBigBoxW : kSmallBoxW) * k, bh = (big ? kBigBoxH : kSmallBoxH) * k;
+        const float bx = x + bw / 2;
+        x += bw + kGap * k;
         const bool has = grant_->list.is_array() && static_cast<int>(grant_->list.size()) >= d;
         const char* img =
             big ? (has ? "media/dailyRewards/big_box.png" : "media/dailyRewards/big_boxpresent.png")
                 : (has ? "media/dailyRewards/small_box.png" : "media/dailyRewards/small_boxpresent.png");
-        auto box = eng::newImage(&v, img, big ? kBigBoxW : kSmallBoxW, big ? kBigBoxH : kSmallBoxH);
-        box->x = x;
+        auto box = eng::newImage(&v, img, bw, bh);
+        box->x = bx;
         box->y = boxY;
+        box->name = "box" + std::to_string(d);
         if (has) {
-            auto pic = rewardPicture(&v, grant_->list[static_cast<size_t>(d - 1)], big ? 1.0f : 0.5f);
-            pic->x = x;
+            auto pic = rewardPicture(&v, grant_->list[static_cast<size_t>(d - 1)], (big ? 1.0f : 0.5f) * k);
+            pic->x = bx;
             pic->y = boxY;
             if (d == n) todayPicture = pic;
         }
-        auto label = eng::newText(
-            &v, rewardHelper::boxLabel(d, n, [this](const std::string& k) { return state_.i18n(k); }), x,
-            boxY + 49, hoboFont, 12);
-        label->color = has ? eng::Color::rgb(0, 0, 0) : eng::Color::rgb(255, 255, 255);
-        label->name = "boxLabel" + std::to_string(d);
+        auto& label = *labels[static_cast<size_t>(d - 1)];
+        label.x = bx;
+        label.y = labelY;
+        label.color = has ? eng::Color::rgb(0, 0, 0) : eng::Color::rgb(255, 255, 255);
+        fitWidth(label, bw);
+        label.toFront();
     }
 
     // Today's present opens after a second, with the chime.
@@ -113,9 +167,6 @@ void DailyRewardsScene::build() {
                                             en->transitions().to(p, {{eng::Prop::Alpha, 0}}, {400});
                                     }));
     }
-
-    auto tap = eng::newText(&v, state_.i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
-    tap->embossed = true;
 
     // Anywhere continues.
     auto area = eng::newRect(&v, e.screenOriginX() + e.actualContentWidth() / 2,

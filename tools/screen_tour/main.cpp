@@ -1,11 +1,13 @@
 // screen_tour: plays through every scene and overlay of the game headless, on each screen shape
 // and in English and Japanese, and writes a picture of each, for review on a contact sheet.
 //
-//   screen_tour OUT_DIR
+//   screen_tour OUT_DIR [RUN...]
 //
+// RUN names the runs to make (e.g. 480x320-en iPad-ja); all of them when none is given.
 // Writes OUT_DIR/<shape>-<language>/NN_<what>.png. Each shape and language is a fresh game on a
 // fresh data folder, with a fixed clock and seed, so the pictures change only when the game does.
 // Exit code 0 when every picture was written, 1 otherwise, 2 on bad arguments.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -228,15 +230,18 @@ class Tour {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screen_tour OUT_DIR\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: screen_tour OUT_DIR [RUN...]\n");
         return 2;
     }
     const fs::path out = argv[1];
+    const std::vector<std::string> only(argv + 2, argv + argc);
     int failures = 0;
     for (const Shape& shape : kShapes) {
         for (const char* locale : {"en_US", "ja_JP"}) {
-            const fs::path dir = out / (std::string(shape.name) + "-" + std::string(locale).substr(0, 2));
+            const std::string run = std::string(shape.name) + "-" + std::string(locale).substr(0, 2);
+            if (!only.empty() && std::find(only.begin(), only.end(), run) == only.end()) continue;
+            const fs::path dir = out / run;
             std::error_code ec;
             fs::remove_all(dir, ec);
             fs::create_directories(dir, ec);

@@ -1,0 +1,122 @@
+// What a player sees on every screen shape, in English and Japanese, measured with the real
+// fonts: nothing cut off, nothing on top of the next thing, the bars at the screen's edges.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/helpers/rewardHelper.hpp"
+#include "support/GameHarness.hpp"
+
+using testsupport::Game;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int w, h;
+    const char* model;
+    const char* platform;
+};
+
+const Shape kShapes[] = {
+    {"480x320", 960, 640, "iPhone4,1", "iPhone OS"}, {"568x320", 1136, 640, "Desktop", "Linux"},
+    {"1024x768", 1024, 768, "Desktop", "Linux"},     {"iPad", 1024, 768, "iPad", "iPhone OS"},
+    {"1600x720", 1600, 720, "Desktop", "Linux"},
+};
+
+testsupport::GameOptions on(const Shape& s, const char* locale) {
+    testsupport::GameOptions o;
+    o.pixelWidth = s.w;
+    o.pixelHeight = s.h;
+    o.model = s.model;
+    o.platform = s.platform;
+    o.locale = locale;
+    o.now = testsupport::localNoon(2026, 6, 1);
+    o.draw = true;
+    return o;
+}
+
+eng::Rect2 visible(const Game& g) {
+    const eng::Engine& e = *g.engine;
+    return {e.screenOriginX(), e.screenOriginY(), e.actualContentWidth(), e.actualContentHeight()};
+}
+
+bool within(const eng::Rect2& inner, const eng::Rect2& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.w <= outer.x + outer.w + 0.5f && inner.y + inner.h <= outer.y + outer.h + 0.5f;
+}
+
+float bottomOf(const eng::Rect2& r) {
+    return r.y + r.h;
+}
+
+eng::Rect2 boundsOf(Game& g, const std::string& name) {
+    auto* o = g.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o ? o->contentBounds() : eng::Rect2{};
+}
+
+struct Play {
+    const Shape& shape;
+    const char* locale;
+    std::string label() const { return std::string(shape.name) + " " + locale; }
+};
+
+std::vector<Play> everyRun() {
+    std::vector<Play> runs;
+    for (const Shape& s : kShapes)
+        for (const char* l : {"en_US", "ja_JP"})
+            runs.push_back({s, l});
+    return runs;
+}
+
+// Streak day 1 on a first start; then four earlier consecutive days, the last one yesterday, so
+// the screen built again shows day 5.
+void checkRewardScreen(Game& g, const std::string& at) {
+    const eng::Rect2 screen = visible(g);
+    std::vector<eng::Rect2> boxes;
+    for (int d = 1; d <= 5; ++d)
+        boxes.push_back(boundsOf(g, "box" + std::to_string(d)));
+    for (size_t i = 0; i + 1 < boxes.size(); ++i)
+        EXPECT_LE(boxes[i].x + boxes[i].w, boxes[i + 1].x + 0.5f)
+            << at << ": boxes " << i + 1 << " and " << i + 2;
+    float boxesTop = 1e9f, labelsBottom = 0;
+    for (int d = 1; d <= 5; ++d) {
+        boxesTop = std::min(boxesTop, boxes[static_cast<size_t>(d - 1)].y);
+        const eng::Rect2 label = boundsOf(g, "boxLabel" + std::to_string(d));
+        labelsBottom = std::max(labelsBottom, bottomOf(label));
+        EXPECT_LE(label.w, boxes[static_cast<size_t>(d - 1)].w + 0.5f) << at << ": label " << d;
+    }
+    const eng::Rect2 window = boundsOf(g, "window"), later = boundsOf(g, "comeback"),
+                     tap = boundsOf(g, "tapToContinue"), title = boundsOf(g, "title");
+    EXPECT_LT(bottomOf(title), window.y) << at;
+    EXPECT_LT(bottomOf(window), later.y) << at;
+    EXPECT_LE(bottomOf(later) + 2, boxesTop) << at << ": the words touch the boxes";
+    EXPECT_LE(labelsBottom + 2, tap.y) << at;
+    for (const auto& r : {title, window, later, tap, boxes.front(), boxes.back()})
+        EXPECT_TRUE(within(r, screen)) << at;
+    EXPECT_GE(bottomOf(screen) - bottomOf(tap), 2) << at << ": \"tap to continue\" on the edge";
+}
+
+} // namespace
+
+TEST(ScreenLayout, DailyRewardOnEveryShape) {
+    for (const Play& run : everyRun()) {
+        Game g(on(run.shape, run.locale));
+        g.run(1600);
+        ASSERT_EQ(g.scene(), "dailyRewards");
+        checkRewardScreen(g, run.label() + " day 1");
+        EXPECT_EQ(dynamic_cast<eng::Text*>(g.find("comeback"))->text(), g.state->i18n("comebacktomorrow"));
+
+        for (int d = 1; d <= 4; ++d)
+            grubbly::rewardHelper::claimDailyReward(g.db(), g.catalog(), {2020, 1, d}, {});
+        const auto now = static_cast<std::time_t>(g.engine->clock().epochSeconds());
+        g.db().setLastRun(grubbly::rewardHelper::localDate(now - 86400));
+        g.go("mainMenu", nullptr, 100);
+        g.go("dailyRewards", nullptr, 1600);
+        checkRewardScreen(g, run.label() + " day 5");
+        // Tomorrow starts again at day 1: no promise of a bigger reward.
+        EXPECT_EQ(dynamic_cast<eng::Text*>(g.find("comeback"))->text(), g.state->i18n("streakcomplete"));
+    }
+}
