@@ -4,14 +4,21 @@
 #include "game/config/format.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/fitText.hpp"
 
 namespace grubbly {
+
+namespace {
+// Inside the frame's border, whatever the text.
+constexpr float kInset = 9;
+const eng::Color kGreyCard = eng::Color::rgb(225, 225, 225), kInUseCard = eng::Color::rgb(214, 238, 196);
+} // namespace
 
 ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap, const Translator& i18n)
     : item(std::move(entry)), tapCallback(std::move(tap)) {
     view = eng::newGroup();
-    auto bg = eng::newRect(view.get(), 0, 0, 90, 77);
-    bg->fill = eng::Color::rgb(225, 225, 225);
+    background = eng::newRect(view.get(), 0, 0, 90, 77);
+    background->fill = kGreyCard;
 
     const CatalogEntry& e = *item;
     const float s = storeRules::pictureScale(e.type, e.width, e.height);
@@ -23,18 +30,37 @@ ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap, const Transla
     auto frame = eng::newImage(view.get(), "media/store/ui/itemwindowframe.png", kWidth, kHeight);
     (void)frame;
 
+    // The price (or the unlock condition) in the top right corner, inside the border.
     const std::string label = e.unlockMethod == "login" ? i18n("login") : "G$" + formatPrice(e.unlockPrice);
+    // On a light tag, so it reads over a busy picture.
+    priceTag = eng::newRect(view.get(), 0, 0, 10, 10);
+    priceTag->fill = eng::Color::rgb(255, 255, 255, 190);
+    priceTag->cornerRadius = 3;
     priceText = eng::newText(view.get(), label, 0, 0, hoboFont, 10);
-    priceText->embossed = true;
     priceText->anchorX = 1;
     priceText->anchorY = 0;
-    priceText->x = kWidth / 2 - 6;
-    priceText->y = -kHeight / 2 + 4;
+    priceText->x = kWidth / 2 - kInset;
+    priceText->y = -kHeight / 2 + kInset - 2;
+    fitWidth(*priceText, kWidth - 2 * kInset);
+    const eng::Rect2 pb = priceText->contentBounds();
+    priceTag->w = pb.w + 4;
+    priceTag->h = pb.h;
+    priceTag->x = pb.x + pb.w / 2;
+    priceTag->y = pb.y + pb.h / 2;
 
     inUseTick = eng::newImage(view.get(), "media/store/ui/tick.png", 19, 16);
     inUseTick->x = kWidth / 2 - 14;
     inUseTick->y = kHeight / 2 - 12;
     inUseTick->isVisible = false;
+
+    // Owned: says whether it is in use, in the bottom left corner.
+    ownedText = eng::newText(view.get(), "", 0, 0, hoboFont, 9);
+    ownedText->anchorX = 0;
+    ownedText->anchorY = 1;
+    ownedText->x = -kWidth / 2 + kInset;
+    ownedText->y = kHeight / 2 - kInset + 2;
+    inUseLabel_ = i18n("inuse");
+    ownedLabel_ = i18n("owned");
 
     setState(storeRules::firstState(e));
 
@@ -54,6 +80,10 @@ void ICard::setState(CardState state) {
         img.reset();
     };
     currentState = state;
+    // Four looks that tell apart at a glance: for sale (price and ribbon), locked (padlock and
+    // condition), owned (grey card, "owned") and in use (green card, tick, "in use").
+    background->fill = state == CardState::inUse ? kInUseCard : kGreyCard;
+    ownedText->isVisible = state == CardState::inUse || state == CardState::notUse;
     if (state == CardState::price) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(0, 0, 0);
@@ -70,21 +100,28 @@ void ICard::setState(CardState state) {
         inUseTick->isVisible = false;
         drop(buyBanner);
         if (!lock) lock = eng::newImage(view.get(), "media/store/ui/padlock.png", 106.8f, 63.75f);
-        priceText->toFront(); // the unlock condition reads over the padlock
+        priceTag->toFront(); // the unlock condition reads over the padlock
+        priceText->toFront();
     } else if (state == CardState::notUse) {
         priceText->alpha = 0;
         inUseTick->isVisible = false;
+        ownedText->setText(ownedLabel_);
+        ownedText->color = eng::Color::rgb(90, 90, 90);
         drop(buyBanner);
         drop(lock);
         item->inUse = false;
     } else if (state == CardState::inUse) {
         priceText->alpha = 1;
-        priceText->color = eng::Color::rgb(70, 70, 70);
+        priceText->color = eng::Color::rgb(80, 80, 80);
         inUseTick->isVisible = true;
+        ownedText->setText(inUseLabel_);
+        ownedText->color = eng::Color::rgb(40, 120, 40);
         drop(buyBanner);
         drop(lock);
         item->inUse = true;
     }
+    fitWidth(*ownedText, kWidth - 2 * kInset - 20); // clear of the tick
+    priceTag->alpha = priceText->alpha;
 }
 
 void ICard::setInUse(bool inUse, dbManager& db) {

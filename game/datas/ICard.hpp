@@ -31,13 +31,15 @@ class ICard {
     CardState currentState = CardState::price;
     std::shared_ptr<CatalogEntry> item;
     TapCallback tapCallback;
-    std::shared_ptr<eng::Text> priceText;
+    std::shared_ptr<eng::Rect> background, priceTag;
+    std::shared_ptr<eng::Text> priceText, ownedText;
     std::shared_ptr<eng::Image> picture, inUseTick, buyBanner, lock;
 
     static constexpr float kWidth = 97, kHeight = 83;
 
   private:
     int tapListener_ = 0;
+    std::string inUseLabel_, ownedLabel_;
 };
 
 } // namespace grubbly

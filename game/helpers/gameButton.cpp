@@ -1,6 +1,14 @@
 #include "game/helpers/gameButton.hpp"
 
+#include <cmath>
+
+#include "game/helpers/fitText.hpp"
+
 namespace grubbly {
+
+namespace {
+constexpr float kLabelMargin = 5;
+}
 
 std::shared_ptr<eng::Button> gameButton(eng::Engine& engine, eng::Group* parent, const ButtonLook& look,
                                         float x, float y, std::function<void()> onRelease) {
@@ -20,7 +28,11 @@ std::shared_ptr<eng::Button> gameButton(eng::Engine& engine, eng::Group* parent,
     auto b = eng::Button::create(engine, std::move(o), parent);
     // The game's labels sit as its plain texts do: a raster wider than the measured text keeps
     // its left edge rather than being centred on it.
-    if (eng::Text* label = b->labelText()) label->align = eng::TextAlign::Left;
+    if (eng::Text* label = b->labelText()) {
+        label->align = eng::TextAlign::Left;
+        // Never past the button's ends, nor over an icon on the side the label is moved away from.
+        if (look.width > 0) fitWidth(*label, look.width - 2 * std::fabs(look.labelX) - 2 * kLabelMargin);
+    }
     b->x = x;
     b->y = y;
     return b;

@@ -355,6 +355,8 @@ const TranslationRow kRows[] = {
     {"callingallfriends", "Calling all your friends...", "友だちを呼んでいます..."},
     {"success", "Success!", "成功！"},
     {"loginfailed", "Login failed. Please try again.", "ログインに失敗しました。もう一度お試しください。"},
+    {"inuse", "In use", "使用中"},
+    {"owned", "Owned", "所持"},
     {"linknotavailable", "This page is not available yet.", "このページはまだ準備中です。"},
     {"loading", "Loading...", "読み込み中..."},
     {"posttofacebook", "Post to Facebook", "Facebookに投稿"},

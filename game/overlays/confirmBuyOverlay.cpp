@@ -6,9 +6,11 @@
 #include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
+#include "game/config/format.hpp"
 #include "game/datas/inventory.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/datatables/catalog.hpp"
+#include "game/helpers/fitText.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -16,7 +18,10 @@ namespace grubbly {
 
 namespace {
 constexpr float kPopW = 327, kPopH = 213;
-}
+// The description's box in the right half, inside the border; the coin pills at the row's ends.
+constexpr float kDescX = 78, kDescW = 140, kDescH = 120;
+constexpr float kCoinW = 88, kCoinH = 25, kCoinX = 98;
+} // namespace
 
 void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     auto& e = engine();
@@ -51,10 +56,16 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     if (!it.name.empty()) {
         auto name = eng::newText(popup.get(), it.name, 0, -kPopH / 2 + 28, hoboFont, 18);
         name->color = eng::Color::rgb(0, 0, 0);
+        name->name = "itemName";
+        fitWidth(*name, kPopW - 110); // clear of the close corner
         if (it.desc && !it.desc->empty()) {
-            auto desc = eng::newText(popup.get(), *it.desc, 80, -10, "system", 15);
-            desc->setWrapWidth(150);
+            // In the right half, inside the pop-up's border and above the buttons.
+            auto desc = eng::newText(popup.get(), *it.desc, kDescX, -10, "system", 15);
+            desc->setWrapWidth(kDescW);
+            desc->align = eng::TextAlign::Center;
             desc->color = eng::Color::rgb(110, 110, 110);
+            desc->name = "itemDesc";
+            if (desc->height() > kDescH) desc->xScale = desc->yScale = kDescH / desc->height();
         }
     }
 
@@ -90,27 +101,35 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
                         true};
         actionButton = gameButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
     } else {
+        // Short of money: the price between the two ways to more coins, each icon inside its pill.
+        auto price = eng::newText(popup.get(), "G$" + formatPrice(it.unlockPrice), 0, by, hoboFont, 15);
+        price->color = eng::Color::rgb(170, 40, 30);
+        price->name = "shortPrice";
+        fitWidth(*price, 2 * (kCoinX - kCoinW / 2) - 8);
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
                               CoinChoice which) {
+            const float icH = kCoinH - 6, icW = iw * icH / ih;
             ButtonLook opts{"media/store/ui/coinsarea.png",
                             "",
-                            73,
-                            25,
+                            kCoinW,
+                            kCoinH,
                             label,
                             hoboFont,
                             11,
                             eng::Color::rgb(255, 240, 150),
                             eng::Color::rgb(255, 255, 255),
                             false,
-                            8}; // the label clear of the icon
+                            icW / 2 + 1}; // the label clear of the icon
             auto b = gameButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
-            auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
-            ic->x = -30;
+            auto ic = eng::newImage(b.get(), icon, icW, icH);
+            ic->x = -kCoinW / 2 + 4 + icW / 2;
+            ic->name = "coinIcon";
             return b;
         };
-        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, CoinChoice::buyCoin);
+        buyCoinButton =
+            coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -kCoinX, CoinChoice::buyCoin);
         getFreeButton =
-            coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, CoinChoice::freeCoin);
+            coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, kCoinX, CoinChoice::freeCoin);
     }
 }
 

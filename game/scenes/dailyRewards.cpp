@@ -8,6 +8,7 @@
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
+#include "game/helpers/fitText.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -22,11 +23,6 @@ std::shared_ptr<eng::Image> rewardPicture(eng::Group* parent, const nlohmann::js
     const double f = rewardHelper::pictureFit(w, h) * scale;
     return eng::newImage(parent, record.value("image", std::string("media/store/coin1.png")),
                          static_cast<float>(w * f), static_cast<float>(h * f));
-}
-
-// A text no wider than maxWidth: shrunk as a whole when it would run past it.
-void fitWidth(eng::Text& t, float maxWidth) {
-    if (t.width() > maxWidth) t.xScale = t.yScale = maxWidth / t.width();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
+#include "game/helpers/fitText.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
@@ -23,6 +24,7 @@ namespace grubbly {
 namespace {
 
 constexpr float kPageWidth = 320, kPageHeight = 196;
+constexpr float kBarHeight = 52, kFloorHeight = 40;
 constexpr float kCellDx = 100, kCellDy = 90;
 constexpr int kCardsPerPage = 6;
 constexpr double kTutorialDelayMs = 400;
@@ -114,30 +116,45 @@ void EnhanceScene::buildScreen() {
     auto& v = view();
     const float H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
+    const float top = e.screenOriginY(), bottom = e.screenOriginY() + e.actualContentHeight();
     gridCx_ = left + 130 + (right - left - 130) / 2;
     gridCy_ = H / 2 + 35; // the second row's middle card is where the first store prompt points
 
-    auto bg = eng::newImage(&v, "media/store/ui/store_bg.png", std::max(568.f, e.actualContentWidth()),
-                            std::max(320.f, e.actualContentHeight()));
-    bg->x = e.contentWidth() / 2;
-    bg->y = H / 2;
-    bg->bleed = true; // fills a window of any shape
+    // The wall fills the screen (and a window of any shape); the red bar stays at the screen's
+    // top and the wooden floor at its bottom, however tall the screen.
+    auto bg =
+        eng::newImage(&v, "media/store/ui/store_wall.png", e.actualContentWidth(), e.actualContentHeight());
+    bg->x = left + e.actualContentWidth() / 2;
+    bg->y = top + e.actualContentHeight() / 2;
+    bg->bleed = true;
+    const eng::Color outline = eng::Color::rgb(59, 35, 20);
+    auto band = [&](float y0, float y1, eng::Color fill, const char* name) {
+        // Wider than the screen, so only its edge towards the middle shows an outline.
+        auto r = eng::newRect(&v, (left + right) / 2, (y0 + y1) / 2, right - left + 8, y1 - y0);
+        r->fill = fill;
+        r->stroke = outline;
+        r->strokeWidth = 2;
+        r->name = name;
+    };
+    band(top - 4, top + kBarHeight, eng::Color::rgb(226, 65, 47), "topBar");
+    band(bottom - kFloorHeight, bottom + 4, eng::Color::rgb(185, 119, 62), "floor");
 
     sliderLayer_ = eng::newGroup(&v);
 
-    title = eng::newText(&v, "", (left + 55 + right - 140) / 2, 26, hoboFont, 20);
+    title = eng::newText(&v, "", (left + 55 + right - 140) / 2, top + 26, hoboFont, 20);
     title->color = eng::Color::rgb(250, 204, 46);
     title->embossed = true;
+    title->name = "title";
 
     auto bank = eng::newImage(&v, "media/store/ui/bank.png", 130, 30);
     bank->x = right - 70;
-    bank->y = 26;
-    cashText = eng::newText(&v, "", right - 16, 26, hoboFont, 15);
+    bank->y = top + 26;
+    cashText = eng::newText(&v, "", right - 16, top + 26, hoboFont, 15);
     cashText->anchorX = 1;
     cashText->color = eng::Color::rgb(255, 255, 255);
 
     ButtonLook back{"media/store/ui/back.png", "", 50, 42};
-    backButton = gameButton(e, &v, back, left + 28, 25, [this] { goBack(); });
+    backButton = gameButton(e, &v, back, left + 28, top + 25, [this] { goBack(); });
 
     auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
                           std::function<void()> act) {
@@ -151,7 +168,7 @@ void EnhanceScene::buildScreen() {
                         eng::Color::rgb(255, 255, 255),
                         eng::Color::rgb(250, 204, 46),
                         true};
-        auto b = gameButton(e, &v, opts, left + 92, y, std::move(act));
+        auto b = gameButton(e, &v, opts, left + 92, top + y, std::move(act));
         auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
         ic->x = -58;
         return b;
@@ -198,9 +215,10 @@ void EnhanceScene::openPage(const std::string& id) {
         return;
     }
     if (id == "free") {
-        title->setText(state_.i18n("freecoins"));
+        setTitle(state_.i18n("freecoins"));
         buildFreePage();
         currentPage = id;
+        showPageArrows();
         return;
     }
     const CatalogTable* table = state_.items().table(id);
@@ -211,9 +229,22 @@ void EnhanceScene::openPage(const std::string& id) {
     auto& db = state_.db();
     // Every type listed on the tab, cheapest first.
     storeRules::Entries entries = dataMapper::getItemsByTypeSortByPrice(db, state_.items(), id);
-    title->setText(table->name);
+    setTitle(table->name);
     buildPages(entries);
     currentPage = id;
+    showPageArrows();
+}
+
+void EnhanceScene::setTitle(const std::string& text) {
+    auto& e = engine();
+    title->setText(text);
+    fitWidth(*title, e.actualContentWidth() - 195); // between the back button and the bank
+}
+
+void EnhanceScene::showPageArrows() {
+    // One page has nowhere to turn to.
+    const bool pages = slider && slider->pageCount() > 1;
+    leftArrow->isVisible = rightArrow->isVisible = pages;
 }
 
 void EnhanceScene::buildPages(const storeRules::Entries& entries) {

@@ -50,6 +50,8 @@ class EnhanceScene : public eng::Scene {
 
   private:
     void buildScreen();
+    void setTitle(const std::string& text);
+    void showPageArrows();
     void buildPages(const storeRules::Entries& entries);
     void buildFreePage();
     void onCardTap(ICard& card);

@@ -13,10 +13,11 @@ constexpr float kBadgeInset = 5;
 ScrollTab::ScrollTab(eng::Engine& engine, ScrollTabParams params, eng::Group* parent)
     : engine_(engine), params_(std::move(params)) {
     eng::ScrollViewOptions o;
+    // Under the coin buttons, down to the screen's bottom on a screen of any height.
     o.left = engine.screenOriginX();
-    o.top = 125;
+    o.top = engine.screenOriginY() + 125;
     o.width = params_.width;
-    o.height = engine.contentHeight() - 125;
+    o.height = engine.actualContentHeight() - 125;
     o.scrollHeight = kTabHeight * static_cast<float>(params_.buttons.size()) + 20;
     o.hideBackground = true;
     o.hideScrollBar = true;

@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/SceneParams.hpp"
+#include "game/config/format.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/helpers/rewardHelper.hpp"
+#include "game/overlays/confirmBuyOverlay.hpp"
+#include "game/scenes/enhance.hpp"
 #include "support/GameHarness.hpp"
 
 using testsupport::Game;
@@ -118,5 +123,83 @@ TEST(ScreenLayout, DailyRewardOnEveryShape) {
         checkRewardScreen(g, run.label() + " day 5");
         // Tomorrow starts again at day 1: no promise of a bigger reward.
         EXPECT_EQ(dynamic_cast<eng::Text*>(g.find("comeback"))->text(), g.state->i18n("streakcomplete"));
+    }
+}
+
+// Every card's price or condition and its "owned" or "in use" line sit inside the card's border,
+// every pop-up's texts inside the pop-up, and a pill's icon inside its pill; in use and owned
+// look different.
+TEST(ScreenLayout, StoreTextsStayInsideTheirFrames) {
+    for (const Play& run : everyRun()) {
+        if (std::string(run.shape.name) != "480x320" && std::string(run.shape.name) != "568x320") continue;
+        Game g(on(run.shape, run.locale));
+        g.db().saveTotalCash(4000);
+        g.db().addItem("soda_2", "soda"); // owned, not in use
+        g.go("enhance", nullptr, 400);
+        auto* store = g.current<grubbly::EnhanceScene>();
+        ASSERT_NE(store, nullptr);
+        for (const auto& tab : g.catalog().itemtypes()) {
+            store->openPage(tab.id);
+            for (const auto& card : store->cards) {
+                const eng::Rect2 c = card->view->contentBounds();
+                const eng::Rect2 inner{c.x + 6, c.y + 6, c.w - 12, c.h - 12};
+                const std::string at = run.label() + " " + card->item->itemId;
+                if (card->priceText->alpha > 0) {
+                    EXPECT_TRUE(within(card->priceText->contentBounds(), inner)) << at;
+                }
+                if (card->ownedText->isVisible) {
+                    EXPECT_TRUE(within(card->ownedText->contentBounds(), inner)) << at;
+                }
+            }
+        }
+        store->openPage("soda");
+        auto* inUse = store->findCard("soda_1");
+        auto* owned = store->findCard("soda_2");
+        ASSERT_TRUE(inUse && owned);
+        EXPECT_EQ(inUse->currentState, grubbly::CardState::inUse);
+        EXPECT_EQ(owned->currentState, grubbly::CardState::notUse);
+        EXPECT_NE(inUse->ownedText->text(), owned->ownedText->text());
+        EXPECT_NE(inUse->background->fill.g, owned->background->fill.g);
+
+        // Every pop-up of every item: its texts inside it; short of money, the price and the
+        // pills' icons inside the pills.
+        int pillParts = 0;
+        for (const auto& tab : g.catalog().itemtypes())
+            for (const auto& item : g.catalog().table(tab.id)->list) {
+                for (bool enough : {true, false}) {
+                    eng::SceneOptions o{"", 0, grubbly::ConfirmBuyParams{item->itemId, enough}.toParams(),
+                                        true};
+                    g.engine->scenes().showOverlay("confirmBuyOverlay", o);
+                    g.run(20);
+                    auto* pop = g.overlayScene<grubbly::ConfirmBuyOverlay>();
+                    ASSERT_NE(pop, nullptr);
+                    const eng::Rect2 p = pop->popup->contentBounds();
+                    const eng::Rect2 inner{p.x + 12, p.y + 10, p.w - 24, p.h - 20};
+                    const std::string at = run.label() + " " + item->itemId;
+                    for (const auto& part : pop->popup->children()) {
+                        if (part->kind() == eng::Kind::Text) {
+                            EXPECT_TRUE(within(part->contentBounds(), inner)) << at << " " << part->name;
+                        }
+                    }
+                    for (auto* pill : {pop->buyCoinButton.get(), pop->getFreeButton.get()}) {
+                        if (!pill) continue;
+                        const eng::Rect2 box = pill->child(0)->contentBounds(); // the pill's own picture
+                        for (const auto& part : pill->children()) {
+                            if (part->name == "coinIcon" || part->name == "label") {
+                                ++pillParts;
+                                EXPECT_TRUE(within(part->contentBounds(), box)) << at << " " << part->name;
+                            }
+                        }
+                    }
+                    if (pop->buyCoinButton) {
+                        auto* price = dynamic_cast<eng::Text*>(g.find("shortPrice"));
+                        ASSERT_NE(price, nullptr) << at;
+                        EXPECT_EQ(price->text(), "G$" + grubbly::formatPrice(item->unlockPrice));
+                    }
+                    g.engine->scenes().hideOverlay();
+                    g.run(20);
+                }
+            }
+        EXPECT_GT(pillParts, 100); // the pills were there to look at
     }
 }

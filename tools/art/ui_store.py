@@ -501,6 +501,15 @@ def line_rule(w=500, h=2):
                       f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#rule)"/>'])
 
 
+def store_wall(w=568, h=320):
+    """The store's wall alone, for screens of any height: the red top bar and the wooden floor are
+    drawn by the scene at the screen's edges."""
+    out = [f'<rect x="0" y="0" width="{w}" height="{h}" fill="{P["cream"]}"/>']
+    for i in range(0, w, 40):
+        out.append(f'<rect x="{i}" y="0" width="20" height="{h}" fill="{P["yellow"]}" opacity="0.18"/>')
+    return "\n".join(out)
+
+
 def store_bg(w=568, h=320):
     """The store's backdrop behind the frame (a warm shop wall with shelves)."""
     out = [f'<rect x="0" y="0" width="{w}" height="{h}" fill="{P["cream"]}"/>']
@@ -561,5 +570,6 @@ def assets():
         ("media/store/ui/social/large_tw_follow.png", 349, 150, large_social("tw")),
         ("media/store/line.png", 500, 2, line_rule()),
         ("media/store/ui/store_bg.png", 568, 320, store_bg()),
+        ("media/store/ui/store_wall.png", 568, 320, store_wall()),
     ]
     return out

@@ -101,7 +101,8 @@ class Tour {
         store->openPage("ingredient");
         popup("ingredient_1", true, "popup_buy");
         popup("background_4", false, "popup_short");
-        popup("ingredient_5", false, "popup_login");
+        for (const auto& c : store->cards)
+            if (c->item->unlockMethod == "login") popup(c->item->itemId, false, "popup_login");
         popup("patty_1", false, "popup_in_use");
         store->openPage("soda");
         popup("soda_1", false, "popup_ok");
