@@ -15,7 +15,7 @@ void ConfirmLogoutOverlay::create(const eng::SceneParams&) {
         engine().scenes().hideOverlay("zoomOutIn", 200);
     };
     buildConfirmBox(engine(), view(),
-                    {state_.i18n("confirmlogout"), 13, state_.i18n("logout"),
+                    {state_.i18n("logout"), state_.i18n("confirmlogout"), 13, state_.i18n("logout"),
                      [this, s, close] {
                          if (closing_) return;
                          // Signs out in the background; the menu shows its sign-in form at once.

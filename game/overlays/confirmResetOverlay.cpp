@@ -4,6 +4,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
+#include "game/helpers/fitText.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmResetRules.hpp"
@@ -17,6 +18,11 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
     box->y = cy;
     // Taps on the box itself go nowhere.
     box->addTouchListener([](eng::TouchEvent&) { return true; });
+    // The pop-up's name band says what is asked about.
+    auto heading = eng::newText(&parent, look.title, cx, cy - 213.0f / 2 + 28, hoboFont, 18);
+    heading->color = eng::Color::rgb(0, 0, 0);
+    heading->name = "heading";
+    fitWidth(*heading, 327 - 110);
     auto q = eng::newText(&parent, look.question, cx, cy - 25, hoboFont, look.questionSize);
     q->setWrapWidth(250);
     q->align = eng::TextAlign::Center;
@@ -27,7 +33,7 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
                  25,
                  look.confirmLabel,
                  hoboFont,
-                 10,
+                 14,
                  eng::Color::rgb(255, 255, 255),
                  eng::Color::rgb(200, 200, 200)};
     gameButton(e, &parent, b, cx, cy + 70, look.onConfirm)->name = "confirm";
@@ -46,7 +52,7 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
 void ConfirmResetOverlay::create(const eng::SceneParams&) {
     SessionState* s = &state_;
     buildConfirmBox(engine(), view(),
-                    {state_.i18n("confirmreset"), 16, state_.i18n("reset"),
+                    {state_.i18n("newgame"), state_.i18n("confirmreset"), 16, state_.i18n("reset"),
                      [this, s] {
                          if (closing_) return;
                          confirmResetRules::confirmReset(

@@ -13,6 +13,7 @@ struct SessionState;
 
 // The box both confirmations share: the question, the confirm button and a close area.
 struct ConfirmBoxParts {
+    std::string title;    // translated, in the name band
     std::string question; // translated
     float questionSize = 16;
     std::string confirmLabel; // translated

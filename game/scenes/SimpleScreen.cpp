@@ -33,11 +33,12 @@ void SimpleScreen::build(const eng::SceneParams& params) {
                            e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
                            e.actualContentHeight());
     bg->fill = eng::Color::rgb(255, 236, 190);
-    bg->bleed = true; // fills a window of any shape
-    auto band = eng::newRect(content_.get(), e.screenOriginX() + e.actualContentWidth() / 2, 30,
+    bg->bleed = true;                    // fills a window of any shape
+    const float top = e.screenOriginY(); // the band at the screen's top, however tall it is
+    auto band = eng::newRect(content_.get(), e.screenOriginX() + e.actualContentWidth() / 2, top + 30,
                              e.actualContentWidth(), 60);
     band->fill = eng::Color::rgb(196, 72, 40);
-    auto title = eng::newText(content_.get(), spec_.title, W / 2, 30, hoboFont, 28);
+    auto title = eng::newText(content_.get(), spec_.title, W / 2, top + 30, hoboFont, 28);
     title->embossed = true;
     title->color = eng::Color::rgb(250, 204, 46);
     float y = 82;

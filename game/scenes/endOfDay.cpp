@@ -77,6 +77,7 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
 void EndOfDayScene::buildReceipt() {
     receipt_ = eng::newGroup(&view());
     receipt_->y = engine().contentHeight() / 2;
+    receipt_->name = "receipt";
     auto* g = receipt_.get();
     eng::newImage(g, "media/dayEnd/receipt.png", 220, 280);
     const auto ink = eng::Color::rgb(70, 40, 20);
@@ -141,7 +142,7 @@ void EndOfDayScene::buildButtons() {
 void EndOfDayScene::buildChart() {
     auto& e = engine();
     chart_ = eng::newGroup(&view());
-    chart_->x = kChartIn;
+    chart_->x = e.screenOriginX() + kChartIn;
     chart_->y = e.contentHeight() - 95;
     auto* g = chart_.get();
     eng::newImage(g, "media/dayEnd/chart.png", 320, 170);
@@ -166,7 +167,11 @@ void EndOfDayScene::buildChart() {
     });
     sw->addTouchListener([](eng::TouchEvent&) { return true; });
 
-    // The pull tab at the right end slides the panel out and back.
+    // The pull tab at the right end slides the panel out and back; its chevron shows which way.
+    tabArrow_ = eng::newImage(g, "media/dayEnd/chart_tab.png", 30, 70);
+    tabArrow_->x = 139;
+    tabArrow_->y = -2;
+    tabArrow_->name = "chartTabArrow";
     auto tab = eng::newRect(g, 139, 0, 50, 50);
     tab->fill = eng::Color::rgb(255, 255, 255, 3);
     tab->isHitTestable = true;
@@ -174,7 +179,9 @@ void EndOfDayScene::buildChart() {
     tab->addTouchListener([this](eng::TouchEvent& ev) {
         if (ev.phase != eng::TouchPhase::Began) return true;
         chartOut_ = !chartOut_;
-        engine().transitions().to(chart_, {{eng::Prop::X, chartOut_ ? kChartOut : kChartIn}}, {200});
+        tabArrow_->xScale = chartOut_ ? -1.0f : 1.0f;
+        const float left = engine().screenOriginX();
+        engine().transitions().to(chart_, {{eng::Prop::X, left + (chartOut_ ? kChartOut : kChartIn)}}, {200});
         return true;
     });
     drawLine();
@@ -245,9 +252,12 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     e.scenes().removeScene(scene::game);
     e.scenes().removeScene(scene::enhance);
 
-    // The doors close, the veil darkens, then the receipt and the buttons slide in.
+    // The doors close, the veil darkens, then the receipt and the buttons slide in; back from the
+    // store it is all there already.
     const float halfW = e.actualContentWidth() / 2;
     const float left = e.screenOriginX(), right = left + e.actualContentWidth();
+    if (entered_) return;
+    entered_ = true;
     auto& tr = e.transitions();
     leftDoor_->x = left - halfW / 2;
     rightDoor_->x = right + halfW / 2;
@@ -257,8 +267,8 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     tr.to(leftDoor_, {{eng::Prop::X, left + halfW / 2}}, {500, 0, eng::Easing::InOutExpo});
     tr.to(rightDoor_, {{eng::Prop::X, right - halfW / 2}}, {500, 0, eng::Easing::InOutExpo});
     tr.to(veil_, {{eng::Prop::Alpha, 0.4f}}, {200, 500});
-    tr.to(receipt_, {{eng::Prop::X, kReceiptX}}, {300, 700});
-    tr.to(buttons_, {{eng::Prop::X, e.contentWidth() - 50}}, {200, 1000});
+    tr.to(receipt_, {{eng::Prop::X, left + kReceiptX}}, {300, 700});
+    tr.to(buttons_, {{eng::Prop::X, right - 50}}, {200, 1000});
 }
 
 void EndOfDayScene::hideWill() {

@@ -28,6 +28,7 @@ class EndOfDayScene : public eng::Scene {
     int chartWindow() const { return window_; }
     bool chartOut() const { return chartOut_; }
     const eng::Line* chartLine() const { return line_.get(); }
+    TutorialHost& tutorialHost() { return tutHost_; }
 
   private:
     void buildReceipt();
@@ -46,8 +47,10 @@ class EndOfDayScene : public eng::Scene {
     std::shared_ptr<eng::Group> receipt_, buttons_, chart_;
     std::shared_ptr<eng::Line> line_;
     std::shared_ptr<eng::Text> switchLabel_;
+    std::shared_ptr<eng::Image> tabArrow_;
     int window_ = 5;
     bool chartOut_ = false;
+    bool entered_ = false; // the entrance has been played
     TutorialHost tutHost_;
 };
 

@@ -72,10 +72,14 @@ void GameScene::drawBackground() {
     auto& e = engine();
     if (bgImage_) bgImage_->removeSelf();
     auto bg = commonFunctions::getInUseAccessories("background", inUse());
-    bgImage_ = eng::newImage(bgLayer.get(),
-                             bg && bg->usageImg ? *bg->usageImg : "media/game/backgrounds/bg1.png", 682, 384);
-    bgImage_->x = e.contentWidth() / 2;
-    bgImage_->y = e.screenOriginY() + 192;
+    // From the screen's top, as wide as the screen at least: a screen wider than the picture sees
+    // it a little larger rather than past its sides (the counter covers its bottom).
+    const float k = std::max(1.0f, e.actualContentWidth() / 682);
+    bgImage_ =
+        eng::newImage(bgLayer.get(), bg && bg->usageImg ? *bg->usageImg : "media/game/backgrounds/bg1.png",
+                      682 * k, 384 * k);
+    bgImage_->x = e.screenOriginX() + e.actualContentWidth() / 2;
+    bgImage_->y = e.screenOriginY() + 192 * k;
 }
 
 void GameScene::buildTables() {

@@ -19,14 +19,17 @@ void GameOptionsScene::create(const eng::SceneParams&) {
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
     bg->bleed = true; // fills a window of any shape
+    // The header stays at the top of the screen, however tall it is.
+    const float top = e.screenOriginY(), left = e.screenOriginX();
     auto header = eng::newImage(&v, "media/tutorials/page/header.png", e.actualContentWidth(), 60);
     header->x = bg->x;
-    header->y = 30;
+    header->y = top + 30;
+    header->name = "header";
 
     ButtonLook backLook{"media/tutorials/page/back.png", "media/tutorials/page/backpressed.png", 33, 37};
-    gameButton(e, &v, backLook, 10 + 16.5f, 10 + 18.5f, [this] { back(); })->name = "back";
+    gameButton(e, &v, backLook, left + 10 + 16.5f, top + 10 + 18.5f, [this] { back(); })->name = "back";
 
-    auto title = eng::newText(&v, state_.i18n("settings"), W / 2, 25, hoboFont, 25);
+    auto title = eng::newText(&v, state_.i18n("settings"), W / 2, top + 25, hoboFont, 25);
     title->embossed = true;
     title->color = eng::Color::rgb(250, 204, 46);
 

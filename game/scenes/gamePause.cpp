@@ -47,12 +47,14 @@ void GamePauseScene::create(const eng::SceneParams&) {
 
     SessionState* s = &state_;
     eng::Audio* audio = &e.audio();
+    // The switches in the screen's top left corner, however tall or wide it is.
+    const float left = e.screenOriginX(), top = e.screenOriginY();
     makeSwitch(
-        v, 25, 25, "media/game/ui/sfxon.png", "media/game/ui/sfxoff.png", [s] { return s->db().isSoundOn(); },
-        [s, audio] { audiohelper::toggleSound(s->db(), *audio); });
+        v, left + 25, top + 25, "media/game/ui/sfxon.png", "media/game/ui/sfxoff.png",
+        [s] { return s->db().isSoundOn(); }, [s, audio] { audiohelper::toggleSound(s->db(), *audio); });
     makeSwitch(
-        v, 25, 65, "media/game/ui/bgmon.png", "media/game/ui/bgmoff.png", [s] { return s->db().isMusicOn(); },
-        [s, audio] { audiohelper::toggleMusic(s->db(), *audio); });
+        v, left + 25, top + 65, "media/game/ui/bgmon.png", "media/game/ui/bgmoff.png",
+        [s] { return s->db().isMusicOn(); }, [s, audio] { audiohelper::toggleMusic(s->db(), *audio); });
 
     auto frame = eng::newImage(&v, "media/game/ui/pause_border.png", 310, 214);
     frame->x = cx;

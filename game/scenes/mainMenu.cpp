@@ -29,7 +29,9 @@ void MainMenuScene::create(const eng::SceneParams&) {
     auto& v = view();
     const float W = e.contentWidth(), H = e.contentHeight();
 
-    auto bg = eng::newImage(&v, "media/main_menu/bg.png", 682, 384);
+    // The street with room to spare on every side, so no screen shape shows past its edges; the
+    // restaurant stays where it is on the content.
+    auto bg = eng::newImage(&v, "media/main_menu/bg_full.png", 800, 480);
     bg->x = W / 2;
     bg->y = H / 2;
     buildMenu();

@@ -10,6 +10,8 @@
 #include "game/datatables/catalog.hpp"
 #include "game/helpers/rewardHelper.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
+#include "game/scenes/endOfDay.hpp"
+#include "game/scenes/endOfDayRules.hpp"
 #include "game/scenes/enhance.hpp"
 #include "support/GameHarness.hpp"
 
@@ -201,5 +203,117 @@ TEST(ScreenLayout, StoreTextsStayInsideTheirFrames) {
                 }
             }
         EXPECT_GT(pillParts, 100); // the pills were there to look at
+    }
+}
+
+// The report keeps to the screen's edges on every shape: the receipt 150 from the left, the
+// buttons 50 from the right, the chart's tab at the left edge with its chevron turning round when
+// it is out; back from the store it is as it was left, without its entrance again.
+TEST(ScreenLayout, ReportAtTheEdgesAndAsLeftAfterTheStore) {
+    for (const Shape& shape : kShapes) {
+        Game g(on(shape, "en_US"));
+        for (int i = 1; i <= 12; ++i)
+            g.db().setTutorialRan(i);
+        grubbly::endOfDay::DayResults r;
+        r.dailyEarning = 120;
+        g.go("endOfDay", r.toParams(), 2000); // after the first screen's fade, the whole entrance
+        const eng::Rect2 screen = visible(g);
+        const float left = screen.x, right = screen.x + screen.w;
+        auto centreX = [&](const std::string& name) {
+            const eng::Rect2 b = boundsOf(g, name);
+            return b.x + b.w / 2;
+        };
+        EXPECT_NEAR(centreX("receipt"), left + 150, 2) << shape.name;
+        EXPECT_NEAR(centreX("menu"), right - 50, 2) << shape.name;
+        auto* chartTab = g.find("chartTab");
+        ASSERT_NE(chartTab, nullptr);
+        EXPECT_NEAR(centreX("chartTab"), left + 19, 2) << shape.name << ": only the tab shows";
+        auto* arrow = g.find("chartTabArrow");
+        ASSERT_NE(arrow, nullptr);
+        const eng::Vec2 tab = Game::centreOf(*chartTab);
+        g.tap(tab.x, tab.y);
+        g.run(300);
+        EXPECT_NEAR(centreX("chartTab"), left + 309, 2) << shape.name;
+        EXPECT_EQ(arrow->xScale, -1) << shape.name << ": the chevron points back in";
+        const eng::Vec2 out = Game::centreOf(*chartTab);
+        g.tap(out.x, out.y);
+        g.run(300);
+        EXPECT_EQ(arrow->xScale, 1);
+
+        // To the store and back: the doors, the receipt and the buttons stay where they were.
+        // (The scene's own slide moves its whole view; what is in it must not move within it.)
+        const float receiptX = g.find("receipt")->x;
+        ASSERT_TRUE(g.tapNamed("store", testsupport::kFrame, 500));
+        ASSERT_EQ(g.scene(), "enhance");
+        g.backKey(20);
+        ASSERT_EQ(g.scene(), "endOfDay");
+        for (int i = 0; i < 10; ++i) {
+            g.run(50);
+            ASSERT_NE(g.find("receipt"), nullptr);
+            EXPECT_NEAR(g.find("receipt")->x, receiptX, 0.5f) << shape.name;
+        }
+    }
+}
+
+namespace {
+
+eng::DisplayObject* promptPart(grubbly::TutorialHost& host, const std::string& name) {
+    if (!host.promptUp()) return nullptr;
+    for (const auto& c : host.tutMask->children())
+        if (c->name == name) return c.get();
+    return nullptr;
+}
+
+// The prompt on screen points at what the host says it is about, and its box is whole.
+void checkPrompt(Game& g, grubbly::TutorialHost& host, int n, const eng::Rect2& object,
+                 const std::string& at) {
+    ASSERT_TRUE(host.promptUp()) << at;
+    ASSERT_EQ(host.shown, n) << at;
+    for (const char* part : {"sensor", "promptArrow", "promptBox"})
+        ASSERT_NE(promptPart(host, part), nullptr) << at << " " << part;
+    EXPECT_TRUE(within(promptPart(host, "sensor")->contentBounds(), object)) << at;
+    const eng::Rect2 arrow = promptPart(host, "promptArrow")->contentBounds();
+    EXPECT_GT(eng::intersect(arrow, {object.x - 30, object.y - 30, object.w + 60, object.h + 60}).w, 0) << at;
+    EXPECT_TRUE(within(promptPart(host, "promptBox")->contentBounds(), visible(g))) << at;
+}
+
+} // namespace
+
+// The store's prompts (the pickle, then the free coins) and the report's (the post buttons)
+// point at them wherever a screen's shape puts them.
+TEST(ScreenLayout, StoreAndReportPromptsPointAtTheirObjects) {
+    for (const Shape& shape : kShapes) {
+        Game g(on(shape, "en_US"));
+        for (int i = 1; i <= 9; ++i)
+            g.db().setTutorialRan(i);
+        g.db().saveTotalCash(4000);
+        g.run(500); // the first screen has faded in
+        auto& day = g.startDay();
+        g.tap(Game::centreOf(*day.storeBtn));
+        g.run(500);
+        auto* store = g.current<grubbly::EnhanceScene>();
+        ASSERT_NE(store, nullptr);
+        grubbly::ICard* pickle = nullptr;
+        for (const auto& c : store->cards)
+            if (c->item->imgName == "pickle") pickle = c.get();
+        ASSERT_NE(pickle, nullptr);
+        checkPrompt(g, store->tutorial, 10, pickle->view->contentBounds(), std::string(shape.name) + " 10");
+        g.tap(Game::centreOf(*pickle->view));
+        g.run(500);
+        auto* pop = g.overlayScene<grubbly::ConfirmBuyOverlay>();
+        ASSERT_NE(pop, nullptr);
+        g.tap(Game::centreOf(*pop->actionButton));
+        g.run(500);
+        checkPrompt(g, store->tutorial, 11, store->getFreeButton->contentBounds(),
+                    std::string(shape.name) + " 11");
+
+        g.db().insertDailySales(10);
+        g.db().insertDailySales(10);
+        grubbly::endOfDay::DayResults r;
+        g.go("endOfDay", r.toParams(), 1400);
+        auto* report = g.current<grubbly::EndOfDayScene>();
+        ASSERT_NE(report, nullptr);
+        const eng::Rect2 posts = eng::unite(boundsOf(g, "fb"), boundsOf(g, "tweet"));
+        checkPrompt(g, report->tutorialHost(), 12, posts, std::string(shape.name) + " 12");
     }
 }

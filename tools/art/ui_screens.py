@@ -72,6 +72,12 @@ def chart(w=320, h=170):
     return "\n".join(out)
 
 
+def chart_tab(w=30, h=70):
+    """The chart's pull tab alone, drawn over the one in the chart so it can turn its chevron
+    round while the chart is out."""
+    return "\n".join([rrect(2, 2, 26, 66, 10, P["yellow"], 1.8), pline([(11, 24), (19, 35), (11, 46)], OUTLINE, 3.2)])
+
+
 # ---- daily rewards ----
 
 def rew_bg(w=568, h=320):
@@ -132,9 +138,42 @@ def box_present(w, h, color, ribbon, sparkle=True):
 
 # ---- main menu ----
 
-def menu_bg(w=682, h=384):
+def menu_bg_full(w=682, h=384, full_w=800, full_h=480):
+    """The menu's street for screens of any shape: the 682 x 384 picture in the middle, with more
+    sky above, more town to the sides and more pavement and street below, in the same places."""
+    ox, oy = (full_w - w) / 2, (full_h - h) / 2
+    out = [lingrad("skyfull", [(0, "#9adaff"), (oy / full_h, "#8fd3ff"), ((oy + h) / full_h, P["sky"]),
+                               (1, P["sky"])], 0, 0, 0, full_h),
+           f'<rect x="0" y="0" width="{full_w}" height="{full_h}" fill="url(#skyfull)"/>']
+    # the town goes on to the sides, on the same ground line
+    rnd = random.Random(11)
+    for side in (-1, 1):
+        x = -8 if side < 0 else 0
+        while x < ox + 8:
+            bw = rnd.randint(40, 80)
+            bh = rnd.randint(80, 170)
+            bx = ox - x - bw if side < 0 else ox + w + x
+            out.append(rrect(bx, oy + h - 70 - bh, bw, bh + 10, 2, mix(P["sky"], P["blue_dark"], 0.35), 0))
+            for wy in range(int(oy + h - 60 - bh), int(oy + h - 80), 22):
+                for wx in range(int(bx + 8), int(bx + bw - 12), 16):
+                    out.append(rrect(wx, wy, 8, 10, 1, mix(P["sky"], "#ffffff", 0.4), 0))
+            x += bw + rnd.randint(0, 10)
+    # the pavement and the street go on to the sides and down
+    gy = oy + h - 60
+    out += [f'<rect x="0" y="{gy:g}" width="{full_w}" height="{full_h - gy:g}" fill="{P["grey_light"]}"/>',
+            f'<rect x="0" y="{gy + 38:g}" width="{full_w}" height="{full_h - gy - 38:g}" fill="{P["grey"]}"/>',
+            line(0, gy, full_w, gy, OUTLINE, 2.5), line(0, gy + 38, full_w, gy + 38, OUTLINE, 2)]
+    for i in range(0, full_w, 40):
+        out.append(line(i, gy, i - 12, gy + 38, mix(P["grey"], "#ffffff", 0.3), 1.5))
+    for i in range(20, full_w, 80):
+        out.append(rrect(i, gy + 38 + (full_h - gy - 38) / 2 - 2, 36, 4, 2, "#f4f4f4", 0))
+    out.append(g(menu_bg(w, h, sky=False), f"translate({ox:g} {oy:g})"))
+    return "\n".join(out)
+
+
+def menu_bg(w=682, h=384, sky=True):
     out = [lingrad("sky", [(0, "#8fd3ff"), (1, P["sky"])], 0, 0, 0, h),
-           f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#sky)"/>']
+           f'<rect x="0" y="0" width="{w}" height="{h}" fill="url(#sky)"/>'] if sky else []
     # clouds
     for cx, cy, s in ((120, 70, 1.0), (560, 60, 1.2), (340, 40, 0.8)):
         out.append(g("\n".join([ellipse(0, 0, 40, 14, P["white"], 0), ellipse(-18, -8, 20, 14, P["white"], 0),
@@ -276,7 +315,10 @@ def enter_button(w=141, h=56):
                       poly([(w - 34, h / 2 - 10), (w - 18, h / 2 - 2), (w - 34, h / 2 + 6)], P["yellow"], 2)])
 
 
-def login_text(w=157, h=16):
+def login_text(w=157, h=16, lang="en"):
+    if lang == "ja":
+        return text("ログインして友だちをもてなそう！", w / 2, 12.5, 11, P["white"], "ja", outline=OUTLINE,
+                    ow=2.6, max_w=w - 4)
     return text("Log in & serve your friends!", w / 2, 12, 11.5, P["white"], "cond", outline=OUTLINE,
                 ow=2.6, max_w=w - 4)
 
@@ -389,6 +431,7 @@ def assets():
         ("media/dayEnd/receipt.png", 220, 280, receipt()),
         ("media/dayEnd/star.png", 30, 29, star(15, 15.5, 14, P["gold"], 1.8)),
         ("media/dayEnd/chart.png", 320, 170, chart()),
+        ("media/dayEnd/chart_tab.png", 30, 70, chart_tab()),
         ("media/dayEnd/fb.png", 43.2, 42.3, round_button(43.2, 42.3, FB, FB_DARK, f_glyph(21.6, 21.1, 20, FB))),
         ("media/dayEnd/tweet.png", 43.2, 42.3, round_button(43.2, 42.3, TW, TW_DARK, bird(21.6, 22, 28, P["white"]))),
         ("media/dayEnd/store.png", 43.2, 42.3, round_button(43.2, 42.3, P["orange"], mix(P["orange"], "#000000", 0.35),
@@ -405,6 +448,8 @@ def assets():
         ("media/dailyRewards/big_boxpresent.png", 134, 94, box_present(134, 94, PURPLE, P["gold"])),
         ("media/dailyRewards/reward_present.png", 36, 41, gift(18, 23, 32, 30, P["red"], P["yellow"], 1.4)),
         ("media/main_menu/bg.png", 682, 384, menu_bg()),
+        ("media/main_menu/bg_full.png", 800, 480, menu_bg_full()),
+        ("media/main_menu/ja/logintext.png", 157, 16, login_text(lang="ja")),
         ("media/main_menu/menubutton.png", 135, 37, button(0, 0, 135, 37, P["red"], P["red_dark"], r=14, sw=2)),
         ("media/main_menu/fblogin.png", 121, 30, button(0, 0, 121, 30, FB, FB_DARK, r=10, sw=1.6)),
         ("media/main_menu/logintext.png", 157, 16, login_text()),

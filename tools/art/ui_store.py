@@ -456,7 +456,16 @@ def post_window(kind, w=332.8, h=216.8):
     return "\n".join(out)
 
 
-def large_social(kind, w=349, h=150):
+SOCIAL_WORDS = {
+    # kind: (head, sub, reward) per language
+    ("fb", "en"): ("LIKE US!", "Tap to like our page", "GET G$2,000"),
+    ("tw", "en"): ("FOLLOW US!", "Tap to follow our news", "GET G$2,000"),
+    ("fb", "ja"): ("いいね！してね", "タップしてページに「いいね！」", "G$2,000ゲット"),
+    ("tw", "ja"): ("フォローしてね", "タップして最新情報をフォロー", "G$2,000ゲット"),
+}
+
+
+def large_social(kind, w=349, h=150, lang="en"):
     color, dark = (FB, FB_DARK) if kind == "fb" else (TW, TW_DARK)
     out = [rrect(4, 6, w - 8, h - 8, 20, mix(dark, "#000000", 0.3), 0),
            rrect(3, 3, w - 8, h - 8, 20, color, 2.5),
@@ -472,15 +481,17 @@ def large_social(kind, w=349, h=150):
             path("M8,10 h20 M8,18 h18 M10,25 h14", "none", 1.6),
         ])
         out.append(g(th, "translate(70 70)"))
-        head, sub = "LIKE US!", "Tap to like our page"
     else:
         out.append(bird(74, 74, 70, color))
-        head, sub = "FOLLOW US!", "Tap to follow our news"
-    out += [text(head, 232, 58, 34, P["white"], "bold", outline=OUTLINE, ow=5, max_w=200),
-            text(sub, 232, 82, 13, P["white"], "cond", outline=dark, ow=3, max_w=200),
+    head, sub, reward = SOCIAL_WORDS[(kind, lang)]
+    ja = lang == "ja"
+    out += [text(head, 232, 58 if not ja else 56, 34 if not ja else 26, P["white"], "ja" if ja else "bold",
+                 outline=OUTLINE, ow=5, max_w=200),
+            text(sub, 232, 82, 13, P["white"], "ja" if ja else "cond", outline=dark, ow=3, max_w=200),
             rrect(150, 96, 166, 34, 17, P["yellow"], 2.2),
             coin(166, 113, 12, 1.6),
-            text("GET G$2,000", 242, 120, 18, P["white"], "bold", outline=OUTLINE, ow=3.6, max_w=136)]
+            text(reward, 242, 120, 18 if not ja else 16, P["white"], "ja" if ja else "bold", outline=OUTLINE,
+                 ow=3.6, max_w=136)]
     return "\n".join(out)
 
 
@@ -568,6 +579,8 @@ def assets():
         ("media/store/ui/tweetwindow.png", 332.8, 216.8, post_window("tw")),
         ("media/store/ui/social/large_fb_like.png", 349, 150, large_social("fb")),
         ("media/store/ui/social/large_tw_follow.png", 349, 150, large_social("tw")),
+        ("media/store/ui/social/ja/large_fb_like.png", 349, 150, large_social("fb", lang="ja")),
+        ("media/store/ui/social/ja/large_tw_follow.png", 349, 150, large_social("tw", lang="ja")),
         ("media/store/line.png", 500, 2, line_rule()),
         ("media/store/ui/store_bg.png", 568, 320, store_bg()),
         ("media/store/ui/store_wall.png", 568, 320, store_wall()),
