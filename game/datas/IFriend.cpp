@@ -101,9 +101,9 @@ void IFriend::showOrderBalloon(std::shared_ptr<eng::DisplayObject> image) {
         registry_.transition(old, {{eng::Prop::Alpha, 0}}, motion(1000, 0, [old] { old->removeSelf(); }));
     }
     balloon = eng::newGroup(view.get());
-    balloon->x = 50;
-    balloon->y = 5;
-    eng::newImage(balloon.get(), "media/game/friendsBody/balloon_normal.png", 61, 79);
+    balloon->x = kBalloonX;
+    balloon->y = kBalloonY + balloonDrop;
+    eng::newImage(balloon.get(), "media/game/friendsBody/balloon_normal.png", kBalloonW, kBalloonH);
     requestedFoodName = image ? image->name : "";
     orderImage = image;
     if (!image) return;

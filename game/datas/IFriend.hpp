@@ -55,6 +55,7 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     long long getTotalPrice() const { return totalPrice; }
     float getX() const { return view ? view->x : 0; }
     void setCoordinate(float x, float y);
+    float centreY() const; // of the figure, in the scene
     std::string getFbId() const { return fbId; }
     void increaseSpending(long long amount, dbManager& db);
     void cancelAllTimers();
@@ -72,6 +73,8 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     std::vector<Order> orders;
     std::string requestedFoodName;
     std::shared_ptr<eng::Group> balloon;
+    float balloonDrop = 0; // how much lower the balloon hangs, to stay clear of the buttons above it
+    static constexpr float kBalloonX = 50, kBalloonY = 5, kBalloonW = 61, kBalloonH = 79;
     std::shared_ptr<eng::DisplayObject> orderImage;
     long long totalPrice = 0;
     long long bonusBurgerPrice = 0;
@@ -91,7 +94,6 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
 
   private:
     std::shared_ptr<eng::Group> generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse);
-    float centreY() const;
     eng::Engine& engine_;
     eng::Registry& registry_;
     std::shared_ptr<eng::Image> bars_[3]; // red, orange, green

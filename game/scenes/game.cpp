@@ -271,10 +271,28 @@ void GameScene::walkInTick() {
     }
     seat->occupied = next;
     clearPaymentsAt(seat->x); // the last customer's money no longer covers the new one
+    next->balloonDrop = balloonDropAt(seat->x, *next);
     const bool teach = tutorialPending;
     next->comeIn(*seat, *iBurgerDesk, inUse(), *eatingTable, chefTableY_, [this, teach](IFriend&) {
         if (teach) promptLater(1, 800);
     });
+}
+
+float GameScene::balloonDropAt(float seatX, const IFriend& f) const {
+    // The balloon beside a customer at the right-hand seats would tuck under the store and pause
+    // buttons: it hangs just below them instead.
+    const float originY = customerY() - (f.centreY() - f.view->y);
+    const eng::Rect2 balloon{seatX + IFriend::kBalloonX - IFriend::kBalloonW / 2,
+                             originY + IFriend::kBalloonY - IFriend::kBalloonH / 2, IFriend::kBalloonW,
+                             IFriend::kBalloonH};
+    float drop = 0;
+    for (const auto& button : {storeBtn, pauseBtn}) {
+        if (!button) continue;
+        const eng::Rect2 b = button->contentBounds();
+        const eng::Rect2 both = eng::intersect(balloon, b);
+        if (both.w > 0 && both.h > 0) drop = std::max(drop, b.y + b.h + 2 - balloon.y);
+    }
+    return drop;
 }
 
 float GameScene::customerY() const {

@@ -77,6 +77,7 @@ class GameScene : public eng::Scene {
         std::weak_ptr<eng::DisplayObject> text;
     };
     void clearPaymentsAt(float x);
+    float balloonDropAt(float seatX, const IFriend& f) const;
     void showPromptWhenFree(int n);
     bool deskHasFirstBurger() const;
     IFriend* waitingFor(const std::string& food) const; // a seated customer whose order is food

@@ -631,3 +631,52 @@ TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
     EXPECT_NE(h.engine->scenes().overlayName(), "gamePause");
     EXPECT_EQ(ads.fullscreenRequests, before + 1);
 }
+
+// With every seat taken no order balloon hides under the store or pause button; the floating
+// "THANKS" and the money never cross, and a new customer at the seat is not covered by the last
+// one's money.
+TEST(DayScene, BalloonsClearTheButtonsAndPaymentsKeepApart) {
+    for (const Screen& screen : {Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12}}) {
+        Game h{onDevice(screen.w, screen.h, screen.model)};
+        auto& g = startPlainDay(h, 9);
+        ASSERT_TRUE(h.runUntil([&] { return maxTaken(g) == 4; }, 30000)) << screen.w;
+        ASSERT_TRUE(h.runUntil(
+            [&] {
+                for (const auto& s : g.seats)
+                    if (auto f = s.occupied.lock(); !f || !f->sitDown) return false;
+                return true;
+            },
+            10000));
+        for (const auto& s : g.seats) {
+            auto f = s.occupied.lock();
+            ASSERT_TRUE(f && f->balloon);
+            const eng::Rect2 b = f->balloon->contentBounds();
+            for (const auto& button : {g.storeBtn, g.pauseBtn}) {
+                const eng::Rect2 both = eng::intersect(b, button->contentBounds());
+                EXPECT_TRUE(both.w <= 0 || both.h <= 0) << screen.w << " seat at " << s.x;
+            }
+        }
+
+        g.showPayment(g.seats[1].x, 120, 30, 3);
+        for (double t = 0; t < 1600; t += kFrame) {
+            h.run(kFrame);
+            auto* thanks = h.find("thanks");
+            auto* money = h.find("payment");
+            if (!thanks || !money) continue;
+            const eng::Rect2 both = eng::intersect(thanks->contentBounds(), money->contentBounds());
+            EXPECT_TRUE(both.w <= 0 || both.h <= 0) << screen.w << " at " << t << " ms";
+        }
+    }
+}
+
+TEST(DayScene, ANewCustomerClearsTheLastOnesMoneyAtTheSeat) {
+    Game h{onDevice()};
+    auto& g = h.startDay(); // the first customer goes to seat 1 while the first burger is taught
+    h.run(2500);
+    g.showPayment(g.seats[0].x, 20, 3, 3);
+    ASSERT_NE(h.find("payment"), nullptr);
+    ASSERT_TRUE(h.runUntil([&] { return g.seats[0].taken(); }, 1000));
+    h.run(200);
+    EXPECT_EQ(h.find("payment"), nullptr);
+    EXPECT_EQ(h.find("thanks"), nullptr);
+}
