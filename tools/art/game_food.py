@@ -338,7 +338,66 @@ def fillet_art():
         c = ("#f28c28", "#f5c242", "#e2412f")[i % 3]
         a = -18 if i % 2 else 20
         A["tortillastrips"].append(g(rect(-15, -3, 30, 6, c, 2, 2.5), x + 5, 49 + (i % 3 - 1) * 5, rot=a))
+    hanging_edges(A)
     return A
+
+
+def hanging_edges(A):
+    """In an order balloon a burger is about 36 points wide and each layer shows only the strip
+    below the next one up: these layers get a lower edge of a shape of their own (round slices,
+    ruffles, drips, spikes, a sag, strands), so two layers of one colour still read apart."""
+    # tomato: three round slices whose bellies bulge below
+    A["tomato"] = []
+    for cx in (30, 78, 126):
+        A["tomato"] += [ellipse(cx, 50, 26, 14, P["tomato"], OW), ellipse(cx, 50, 19, 9, "#f58a70", 0),
+                        ellipse(cx, 50, 7, 4, "#e8432e", 0),
+                        ellipse(cx - 9, 52, 2.2, 1.6, "#fde58a", 0), ellipse(cx + 9, 52, 2.2, 1.6, "#fde58a", 0),
+                        ellipse(cx, 56, 2.2, 1.6, "#fde58a", 0)]
+    # lettuce: big ruffles hanging over the edges and below
+    d = "M2,44 Q2,37 12,37 L144,37 Q154,37 154,44" + scallop(2, 154, 50, 26, 6) + " Z"
+    A["salad"] = [path(d, P["lettuce"], OW),
+                  sp("M10,46" + wavy_top(10, 146, 46, -5, 6), P["lettuce_dark"], 3),
+                  sp("M16,40 L140,40", lighter(P["lettuce"], 0.4), 2)]
+    # cheese: a square slice with long drips at its corners and between
+    A["cheese"] = [path("M6,40 L150,40 L150,48 L146,50 L144,66 Q141,71 138,66 L134,50 L108,50 L104,68 Q101,73 98,68 "
+                        "L94,50 L62,50 L58,68 Q55,73 52,68 L48,50 L22,50 L18,66 Q15,71 12,66 L10,50 L6,48 Z",
+                        P["cheese"], OW),
+                   sp("M10,43 L146,43", lighter(P["cheese"], 0.5), 2)]
+    # bologna: a round slice, sagging in the middle
+    A["bologna"] = [path("M4,42 Q4,35 30,35 L126,35 Q152,35 152,42 Q150,56 118,62 Q78,74 38,62 Q6,56 4,42 Z",
+                         "#f4a3ae", OW),
+                    sp("M16,52 Q78,72 140,52", "#d9707f", 3)]
+    A["bologna"] += [circle(24 + (i * 41) % 110, 41 + (i * 13) % 12, 2, "#fde0e4", 0) for i in range(12)]
+    # pastrami: folded ribbons, the folds hanging in loops
+    A["pastrami"] = [path("M6,40 Q6,34 20,34 L136,34 Q150,34 150,40 L150,50" + scallop(6, 150, 50, 20, 4) + " Z",
+                          "#b8454d", OW),
+                     sp("M10,42" + wavy_top(10, 146, 42, 5, 5), "#5a2020", 2),
+                     sp("M14,50" + wavy_top(14, 142, 50, -6, 4), "#c85560", 4)]
+    # pineapple: the ring's rind in spikes along its underside
+    A["pineapple"] = [ellipse(78, 48, 70, 12, "#f0b020", OW), ellipse(78, 46, 64, 9, P["pineapple"], 0),
+                      ellipse(78, 46, 16, 3.5, "#c98233", 2)]
+    A["pineapple"] += [poly([(14 + i * 16, 56), (26 + i * 16, 56), (20 + i * 16, 67)], "#b8741f", 1.6) for i in range(8)]
+    # fried egg: the white runs over both sides of the bun and hangs down
+    A["sunnyside"] = [path("M0,60 Q-2,48 14,44 Q32,38 56,40 Q80,35 108,40 Q132,38 146,44 Q160,50 156,62 "
+                           "Q154,70 146,68 Q140,58 128,60 Q100,64 78,62 Q52,64 28,60 Q16,58 10,68 Q0,70 0,60 Z",
+                           P["egg_white"], OW),
+                      path("M52,50 Q52,30 78,30 Q104,30 104,50 Q78,56 52,50 Z", P["egg_yolk"], OW),
+                      ellipse(70, 37, 7, 3.5, "#ffe08a", 0)]
+    # veggie patty: lumpy all along its underside
+    veggie = "M12,46 Q12,35 28,35 L128,35 Q144,35 144,46 L144,54" + scallop(12, 144, 56, 14, 8) + " Z"
+    A["veggie"] = [path(veggie, "#8c9a3c", OW), path("M16,52 Q78,58 140,52 L140,55 Q78,61 16,55 Z", "#5f6d24", 0)]
+    rnd = random.Random(7)
+    A["veggie"] += [circle(22 + rnd.random() * 112, 40 + rnd.random() * 12, 2 + rnd.random() * 1.5,
+                           ["#f28c28", "#6fc24a", "#f7d046", "#5f6d24"][i % 4], 0) for i in range(22)]
+    # coleslaw: shreds hanging out below
+    A["coleslaw"].insert(0, g([line(14 + i * 11, 56, 12 + i * 11 + (i % 3) * 2, 69, ("#8fce4e", "#a050b0", "#f5efd6")[i % 3],
+                                    3.2) for i in range(12)]))
+    # guacamole: three fat drips
+    A["guacamole"].insert(0, path("M30,56 Q30,70 36,70 Q42,70 42,56 Z M72,58 Q72,74 78,74 Q84,74 84,58 Z "
+                                  "M114,56 Q114,70 120,70 Q126,70 126,56 Z", "#8dbf3a", OW))
+    # pico de gallo: chunks sticking out underneath
+    A["picodegallo"].insert(0, g([rect(14 + i * 16, 56 + (i % 2) * 3, 9, 9, ("#e8432e", "#3fa34d", "#ffffff")[i % 3], 1.6, 1.5)
+                                  for i in range(8)]))
 
 
 FILLETS = ["bacon", "bellpepper", "bologna", "cheese", "jalapeno", "onions", "pastrami", "pickle", "pineapple",
