@@ -269,16 +269,25 @@ def tab(key, icon, iw, ih, cy, lang, count=None):
 
 
 def card(picture, price=None, state="price", lang="en"):
-    """A store card at the origin (97 x 83), as ICard draws it."""
-    out = [rrect(-45, -38.5, 90, 77, 0, "#e1e1e1", 0), picture, embed("store/ui/itemwindowframe", 0, 0, 97, 83)]
-    if price and state in ("price", "inUse"):
-        out.append(text(price, 42.5, -26, 11, "#000000" if state == "price" else "#464646", "ui", "end", outline=None))
+    """A store card at the origin (97 x 83), as ICard draws it: for sale (price on its tag and the
+    ribbon), locked (padlock), owned (grey, "owned") or in use (green, tick, "in use")."""
+    out = [rrect(-45, -38.5, 90, 77, 0, "#d6eec4" if state == "inUse" else "#e1e1e1", 0), picture,
+           embed("store/ui/itemwindowframe", 0, 0, 97, 83)]
+    if price and state in ("price", "inUse", "lock"):
+        w = text_width(price, 10, face(price, lang)) + 4
+        out += [rrect(39.5 - w, -33.5, w + 1, 13, 3, "#ffffff", 0).replace("/>", ' opacity="0.75"/>'),
+                text(price, 39.5, -23.5, 10, "#000000" if state != "inUse" else "#505050", face(price, lang), "end",
+                     outline=None, max_w=79)]
     if state == "price":
         out.append(embed("store/ui/buy_ribbon", 24.5, 20.5, 48, 42))
     elif state == "inUse":
         out.append(embed("store/ui/tick", 34.5, 29.5, 19, 16))
     elif state == "lock":
         out.append(embed("store/ui/padlock", 0, 0, 106.8, 63.75))
+    if state in ("inUse", "notUse"):
+        s_ = game_text("inuse" if state == "inUse" else "owned", lang)
+        out.append(text(s_, -39.5, 32, 9, "#287828" if state == "inUse" else "#5a5a5a", face(s_, lang), "start",
+                        outline=None, max_w=59))
     return "\n".join(out)
 
 
@@ -313,8 +322,11 @@ def coin_buttons(lang):
     return out
 
 
+COIN_PILLS = (284 - 98, 284 + 98)  # the pop-up's two coin pills, as the confirmation overlay places them
+
+
 def popup(lang, name_key=None, name=None, picture="", desc_key=None, button=None, button_img="buybutton",
-          coins=False):
+          coins=False, price=None):
     """The purchase pop-up as the confirmation overlay draws it, centred on the screen."""
     title = name or game_text(name_key, lang)
     out = [f'<rect x="-300" y="-300" width="1200" height="1000" fill="#000000" opacity="0.45"/>',
@@ -324,10 +336,16 @@ def popup(lang, name_key=None, name=None, picture="", desc_key=None, button=None
         d = game_text(desc_key, lang)
         out.append(text(d, 380, 158, 12, "#555555", face(d, lang), outline=None, max_w=130))
     if coins:
-        for x, lab, icon, iw, ih in ((234, "BUY COIN", "coins", 47, 33), (334, "GET FREE", "coins_free", 42, 31)):
-            out += [embed("store/ui/coinsarea", x, 243, 73, 25),
-                    embed(f"store/ui/{icon}", x - 30, 243, iw * 0.7, ih * 0.7),
-                    text(lab, x + 8, 247, 11, "#fff096", "ui", outline=None)]
+        # the price out of reach between the two pills, each icon inside its pill
+        for x, lab, icon, iw, ih in ((COIN_PILLS[0], "BUY COIN", "coins", 47, 33),
+                                     (COIN_PILLS[1], "GET FREE", "coins_free", 42, 31)):
+            icon_h = 19
+            icon_w = iw * icon_h / ih
+            out += [embed("store/ui/coinsarea", x, 243, 88, 25),
+                    embed(f"store/ui/{icon}", x - 44 + 4 + icon_w / 2, 243, icon_w, icon_h),
+                    text(lab, x + icon_w / 2 + 1, 247, 11, "#fff096", "ui", outline=None, max_w=88 - icon_w - 12)]
+        if price:
+            out.append(text(price, 284, 248.5, 15, "#aa281e", "ui", outline=None, max_w=96))
     elif button:
         out += [embed(f"store/ui/{button_img}", 284, 243, 114, 25),
                 text(button, 284, 248, 13, P["white"], face(button, lang), outline=OUTLINE, ow=2)]
@@ -623,8 +641,9 @@ def coins_pages(lang):
     # 4: short of coins: the pop-up offers both ways
     f = Frame(122, 124, 324, 146)
     pic = embed("game/ingredients/fillets/mushroom", 284, 166, 128 * 0.66, 68 * 0.66)
-    body = [f.wrap(store(lang, "ingredient", cards=[]) + popup(lang, name="Mushroom", picture=pic, coins=True)),
-            hand(*f.at(234 + 34, 243 + 10), 0.8, -15), hand(*f.at(334 + 34, 243 + 10), 0.8, -15)]
+    body = [f.wrap(store(lang, "ingredient", cards=[]) +
+                   popup(lang, name="Mushroom", picture=pic, coins=True, price="G$5,000")),
+            hand(*f.at(COIN_PILLS[0] + 34, 243 + 10), 0.8, -15), hand(*f.at(COIN_PILLS[1] + 34, 243 + 10), 0.8, -15)]
     body.append(callout(L(T("when an item costs more than you have", "お金が足りないアイテムを選ぶと")), W / 2, 24, 13,
                         lang))
     pages.append(page(3, 4, lang, L(T("Short of coins? Buy or get free", "コイン不足なら購入か無料で")),
