@@ -64,6 +64,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
         engine.platform().documentsDir(), s.keys.initialMoney,
         [e] { return static_cast<std::time_t>(e->clock().epochSeconds()); },
         [e](const std::string& text) { commonFunctions::showToast(*e, text, true); });
+    // A browser keeps the save in memory and writes it through after each change.
+    s.dbManager->setCommitHook([e] { e->platform().documentsChanged(); });
     s.dbManager->incrementAppRunCount();
 
     // 6-8. Social session, game network, notifications.

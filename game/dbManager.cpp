@@ -316,6 +316,22 @@ void dbManager::close() {
     closeDb();
 }
 
+void dbManager::setCommitHook(std::function<void()> onCommit) {
+    onCommit_ = std::move(onCommit);
+    if (!db_) return;
+    if (!onCommit_) {
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        return;
+    }
+    sqlite3_commit_hook(
+        db_,
+        [](void* self) {
+            static_cast<dbManager*>(self)->onCommit_();
+            return 0; // never turn the commit into a rollback
+        },
+        this);
+}
+
 void dbManager::setClock(Clock clock) {
     clock_ = clock ? std::move(clock) : Clock([] { return std::time(nullptr); });
 }

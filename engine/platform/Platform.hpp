@@ -8,21 +8,24 @@
 namespace eng {
 
 struct DeviceInfo {
-    std::string model;        // "iPhone5,2", "Nexus 7", a desktop name
-    std::string platformName; // "Android", "iPhone OS", "Mac OS X", "Win", "Linux"
+    std::string model;                   // "iPhone5,2", "Nexus 7", a desktop name
+    std::string platformName;            // "Android", "iPhone OS", "Mac OS X", "Win", "Linux"
     int pixelWidth = 0, pixelHeight = 0; // the screen in device pixels (landscape)
-    std::string locale;       // locale identifier, e.g. en_US, ja_JP
-    std::string uiLanguage;   // interface language, e.g. "en", "ja", "zh-Hans"
-    std::string deviceId;     // a stable identifier of this installation
+    std::string locale;                  // locale identifier, e.g. en_US, ja_JP
+    std::string uiLanguage;              // interface language, e.g. "en", "ja", "zh-Hans"
+    std::string deviceId;                // a stable identifier of this installation
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual const DeviceInfo& device() const = 0;
     virtual std::string documentsDir() const = 0; // created when missing
     virtual std::string cachesDir() const = 0;    // created when missing
     virtual bool openURL(const std::string& url) = 0;
+    // A change to the documents folder has been committed (the save calls this). Desktop files
+    // are on disk already; a platform whose folders live in memory writes them through.
+    virtual void documentsChanged() {}
 };
 
 // The desktop implementation, from the command line and the real system.
