@@ -124,6 +124,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             if (!suspended_) {
                 suspended_ = true;
                 if (mouseDown_) {
@@ -135,6 +136,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             if (suspended_) {
                 suspended_ = false;
                 engine_.injectSystem(SystemEventType::Resume);

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: resizable, high-DPI, letterboxed. Mouse and fingers become touches, Escape and
-// the Android back key become "back", focus loss suspends and regaining it resumes, closing exits.
+// the Android back key become "back", focus loss or hiding suspends and regaining it resumes,
+// closing exits. In a browser the window is the page's canvas and the page's loop calls frame().
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -29,12 +30,14 @@ class SdlWindowBackend : public Backend {
     Capture capture() override;
     int run() override;
     bool isHeadless() const override { return false; }
+    // One frame: events, a step of the clock by the real time passed, drawing.
+    void frame();
+    // Sends the exit event once (run() does when the loop ends).
+    void finish();
 
   private:
-    void frame();
     void handle(const SDL_Event& e);
     void syncScreen();
-    void finish();
 
     Engine& engine_;
     std::unique_ptr<SdlSession> session_;
