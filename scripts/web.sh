@@ -159,3 +159,19 @@ if [ ! -f "$prefix/.complete" ]; then
   echo "Web libraries built in $(($(date +%s) - started)) s"
 fi
 if [ "$mode" = libs ]; then exit 0; fi
+
+# --- The game ------------------------------------------------------------------------------------
+build="$root/build/web"
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_WEB_PREFIX="$prefix" >/dev/null
+cmake --build "$build" --target grubbly_web -j "$jobs"
+site="$build/site"
+if [ "$mode" = build ]; then exit 0; fi
+
+# --- Serve or test -------------------------------------------------------------------------------
+if [ "$mode" = test ]; then
+  out="$build/test"
+  rm -rf "$out"
+  node "$root/tools/web/test.mjs" "$site" "$root/tools/web/first-burger.txt" "$out"
+  exit $?
+fi
+exec node "$root/tools/web/serve.mjs" "$site" "$port"
