@@ -1,0 +1,266 @@
+// The browser test: Debian's headless Chromium opens the built page from a local server on
+// 127.0.0.1, at a phone's shape with touch, plays a script of --script commands through real
+// touch events, takes screenshots, reloads and finds the money saved, and opens a second tab that
+// must leave the save alone.
+//   node test.mjs SITE_DIR SCRIPT OUT_DIR
+// Prints one line a check and "N passed, N failed" at the end; exits 1 when any failed.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { Cdp } from "./cdp.mjs";
+import { serve } from "./serve.mjs";
+
+const [site, scriptPath, outDir] = process.argv.slice(2);
+if (!site || !scriptPath || !outDir) {
+  console.error("usage: node test.mjs SITE_DIR SCRIPT OUT_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+// A 16:9 phone held sideways: 640x360 CSS pixels at two device pixels each.
+const phone = { width: 640, height: 360, deviceScaleFactor: 2 };
+const kFrameMs = 1000 / 60;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+let passed = 0, failed = 0;
+function check(name, ok, detail = "") {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? "ok  " : "FAIL"} ${name}${detail ? ": " + detail : ""}`);
+  return ok;
+}
+
+function findBrowser() {
+  for (const p of ["/usr/bin/chromium", "/usr/bin/chromium-browser"]) if (fs.existsSync(p)) return p;
+  throw new Error("chromium is not installed (apt-get install chromium)");
+}
+
+async function startBrowser(profile) {
+  const args = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+    "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0", "about:blank",
+  ];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const child = spawn(findBrowser(), args, { stdio: ["ignore", "ignore", "pipe"] });
+  let log = "";
+  child.stderr.on("data", (d) => { log += d; });
+  // Chromium writes the port it took into the profile.
+  const portFile = path.join(profile, "DevToolsActivePort");
+  for (let i = 0; i < 300 && !fs.existsSync(portFile); i++) {
+    if (child.exitCode !== null) throw new Error("chromium exited: " + log.slice(-2000));
+    await sleep(100);
+  }
+  const [port, wsPath] = fs.readFileSync(portFile, "utf8").trim().split("\n");
+  return { child, url: `ws://127.0.0.1:${port}${wsPath}`, log: () => log };
+}
+
+// One tab, attached through the browser's connection.
+class Tab {
+  static async open(cdp, name) {
+    const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
+    const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: true });
+    const tab = new Tab(cdp, name, targetId, sessionId);
+    await tab.send("Runtime.enable");
+    await tab.send("Page.enable");
+    await tab.send("Emulation.setDeviceMetricsOverride", {
+      ...phone, mobile: true, screenOrientation: { type: "landscapePrimary", angle: 90 },
+    });
+    await tab.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+    return tab;
+  }
+
+  constructor(cdp, name, targetId, sessionId) {
+    Object.assign(this, { cdp, name, targetId, sessionId });
+    this.console = [];
+    this.errors = [];
+    cdp.onEvent((m) => {
+      if (m.sessionId !== sessionId) return;
+      if (m.method === "Runtime.consoleAPICalled") {
+        const text = m.params.args.map((a) => a.value ?? a.description ?? "").join(" ");
+        this.console.push(text);
+        fs.appendFileSync(path.join(outDir, `console-${name}.txt`), `[${m.params.type}] ${text}\n`);
+        if (/Aborted|RuntimeError|exception/i.test(text)) this.errors.push(text);
+      } else if (m.method === "Runtime.exceptionThrown") {
+        const d = m.params.exceptionDetails;
+        const text = (d.exception && d.exception.description) || d.text;
+        this.errors.push(text);
+        fs.appendFileSync(path.join(outDir, `console-${name}.txt`), `[exception] ${text}\n`);
+      }
+    });
+  }
+
+  send(method, params = {}) {
+    return this.cdp.send(method, params, this.sessionId);
+  }
+
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
+    return r.result.value;
+  }
+
+  // Waits for a console line matching re, seen after `from` lines; returns the match.
+  async waitConsole(re, timeoutMs, from = 0) {
+    const end = Date.now() + timeoutMs;
+    for (;;) {
+      for (let i = from; i < this.console.length; i++) {
+        const m = re.exec(this.console[i]);
+        if (m) return m;
+      }
+      if (Date.now() > end) return null;
+      await sleep(20);
+    }
+  }
+
+  async shot(file) {
+    const { data } = await this.send("Page.captureScreenshot", { format: "png" });
+    fs.writeFileSync(path.join(outDir, file), Buffer.from(data, "base64"));
+  }
+
+  state() {
+    return this.eval("Module.grubbly.state()");
+  }
+
+  async touch(type, x, y) {
+    await this.send("Input.dispatchTouchEvent", {
+      type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+    });
+  }
+
+  async toPage(x, y) {
+    const p = await this.eval(`Module.grubbly.contentToPage(${x}, ${y})`);
+    if (!p) throw new Error("the game has no screen yet");
+    return p;
+  }
+
+  // The --script commands, through the browser's own input: touches and the back button.
+  async play(commands) {
+    for (const c of commands) {
+      switch (c.op) {
+        case "wait":
+          await sleep(c.ms);
+          break;
+        case "tap": {
+          const [x, y] = await this.toPage(c.x1, c.y1);
+          await this.touch("touchStart", x, y);
+          await this.touch("touchEnd", x, y);
+          break;
+        }
+        case "drag": {
+          const [x1, y1] = await this.toPage(c.x1, c.y1);
+          const [x2, y2] = await this.toPage(c.x2, c.y2);
+          await this.touch("touchStart", x1, y1);
+          const steps = Math.max(1, Math.round(c.ms / kFrameMs));
+          for (let i = 1; i <= steps; i++) {
+            await sleep(c.ms / steps);
+            await this.touch("touchMove", x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
+          }
+          await this.touch("touchEnd", x2, y2);
+          break;
+        }
+        case "key":
+          await this.eval("history.back()");
+          break;
+        case "event":
+          await this.eval(`Module.grubbly.systemEvent(${JSON.stringify(c.event)})`);
+          break;
+        case "shot":
+          await this.shot(c.file);
+          console.log(`     shot ${c.file}: ${JSON.stringify(await this.state())}`);
+          break;
+        case "quit":
+          return;
+      }
+    }
+  }
+}
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+}
+
+async function main() {
+  const sizes = ["index.wasm", "index.data", "index.js", "index.html"].map((f) => [f, gzipSize(path.join(site, f))]);
+  const total = sizes.reduce((a, [, n]) => a + n, 0);
+  const mb = (n) => (n / (1024 * 1024)).toFixed(2) + " MiB";
+  console.log("download, gzipped: " + sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", ") + `; total ${mb(total)}`);
+  check("download under 8 MB gzipped", total < 8e6, mb(total));
+
+  const server = await serve(site, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "grubbly-chromium-"));
+  const browser = await startBrowser(profile);
+  const cdp = await Cdp.connect(browser.url);
+  try {
+    const address = `${base}?seed=1&locale=en_US&now=2026-06-01T10:00`;
+    const tab = await Tab.open(cdp, "first");
+    await tab.send("Page.navigate", { url: address });
+    const first = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000);
+    if (!check("the page draws its first frame", first !== null)) throw new Error("no first frame");
+    const firstMs = Number(first[1]);
+    console.log(`first drawn frame ${firstMs} ms after the page began to load`);
+    check("first frame under 2 s", firstMs < 2000, `${firstMs} ms`);
+    const renderer = tab.console.find((l) => /drawing with the/.test(l));
+    console.log(`     ${renderer || "(renderer not logged)"}`);
+
+    const parsed = await tab.eval(`Module.grubbly.parseScript(${JSON.stringify(fs.readFileSync(scriptPath, "utf8"))})`);
+    if (!check("the script parses", parsed.error === "", parsed.error)) throw new Error("bad script");
+    const before = await tab.state();
+    await tab.play(parsed.commands);
+    const after = await tab.state();
+    check("a fresh save starts with the daily reward", before.cash === 4100, `G$${before.cash}`);
+    check("the first burger was served and paid", after.scene === "game" && after.cash > before.cash,
+      `G$${before.cash} -> G$${after.cash}`);
+
+    // The back button: the page stays, the game hears "back" (the menu asks before quitting).
+    await tab.send("Page.reload", { ignoreCache: false });
+    const mark = tab.console.length;
+    const again = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000, mark);
+    check("the reloaded page draws", again !== null);
+    await sleep(1500);
+    const reloaded = await tab.state();
+    check("the money is still there after a reload", reloaded.cash === after.cash, `G$${reloaded.cash}`);
+    await tab.shot("reloaded.png");
+    await tab.play((await tab.eval(`Module.grubbly.parseScript("tap 284 160\\nwait 1000\\ntap 284 160\\nwait 2000")`)).commands);
+    await tab.eval("history.back()");
+    await sleep(600);
+    const backed = await tab.state();
+    const url = await tab.eval("location.href");
+    check("the browser's back button is the game's back key", backed.scene === "mainMenu" && backed.alert === true && url.startsWith(base),
+      JSON.stringify(backed));
+    await tab.shot("back.png");
+
+    // A second tab on the same save: told so, and nothing written.
+    const second = await Tab.open(cdp, "second");
+    await second.send("Page.navigate", { url: address });
+    const elsewhere = await second.waitConsole(/^grubbly: open elsewhere/, 30000);
+    const secondState = await second.state();
+    check("a second tab says the game is open elsewhere", elsewhere !== null && secondState.phase === "stopped",
+      JSON.stringify(secondState));
+    await second.shot("second-tab.png");
+    await cdp.send("Target.closeTarget", { targetId: second.targetId });
+    const still = await tab.state();
+    check("the first tab plays on with its money", still.phase === "running" && still.cash === after.cash,
+      JSON.stringify(still));
+
+    check("no errors in the page", tab.errors.length === 0 && second.errors.length === 0,
+      [...tab.errors, ...second.errors].slice(0, 3).join(" | "));
+  } finally {
+    cdp.close();
+    browser.child.kill("SIGTERM");
+    server.close();
+    await sleep(300);
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+try {
+  await main();
+} catch (e) {
+  check("the browser test ran to the end", false, e.message);
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
