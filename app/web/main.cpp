@@ -4,9 +4,11 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,12 @@ EMSCRIPTEN_KEEPALIVE char* grubbly_state() {
         out["day"] = db.getDay();
         out["save"] = db.path().string();
         if (db.movedAside()) out["movedAside"] = db.movedAside()->string();
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (const auto& f : std::filesystem::directory_iterator(db.path().parent_path(), ec))
+            files.push_back(f.path().filename().string());
+        std::sort(files.begin(), files.end());
+        out["files"] = files;
     }
     return newText(toJson(out));
 }

@@ -41,6 +41,8 @@ async function startBrowser(profile) {
   const args = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+    // As on a phone: sound may start only after the player has touched the page.
+    "--autoplay-policy=document-user-activation-required",
     "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0", "about:blank",
   ];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -137,7 +139,9 @@ class Tab {
   }
 
   // The --script commands, through the browser's own input: touches and the back button.
+  // Returns the game's state at each shot, by file name.
   async play(commands) {
+    const shots = {};
     for (const c of commands) {
       switch (c.op) {
         case "wait":
@@ -169,12 +173,14 @@ class Tab {
           break;
         case "shot":
           await this.shot(c.file);
-          console.log(`     shot ${c.file}: ${JSON.stringify(await this.state())}`);
+          shots[c.file] = await this.state();
+          console.log(`     shot ${c.file}: ${JSON.stringify(shots[c.file])}`);
           break;
         case "quit":
-          return;
+          return shots;
       }
     }
+    return shots;
   }
 }
 
@@ -195,7 +201,8 @@ async function main() {
   const browser = await startBrowser(profile);
   const cdp = await Cdp.connect(browser.url);
   try {
-    const address = `${base}?seed=1&locale=en_US&now=2026-06-01T10:00`;
+    const locale = process.env.GRUBBLY_WEB_LOCALE || "en_US";
+    const address = `${base}?seed=1&locale=${encodeURIComponent(locale)}&now=2026-06-01T10:00`;
     const tab = await Tab.open(cdp, "first");
     await tab.send("Page.navigate", { url: address });
     const first = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000);
@@ -208,14 +215,23 @@ async function main() {
 
     const parsed = await tab.eval(`Module.grubbly.parseScript(${JSON.stringify(fs.readFileSync(scriptPath, "utf8"))})`);
     if (!check("the script parses", parsed.error === "", parsed.error)) throw new Error("bad script");
+    const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
+    const silentBefore = await tab.eval(audioState);
     const before = await tab.state();
-    await tab.play(parsed.commands);
+    const shots = await tab.play(parsed.commands);
     const after = await tab.state();
+    const backed = shots["back.png"];
+    check("the browser's back button is the game's back key (the menu asks before quitting)",
+      backed && backed.scene === "mainMenu" && backed.alert === true && (await tab.eval("location.href")).startsWith(base),
+      JSON.stringify(backed));
+    const soundAfter = await tab.eval(audioState);
+    check("sound waits for the first touch, then plays", silentBefore === "suspended" && soundAfter === "running",
+      `${silentBefore} -> ${soundAfter}`);
     check("a fresh save starts with the daily reward", before.cash === 4100, `G$${before.cash}`);
     check("the first burger was served and paid", after.scene === "game" && after.cash > before.cash,
       `G$${before.cash} -> G$${after.cash}`);
 
-    // The back button: the page stays, the game hears "back" (the menu asks before quitting).
+    // A reload reads the save back from the browser's storage.
     await tab.send("Page.reload", { ignoreCache: false });
     const mark = tab.console.length;
     const again = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000, mark);
@@ -224,14 +240,6 @@ async function main() {
     const reloaded = await tab.state();
     check("the money is still there after a reload", reloaded.cash === after.cash, `G$${reloaded.cash}`);
     await tab.shot("reloaded.png");
-    await tab.play((await tab.eval(`Module.grubbly.parseScript("tap 284 160\\nwait 1000\\ntap 284 160\\nwait 2000")`)).commands);
-    await tab.eval("history.back()");
-    await sleep(600);
-    const backed = await tab.state();
-    const url = await tab.eval("location.href");
-    check("the browser's back button is the game's back key", backed.scene === "mainMenu" && backed.alert === true && url.startsWith(base),
-      JSON.stringify(backed));
-    await tab.shot("back.png");
 
     // A second tab on the same save: told so, and nothing written.
     const second = await Tab.open(cdp, "second");
@@ -246,14 +254,44 @@ async function main() {
     check("the first tab plays on with its money", still.phase === "running" && still.cash === after.cash,
       JSON.stringify(still));
 
+    // A damaged save in the browser's storage: kept aside, and a fresh game starts.
+    await tab.send("Page.navigate", { url: base + "not-the-game" }); // same origin, game closed
+    await sleep(500);
+    const damaged = await tab.eval(`new Promise((resolve, reject) => {
+      const open = indexedDB.open("/grubbly");
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const db = open.result;
+        const tx = db.transaction(["FILE_DATA"], "readwrite");
+        const store = tx.objectStore("FILE_DATA");
+        const garbage = new TextEncoder().encode("this is not a database ".repeat(200));
+        store.put({ timestamp: new Date(), mode: 33206, contents: garbage }, "/grubbly/Documents/data.db");
+        store.delete("/grubbly/Documents/data.db-wal");
+        store.delete("/grubbly/Documents/data.db-shm");
+        tx.oncomplete = () => { db.close(); resolve(true); };
+        tx.onerror = () => reject(tx.error);
+      };
+    })`);
+    const mark2 = tab.console.length;
+    await tab.send("Page.navigate", { url: address });
+    const restarted = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000, mark2);
+    await sleep(1000);
+    const fresh = await tab.state();
+    check("a damaged save is kept aside and a fresh one starts",
+      damaged && restarted !== null && fresh.phase === "running" && typeof fresh.movedAside === "string" &&
+        fresh.files.some((f) => f.startsWith("data.db.damaged-")) && fresh.cash !== after.cash,
+      JSON.stringify(fresh));
+    await tab.shot("fresh-after-damage.png");
+
     check("no errors in the page", tab.errors.length === 0 && second.errors.length === 0,
       [...tab.errors, ...second.errors].slice(0, 3).join(" | "));
   } finally {
     cdp.close();
+    const exited = new Promise((r) => browser.child.once("exit", r));
     browser.child.kill("SIGTERM");
+    await Promise.race([exited, sleep(5000)]);
     server.close();
-    await sleep(300);
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   }
 }
 

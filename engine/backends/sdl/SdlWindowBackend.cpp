@@ -211,6 +211,9 @@ void SdlWindowBackend::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    // The game sets the screen up from the device's size turned landscape; a window (or page)
+    // that is upright, or changed without an event, is matched again here.
+    syncScreen();
     if (engine_.textInputActive() != textInput_) {
         textInput_ = engine_.textInputActive();
         if (textInput_)

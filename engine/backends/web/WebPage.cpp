@@ -34,6 +34,15 @@ EM_JS(void, grubbly_install_page_hooks, (), {
     document.addEventListener("visibilitychange", () => {
         _grubbly_page_visibility(document.visibilityState === "hidden" ? 1 : 0);
     });
+    // Browsers let sound start only from an input that counts as the player's consent: the end
+    // of a touch, a click, a key. A touch's start does not, so resuming there (as SDL's own
+    // hook does, once) stays silent on phones. Ask on every such input until it plays.
+    const wake = () => {
+        const ctx = Module.SDL2 && Module.SDL2.audioContext;
+        if (ctx && ctx.state === "suspended" && document.visibilityState === "visible") ctx.resume().catch(() => {});
+    };
+    for (const name of ["pointerup", "touchend", "mousedown", "keydown", "click"])
+        document.addEventListener(name, wake, true);
 });
 
 EM_JS(void, grubbly_show_notice, (const char* title, const char* text, int tapReloads), {
