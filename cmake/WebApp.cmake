@@ -68,7 +68,8 @@ set_target_properties(grubbly_web PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(shell "${CMAKE_SOURCE_DIR}/app/web/shell.html")
 set(library_funcs "${CMAKE_BINARY_DIR}/library-funcs.json")
-file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# stringToNewUTF8: the page's code and EM_JS hand strings to C with it.
+file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\", \"$stringToNewUTF8\"]\n")
 set_property(TARGET grubbly_web APPEND PROPERTY LINK_DEPENDS "${shell}" "${sounds_stamp}" ${font_outputs})
 target_link_options(grubbly_web PRIVATE
   "--shell-file=${shell}"
@@ -87,3 +88,15 @@ target_link_options(grubbly_web PRIVATE
   "--preload-file=${CMAKE_SOURCE_DIR}/config/keys.json@/config/keys.json"
   "--exclude-file=*.md"
   "--exclude-file=.made")
+
+# --- The browser test's check of the HTTP client over fetch (tools/web/test.mjs loads it) ------
+add_executable(grubbly_http_check "${CMAKE_SOURCE_DIR}/tools/web/http_check.cpp")
+target_link_libraries(grubbly_http_check PRIVATE grubbly_engine)
+set_target_properties(grubbly_http_check PROPERTIES OUTPUT_NAME http_check SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/checks")
+set(check_shell "${CMAKE_SOURCE_DIR}/tools/web/check_shell.html")
+set_property(TARGET grubbly_http_check APPEND PROPERTY LINK_DEPENDS "${check_shell}")
+target_link_options(grubbly_http_check PRIVATE "--shell-file=${check_shell}" -sMINIFY_HTML=0
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+  -sALLOW_MEMORY_GROWTH=1 "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"stringToNewUTF8\"]")

@@ -163,7 +163,9 @@ if [ "$mode" = libs ]; then exit 0; fi
 # --- The game ------------------------------------------------------------------------------------
 build="$root/build/web"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_WEB_PREFIX="$prefix" >/dev/null
-cmake --build "$build" --target grubbly_web -j "$jobs"
+targets=(grubbly_web)
+if [ "$mode" = test ]; then targets+=(grubbly_http_check); fi
+cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 site="$build/site"
 if [ "$mode" = build ]; then exit 0; fi
 
@@ -171,7 +173,7 @@ if [ "$mode" = build ]; then exit 0; fi
 if [ "$mode" = test ]; then
   out="$build/test"
   rm -rf "$out"
-  node "$root/tools/web/test.mjs" "$site" "$root/tools/web/first-burger.txt" "$out"
+  node "$root/tools/web/test.mjs" "$site" "$root/tools/web/first-burger.txt" "$out" "$build/checks"
   exit $?
 fi
 exec node "$root/tools/web/serve.mjs" "$site" "$port"

@@ -3,18 +3,20 @@
 // touch events, takes screenshots, reloads and finds the money saved, and opens a second tab that
 // must leave the save alone.
 //   node test.mjs SITE_DIR SCRIPT OUT_DIR
+// With CHECKS_DIR, also runs http_check.html against a server on another origin.
 // Prints one line a check and "N passed, N failed" at the end; exits 1 when any failed.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { Cdp } from "./cdp.mjs";
 import { serve } from "./serve.mjs";
 
-const [site, scriptPath, outDir] = process.argv.slice(2);
+const [site, scriptPath, outDir, checksDir] = process.argv.slice(2);
 if (!site || !scriptPath || !outDir) {
-  console.error("usage: node test.mjs SITE_DIR SCRIPT OUT_DIR");
+  console.error("usage: node test.mjs SITE_DIR SCRIPT OUT_DIR [CHECKS_DIR]");
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -184,6 +186,42 @@ class Tab {
   }
 }
 
+// What the HTTP check talks to: cross-origin answers for the page's origin, and one path that
+// allows no other origin.
+function apiServer() {
+  const silent = [];
+  const server = http.createServer((req, res) => {
+    const cors = {
+      "Access-Control-Allow-Origin": "*",
+      "Access-Control-Allow-Headers": "X-Token, Content-Type",
+      "Access-Control-Allow-Methods": "GET, POST, PUT, DELETE",
+      "Access-Control-Expose-Headers": "X-Grubbly",
+    };
+    if (req.method === "OPTIONS") return res.writeHead(204, cors).end();
+    let body = "";
+    req.on("data", (d) => { body += d; });
+    req.on("end", () => {
+      const url = req.url;
+      if (url.startsWith("/echo")) {
+        const text = `${req.method} ${url} ${req.headers["x-token"] || ""}` + (body ? ` ${body}` : "");
+        return res.writeHead(200, { ...cors, "X-Grubbly": "yes", "Content-Type": "text/plain" }).end(text);
+      }
+      const status = /^\/status\/(\d+)$/.exec(url);
+      if (status) return res.writeHead(Number(status[1]), cors).end("status");
+      if (url === "/big") return res.writeHead(200, cors).end("x".repeat(5000));
+      if (url === "/moved") return res.writeHead(302, { ...cors, Location: "/echo?moved" }).end();
+      if (url === "/private") return res.writeHead(200).end("not for other origins");
+      if (url === "/silent") return silent.push(res);
+      res.writeHead(404, cors).end();
+    });
+  });
+  const close = () => {
+    for (const r of silent) r.destroy();
+    server.close();
+  };
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, close })));
+}
+
 function gzipSize(file) {
   return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
 }
@@ -283,6 +321,28 @@ async function main() {
       JSON.stringify(fresh));
     await tab.shot("fresh-after-damage.png");
 
+    if (checksDir) {
+      const checks = await serve(checksDir, 0);
+      const api = await apiServer();
+      try {
+        const page = await Tab.open(cdp, "http");
+        const apiBase = `http://127.0.0.1:${api.server.address().port}`;
+        await page.send("Page.navigate", {
+          url: `http://127.0.0.1:${checks.address().port}/http_check.html?api=${encodeURIComponent(apiBase)}`,
+        });
+        const done = await page.waitConsole(/^http: done/, 60000);
+        for (const line of page.console) {
+          const m = /^http: (ok|FAIL) (.*?)(?:: (.*))?$/.exec(line);
+          if (m) check("HTTP over fetch: " + m[2], m[1] === "ok", m[3] || "");
+        }
+        check("the HTTP check ran to its end", done !== null);
+        await cdp.send("Target.closeTarget", { targetId: page.targetId });
+      } finally {
+        api.close();
+        checks.close();
+      }
+    }
+
     check("no errors in the page", tab.errors.length === 0 && second.errors.length === 0,
       [...tab.errors, ...second.errors].slice(0, 3).join(" | "));
   } finally {
@@ -291,7 +351,15 @@ async function main() {
     browser.child.kill("SIGTERM");
     await Promise.race([exited, sleep(5000)]);
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+    // Chromium's helpers may still be writing into the profile for a moment.
+    for (let i = 0; i < 20; i++) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true });
+        break;
+      } catch {
+        await sleep(250);
+      }
+    }
   }
 }
 
