@@ -86,6 +86,18 @@ void makeCases() {
     }));
     cases.push_back(one("maxRedirects 0 refuses a redirect", {.url = api + "/moved", .maxRedirects = 0},
                         [](const R& r) { return expect(r.isError, "followed it"); }));
+    cases.push_back(one("a redirect would carry the caller's headers: refused",
+                        {.url = api + "/moved", .headers = {{"X-Token", "t1"}}},
+                        [](const R& r) { return expect(r.isError, "followed it: " + r.body); }));
+    cases.push_back(
+        one("headers the caller lets go along follow the redirect",
+            {.url = api + "/moved", .headers = {{"X-Token", "t1"}}, .keepHeadersOnRedirect = true},
+            [](const R& r) {
+                return expect(!r.isError && r.body == "GET /echo?moved t1", r.body + r.errorMessage);
+            }));
+    cases.push_back(one(
+        "a method that is not a token is refused", {.method = "GET\r\nX-Evil: 1", .url = api + "/echo"},
+        [](const R& r) { return expect(r.isError && r.errorMessage == "invalid method", r.errorMessage); }));
     cases.push_back(one("only the web's schemes", {.url = "file:///etc/passwd"},
                         [](const R& r) { return expect(r.isError, "fetched a file: address"); }));
     {

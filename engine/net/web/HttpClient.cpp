@@ -3,7 +3,9 @@
 // the same order of events as on the desktop. What a browser decides for itself differs: it
 // follows up to its own number of redirects (maxRedirects 0 still refuses them), it drops headers
 // a page may not set, it answers only where the server allows cross-origin requests, and one
-// timeout covers connecting and the whole transfer.
+// timeout covers connecting and the whole transfer. A page cannot see where a redirect leads
+// before the browser follows it, with the caller's headers: so a request that carries headers
+// refuses redirects unless keepHeadersOnRedirect says they may go along anywhere.
 #include "engine/net/HttpClient.hpp"
 
 #include <emscripten.h>
@@ -116,6 +118,14 @@ bool is2xx(long s) {
     return s >= 200 && s < 300;
 }
 
+// RFC 9110's token: what a method may be made of.
+bool isToken(const std::string& s) {
+    static const std::string extra = "!#$%&'*+-.^_`|~";
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || extra.find(static_cast<char>(c)) != std::string::npos;
+    });
+}
+
 bool webScheme(const std::string& url) {
     const auto colon = url.find(':');
     if (colon == std::string::npos) return false;
@@ -160,6 +170,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         return 0;
     };
     if (!webScheme(req.url)) return failStart("unsupported address");
+    if (!isToken(req.method)) return failStart("invalid method");
     std::string method = req.method;
     std::transform(method.begin(), method.end(), method.begin(),
                    [](unsigned char c) { return std::toupper(c); });
@@ -173,13 +184,14 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     }
     const std::string headerText = headers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const bool withBody = !req.body.empty() && method != "GET" && method != "HEAD";
+    const bool follow = req.maxRedirects > 0 && (headers.empty() || req.keepHeadersOnRedirect);
     auto t = std::make_unique<Transfer>();
     t->id = nextId_++;
     t->onDone = std::move(onDone);
     grubbly_fetch_start(t->id, method.c_str(), req.url.c_str(), headerText.c_str(),
                         withBody ? req.body.data() : nullptr,
                         withBody ? static_cast<int>(req.body.size()) : 0, std::max(1.0, req.timeoutMs),
-                        static_cast<double>(req.maxResponseBytes), req.maxRedirects > 0 ? 1 : 0);
+                        static_cast<double>(req.maxResponseBytes), follow ? 1 : 0);
     const int id = t->id;
     transfers_.emplace(id, std::move(t));
     return id;
