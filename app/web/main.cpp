@@ -39,6 +39,7 @@ struct WebApp {
     std::unique_ptr<grubbly::SessionState> state;
     Phase phase = Phase::Claiming;
     bool drawn = false;
+    int suspends = 0, resumes = 0; // what the game heard of the page's visibility
 };
 
 WebApp* app = nullptr;
@@ -58,6 +59,10 @@ void startGame() {
     eng::Engine& engine = *app->engine;
     engine.setPlatform(eng::web::makeWebPlatform(app->options, engine.pixelWidth(), engine.pixelHeight()));
     engine.setAudio(eng::makeSdlAudio());
+    engine.addSystemListener([](const eng::SystemEvent& e) {
+        if (e.type == eng::SystemEventType::Suspend) ++app->suspends;
+        if (e.type == eng::SystemEventType::Resume) ++app->resumes;
+    });
     app->state = grubbly::boot(engine);
     engine.injectSystem(eng::SystemEventType::Start);
     engine.step(0);
@@ -180,6 +185,8 @@ EMSCRIPTEN_KEEPALIVE char* grubbly_state() {
         out["scene"] = scenes.currentName();
         out["overlay"] = scenes.overlayName();
         out["alert"] = app->engine->alertLayer().numChildren() > 0;
+        out["suspends"] = app->suspends;
+        out["resumes"] = app->resumes;
         out["cash"] = db.getTotalCash();
         out["day"] = db.getDay();
         out["save"] = db.path().string();

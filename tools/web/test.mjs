@@ -265,6 +265,29 @@ async function main() {
     const soundAfter = await tab.eval(audioState);
     check("sound waits for the first touch, then plays", silentBefore === "suspended" && soundAfter === "running",
       `${silentBefore} -> ${soundAfter}`);
+    // The page hidden and shown again (as when the player switches apps): the game hears a
+    // suspend at once and a resume on return, and the sound pauses meanwhile.
+    const setHidden = (hidden) => tab.eval(`(() => {
+      const state = ${JSON.stringify(hidden ? "hidden" : "visible")};
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => state === "hidden" });
+      document.dispatchEvent(new Event("visibilitychange"));
+    })()`);
+    const visible = await tab.state();
+    await setHidden(true);
+    await sleep(300);
+    const hidden = await tab.state();
+    const hiddenSound = await tab.eval(audioState);
+    await setHidden(false);
+    await sleep(800);
+    const shown = await tab.state();
+    const shownSound = await tab.eval(audioState);
+    check("a hidden page is a suspend with the sound paused; shown again, a resume",
+      hidden.suspends === visible.suspends + 1 && hidden.resumes === visible.resumes &&
+        shown.resumes === visible.resumes + 1 && hiddenSound === "suspended" && shownSound === "running",
+      `suspends ${visible.suspends}->${hidden.suspends}, resumes ${visible.resumes}->${shown.resumes}, ` +
+        `sound ${hiddenSound}->${shownSound}`);
+
     check("a fresh save starts with the daily reward", before.cash === 4100, `G$${before.cash}`);
     check("the first burger was served and paid", after.scene === "game" && after.cash > before.cash,
       `G$${before.cash} -> G$${after.cash}`);
