@@ -21,21 +21,21 @@ add_custom_command(
   COMMENT "Synthesising sounds into ${GRUBBLY_BUILD_MEDIA}/audio"
   VERBATIM)
 
-# --- Fonts: the desktop's faces, each cut down to the characters the game can show -----------
-# Kept beyond what the sources use: Latin with its accents, punctuation and the kana, so names
-# and typed text still draw.
+# --- Fonts: the desktop's faces, each cut down to the characters the game can show ------------
+# The characters: every source file of the game read as text, plus Latin with its accents,
+# punctuation and the kana, so names and typed text still draw.
 find_program(PYFTSUBSET pyftsubset REQUIRED)
-find_program(PYTHON3 python3 REQUIRED)
 include("${CMAKE_SOURCE_DIR}/tools/fonts.cmake")
-set(font_text "${CMAKE_BINARY_DIR}/font-text.txt")
-add_custom_target(grubbly_font_text
-  COMMAND "${PYTHON3}" "${CMAKE_SOURCE_DIR}/tools/web/font_text.py" "${font_text}"
-          "${CMAKE_SOURCE_DIR}/game" "${CMAKE_SOURCE_DIR}/engine" "${CMAKE_SOURCE_DIR}/services"
-          "${CMAKE_SOURCE_DIR}/app"
-  BYPRODUCTS "${font_text}"
-  VERBATIM)
+file(GLOB_RECURSE font_text_srcs CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/game/*.cpp" "${CMAKE_SOURCE_DIR}/game/*.hpp"
+  "${CMAKE_SOURCE_DIR}/engine/*.cpp" "${CMAKE_SOURCE_DIR}/services/*.cpp" "${CMAKE_SOURCE_DIR}/app/*.cpp")
+list(SORT font_text_srcs)
+set(font_text_args "")
+foreach(f ${font_text_srcs})
+  list(APPEND font_text_args "--text-file=${f}")
+endforeach()
 set(font_outputs "")
-foreach(entry ${GRUBBLY_FONTS})
+foreach(entry ${GRUBBLY_FONTS} ${GRUBBLY_CJK_BOLD_FONT})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 dst)
   list(GET parts 1 src)
@@ -47,17 +47,16 @@ foreach(entry ${GRUBBLY_FONTS})
   add_custom_command(
     OUTPUT "${out}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${GRUBBLY_BUILD_MEDIA}/fonts"
-    COMMAND "${PYFTSUBSET}" "${src}" "--output-file=${out}" "--text-file=${font_text}"
+    COMMAND "${PYFTSUBSET}" "${src}" --font-number=0 "--output-file=${out}" ${font_text_args}
             "--unicodes=U+0020-007E,U+00A0-024F,U+2000-206F,U+20AC,U+3000-30FF,U+FF00-FFEF"
             --layout-features=* --notdef-outline
-    DEPENDS "${src}" "${font_text}"
-    COMMENT "Subsetting ${dst}"
+    DEPENDS "${src}" ${font_text_srcs}
+    COMMENT "Cutting ${dst} down to the game's characters"
     VERBATIM)
   list(APPEND font_outputs "${out}")
 endforeach()
 
 add_custom_target(grubbly_web_media DEPENDS "${sounds_stamp}" ${font_outputs})
-add_dependencies(grubbly_web_media grubbly_font_text)
 
 # --- The page ----------------------------------------------------------------------------------
 file(GLOB web_app_srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/*.cpp")

@@ -32,8 +32,10 @@ done
 
 # --- Packages -----------------------------------------------------------------------------------
 # The compiler and the tools the web build needs; the browser only for the test.
-packages=(emscripten cmake make pkg-config dpkg-dev xz-utils tcl python3 fonttools nlohmann-json3-dev
-  fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic)
+# The fonts are the desktop's: their packages are read from the shared font list.
+mapfile -t font_packages < <(sed -n 's/^[^"]*"[^"|]*|[^"|]*|\([^"|]*\)".*/\1/p' "$root/tools/fonts.cmake" | sort -u)
+packages=(emscripten cmake make pkg-config dpkg-dev xz-utils tcl fonttools nlohmann-json3-dev
+  "${font_packages[@]}")
 if [ "$mode" = test ]; then packages+=(chromium); fi
 missing=()
 for p in "${packages[@]}"; do
