@@ -73,7 +73,7 @@ void startGame() {
 
 void quit() {
     app->backend->finish(); // the exit event closes the save
-    app->engine->platform().documentsChanged();
+    eng::web::releaseSave();
     app->engine->setAudio(eng::makeNullAudio());
     stop();
     const bool ja = eng::web::prefersJapanese();

@@ -17,8 +17,10 @@ EM_JS(void, grubbly_claim_save, (), {
             if (other && Date.now() - other.at < 75000) { Module.grubblyClaim = "elsewhere"; return; }
             const beat = () => localStorage.setItem(slot, JSON.stringify({ id: me, at: Date.now() }));
             beat();
-            setInterval(beat, 1000);
-            addEventListener("pagehide", () => { const o = read(); if (o && o.id === me) localStorage.removeItem(slot); });
+            const timer = setInterval(beat, 1000);
+            const leave = () => { const o = read(); if (o && o.id === me) localStorage.removeItem(slot); };
+            addEventListener("pagehide", leave);
+            Module.grubblyUnlock = () => { clearInterval(timer); leave(); };
         } catch (e) {
             console.warn("grubbly: no way to keep a second tab off the save here");
         }
@@ -28,7 +30,7 @@ EM_JS(void, grubbly_claim_save, (), {
     navigator.locks.request(name, { ifAvailable: true }, (lock) => {
         if (!lock) { Module.grubblyClaim = "elsewhere"; return; }
         Module.grubblyClaim = "held";
-        return new Promise(() => {});
+        return new Promise((resolve) => { Module.grubblyUnlock = resolve; });
     }).catch(heartbeat);
 });
 
@@ -38,7 +40,8 @@ EM_JS(int, grubbly_claim_state, (), {
 
 EM_JS(void, grubbly_load_save, (const char* rootPtr), {
     const root = UTF8ToString(rootPtr);
-    const save = { state: "pending", busy: false, again: false, writes: 0 };
+    const save = { state: "pending", busy: false, again: false, writes: 0, idle: [] };
+    save.whenIdle = (fn) => { if (save.busy) save.idle.push(fn); else fn(); };
     Module.grubblySave = save;
     const unavailable = (why) => {
         console.warn("grubbly: the browser's storage is not available, progress lasts only this visit:", why);
@@ -53,6 +56,7 @@ EM_JS(void, grubbly_load_save, (const char* rootPtr), {
             if (err) console.warn("grubbly: the save could not be written to the browser's storage:", err);
             else save.writes++;
             if (save.again) { save.again = false; save.write(); }
+            if (!save.busy) save.idle.splice(0).forEach((fn) => fn());
         });
     };
     try {
@@ -82,6 +86,13 @@ EM_JS(int, grubbly_load_state, (), {
 
 EM_JS(void, grubbly_write_save, (), {
     if (Module.grubblySave) setTimeout(Module.grubblySave.write, 0);
+});
+
+EM_JS(void, grubbly_release_save, (), {
+    const release = () => { if (Module.grubblyUnlock) { Module.grubblyUnlock(); Module.grubblyUnlock = null; } };
+    const save = Module.grubblySave;
+    if (!save || save.state !== "loaded") return release();
+    setTimeout(() => { save.write(); save.whenIdle(release); }, 0);
 });
 // clang-format on
 
@@ -119,6 +130,10 @@ Load load() {
 
 void writeSaveThrough() {
     grubbly_write_save();
+}
+
+void releaseSave() {
+    grubbly_release_save();
 }
 
 } // namespace eng::web

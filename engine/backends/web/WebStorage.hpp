@@ -27,4 +27,7 @@ Load load();
 // into one more write when it ends.
 void writeSaveThrough();
 
+// The game has closed: writes the folder a last time, then lets another tab have it.
+void releaseSave();
+
 } // namespace eng::web
