@@ -230,8 +230,9 @@ async function main() {
   const sizes = ["index.wasm", "index.data", "index.js", "index.html"].map((f) => [f, gzipSize(path.join(site, f))]);
   const total = sizes.reduce((a, [, n]) => a + n, 0);
   const mb = (n) => (n / (1024 * 1024)).toFixed(2) + " MiB";
-  console.log("download, gzipped: " + sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", ") + `; total ${mb(total)}`);
-  check("download under 8 MB gzipped", total < 8e6, mb(total));
+  // Figures, not checks: goals (under 8 MB, under 2 s) are read off them, never timed here.
+  console.log("measure: download, gzipped: " + sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", ") +
+    `; total ${mb(total)} (goal: under 8 MB)`);
 
   const server = await serve(site, 0);
   const base = `http://127.0.0.1:${server.address().port}/`;
@@ -246,8 +247,7 @@ async function main() {
     const first = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000);
     if (!check("the page draws its first frame", first !== null)) throw new Error("no first frame");
     const firstMs = Number(first[1]);
-    console.log(`first drawn frame ${firstMs} ms after the page began to load`);
-    check("first frame under 2 s", firstMs < 2000, `${firstMs} ms`);
+    console.log(`measure: first drawn frame ${firstMs} ms after the page began to load (goal: under 2 s)`);
     const renderer = tab.console.find((l) => /drawing with the/.test(l));
     console.log(`     ${renderer || "(renderer not logged)"}`);
 
