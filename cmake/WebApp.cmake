@@ -90,7 +90,7 @@ target_link_options(grubbly_web PRIVATE
 
 # --- The browser test's check of the HTTP client over fetch (tools/web/test.mjs loads it) ------
 add_executable(grubbly_http_check "${CMAKE_SOURCE_DIR}/tools/web/http_check.cpp")
-target_link_libraries(grubbly_http_check PRIVATE grubbly_engine)
+target_link_libraries(grubbly_http_check PRIVATE grubbly_services grubbly_engine)
 set_target_properties(grubbly_http_check PROPERTIES OUTPUT_NAME http_check SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/checks")
 set(check_shell "${CMAKE_SOURCE_DIR}/tools/web/check_shell.html")

@@ -1,5 +1,6 @@
 // The browser's HttpClient against the test's server on another origin (tools/web/test.mjs):
-// http_check.html?api=http://127.0.0.1:PORT. Each case logs "http: ok NAME" or
+// http_check.html?api=http://127.0.0.1:PORT, and the page's own OAuth signing (the desktop's is
+// OpenSSL). Each case logs "http: ok NAME" or
 // "http: FAIL NAME: why"; the last line is "http: done N passed, N failed".
 #include <emscripten.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "engine/net/HttpClient.hpp"
+#include "services/microblog/OAuth1.hpp"
 
 namespace {
 
@@ -54,8 +56,34 @@ std::string expect(bool ok, const std::string& why) {
     return ok ? "" : why;
 }
 
+// A case that needs no network: its verdict is ready at once.
+Case now(std::string name, std::function<std::string()> judge) {
+    return {name, [] {}, [judge]() -> std::optional<std::string> { return judge(); }};
+}
+
 void makeCases() {
     using R = eng::HttpResponse;
+    namespace oauth1 = svc::oauth1;
+    cases.push_back(now("OAuth signing gives the published signatures", [] {
+        // RFC 5849's example, RFC 2202's long-key case (a key over 64 bytes is hashed first) and
+        // the empty message.
+        const std::string rfc = oauth1::hmacSha1Base64(
+            oauth1::signingKey("j49sk3j29djd", "dh893hdasih9"),
+            "POST&http%3A%2F%2Fexample.com%2Frequest&a2%3Dr%2520b%26a3%3D2%2520q%26a3%3Da%26b5%3D%253D%"
+            "25253D%"
+            "26c%2540%3D%26c2%3D%26oauth_consumer_key%3D9djdj82h48djs9d2%26oauth_nonce%3D7d8f3e4a%26oauth_"
+            "signature_method%3DHMAC-SHA1%26oauth_timestamp%3D137131201%26oauth_token%3Dkkk9d7dh3k39sjv7");
+        const std::string longKey = oauth1::hmacSha1Base64(
+            std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First");
+        const std::string empty = oauth1::hmacSha1Base64("", "");
+        return expect(rfc == "r6/TJjbCOr97/+UU0NsvSne7s5g=" && longKey == "qkrl4VJy0A6VcFY3zoo7Ve1AIRI=" &&
+                          empty == "+9sdGxiqbAgyS31ktx+3Y3BpDh0=",
+                      rfc + " " + longKey + " " + empty);
+    }));
+    cases.push_back(now("OAuth nonces differ", [] {
+        const std::string a = oauth1::makeNonce(), b = oauth1::makeNonce();
+        return expect(a != b && a.size() == 32, a + " " + b);
+    }));
     cases.push_back(
         one("a GET brings status, body and exposed headers", {.url = api + "/echo?x=1"}, [](const R& r) {
             return expect(!r.isError && r.status == 200 && r.body == "GET /echo?x=1 " &&

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Guard.hpp"
 #include "engine/core/Log.hpp"
 
 // clang-format off
@@ -166,7 +167,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         HttpResponse r;
         r.isError = true;
         r.errorMessage = why;
-        failedToStart_.emplace_back(std::move(onDone), std::move(r));
+        finished_.push_back({0, std::move(onDone), std::move(r)});
         return 0;
     };
     if (!webScheme(req.url)) return failStart("unsupported address");
@@ -207,21 +208,35 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
 }
 
 void HttpClient::cancel(int id) {
+    if (id == 0) return;
+    // Finished but not yet delivered counts as still running: no callback either.
+    finished_.erase(
+        std::remove_if(finished_.begin(), finished_.end(), [id](const Finished& f) { return f.id == id; }),
+        finished_.end());
+    if (delivering_)
+        for (auto& f : *delivering_)
+            if (f.id == id) f.onDone = nullptr;
     transfers_.erase(id); // ~Transfer stops the page's fetch
 }
 
 void HttpClient::cancelAll() {
     transfers_.clear();
-    failedToStart_.clear();
+    finished_.clear();
+    if (delivering_)
+        for (auto& f : *delivering_)
+            f.onDone = nullptr;
 }
 
 std::size_t HttpClient::inFlight() const {
-    return transfers_.size();
+    return transfers_.size() + finished_.size();
 }
 
-void HttpClient::update() {
-    std::vector<std::pair<HttpCallback, HttpResponse>> ready;
-    ready.swap(failedToStart_);
+// A page cannot block: the browser answers between frames, so there is nothing to wait for here.
+void HttpClient::waitForCompletion(double) {
+    collect();
+}
+
+void HttpClient::collect() {
     for (auto it = transfers_.begin(); it != transfers_.end();) {
         const int length = grubbly_fetch_poll(it->first);
         if (length < 0) {
@@ -259,12 +274,27 @@ void HttpClient::update() {
             r.body = std::move(body);
         }
         if (r.isError) logWarn("http: " + r.errorMessage);
+        const int id = t->id;
         t->id = 0; // nothing left to stop in the page
-        ready.emplace_back(std::move(t->onDone), std::move(r));
+        finished_.push_back({id, std::move(t->onDone), std::move(r)});
     }
-    // Callbacks last: they may start or cancel transfers freely.
-    for (auto& [cb, resp] : ready)
-        if (cb) cb(resp);
+}
+
+void HttpClient::update() {
+    collect();
+    if (finished_.empty()) return;
+    std::vector<Finished> ready;
+    ready.swap(finished_);
+    // Callbacks last: they may start or cancel transfers freely, including one of those about to
+    // be delivered here (cancel() clears its callback in delivering_).
+    auto* outer = delivering_;
+    delivering_ = &ready;
+    for (std::size_t i = 0; i < ready.size(); ++i) {
+        HttpCallback cb = std::move(ready[i].onDone);
+        ready[i].onDone = nullptr;
+        if (cb) guarded("http completion", [&] { cb(ready[i].response); });
+    }
+    delivering_ = outer;
 }
 
 } // namespace eng
