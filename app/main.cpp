@@ -4,12 +4,14 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
 #include "engine/Engine.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/Backend.hpp"
 #include "engine/backends/ScriptRunner.hpp"
 #include "engine/backends/sdl/SdlAudio.hpp"
@@ -17,7 +19,14 @@
 #include "engine/cli/CommandLine.hpp"
 #include "engine/cli/Script.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/DesktopPlatform.hpp"
+#include "engine/platform/InstanceLock.hpp"
+#include "game/SessionState.hpp"
 #include "game/boot.hpp"
+
+#ifndef GRUBBLY_VERSION
+#define GRUBBLY_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -25,8 +34,66 @@ constexpr int kDefaultWidth = 1136, kDefaultHeight = 640;
 // A script is a page of commands; anything this big is not one.
 constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 
+// Flags of the program itself rather than of the game's run; taken out before the engine's parser.
+struct AppFlags {
+    bool version = false, verbose = false, quiet = false;
+};
+
+AppFlags takeAppFlags(std::vector<std::string>& args) {
+    AppFlags f;
+    std::vector<std::string> rest;
+    for (const auto& a : args) {
+        if (a == "--version")
+            f.version = true;
+        else if (a == "--verbose")
+            f.verbose = true;
+        else if (a == "--quiet")
+            f.quiet = true;
+        else
+            rest.push_back(a);
+    }
+    args = std::move(rest);
+    return f;
+}
+
+// The engine's list of flags with what each one is when it is not given, then the program's own.
+std::string usage() {
+    const std::string locale = eng::DesktopPlatform::normaliseLocale([] {
+        for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = std::getenv(var); v && *v) return std::string(v);
+        return std::string();
+    }());
+    const std::pair<std::string, std::string> defaults[] = {
+        {"--data-dir",
+         eng::DesktopPlatform::defaultDataDir() + "; caches in " + eng::DesktopPlatform::defaultCacheDir()},
+        {"--screen", std::to_string(kDefaultWidth) + "x" + std::to_string(kDefaultHeight) +
+                         ", in a window of 80% of the screen"},
+        {"--model", "Desktop"},
+        {"--platform", "this system's, e.g. Linux"},
+        {"--locale", "the system's, now " + locale},
+        {"--seed", "the time in seconds"},
+        {"--now", "the system clock"},
+        {"--headless", "a window"},
+    };
+    std::istringstream in(eng::commandLineUsage());
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        out << line;
+        for (const auto& [flag, value] : defaults)
+            if (line.rfind("  " + flag + " ", 0) == 0) out << " (default: " << value << ")";
+        out << "\n";
+    }
+    out << "  --verbose                     log everything (default: warnings and errors only)\n"
+           "  --quiet                       log errors only\n"
+           "  --version                     print the version and exit\n"
+           "Keys in a window: F11 or Alt+Enter full screen, Esc back.\n"
+           "Configuration: keys.json in "
+        << eng::DesktopPlatform::defaultConfigDir() << " (see config/README.md).\n";
+    return out.str();
+}
+
 int usageError(const std::string& what) {
-    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << eng::commandLineUsage();
+    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << usage();
     return 2;
 }
 
@@ -76,14 +143,30 @@ std::string readScript(const std::string& path, std::string& error) {
     return text;
 }
 
+// Said where the player looks: a message box in a window (the short form), stderr always (with
+// the details).
+void tellPlayer(const std::string& message, const std::string& details, bool headless) {
+    std::cerr << "grubbly: " << message << (details.empty() ? "" : " " + details) << "\n";
+    if (!headless) eng::showSystemAlert("Grubbly", message);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    const AppFlags app = takeAppFlags(args);
+    if (app.verbose && app.quiet) return usageError("--verbose and --quiet cannot go together");
+    eng::setLogThreshold(app.verbose ? eng::LogLevel::Debug
+                         : app.quiet ? eng::LogLevel::Error
+                                     : eng::LogLevel::Warn);
     eng::CommandLineResult cl = eng::parseCommandLine(args);
     if (!cl.error.empty()) return usageError(cl.error);
+    if (app.version) {
+        std::cout << "grubbly " << GRUBBLY_VERSION << "\n";
+        return 0;
+    }
     if (cl.help) {
-        std::cout << eng::commandLineUsage();
+        std::cout << usage();
         return 0;
     }
     eng::LaunchOptions& opts = cl.options;
@@ -100,26 +183,52 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    // Without its pictures the game is a screen of placeholders: say where it looked and stop.
+    if (!eng::AssetResolver::shared().resolveImage("media/main_menu/bg.png")) {
+        const std::string here = eng::programFolder();
+        tellPlayer("Grubbly cannot find its data. Reinstall the game or rebuild it.",
+                   "(cannot find the game's data: no media folder with its pictures in " + here +
+                       "/media or " + here + "/../share/grubbly/media)",
+                   opts.headless);
+        return 1;
+    }
+
+    // One copy per data folder, decided before anything in it is opened.
+    const std::string dataDir = opts.dataDir.empty() ? eng::DesktopPlatform::defaultDataDir() : opts.dataDir;
+    eng::InstanceLock lock(dataDir);
+    if (lock.state() == eng::InstanceLock::State::Busy) {
+        tellPlayer("Grubbly is already running. Close the other window first.",
+                   "(its data folder " + dataDir + " is in use; another --data-dir starts a separate game)",
+                   opts.headless);
+        return 1;
+    }
+    if (lock.state() == eng::InstanceLock::State::Failed)
+        eng::logWarn("cannot lock " + lock.path() + " (" + lock.error() +
+                     "); a second copy would not be stopped");
+
     if (!opts.seed) opts.seed = static_cast<std::uint64_t>(std::time(nullptr));
     if (!opts.nowEpochSeconds) opts.nowEpochSeconds = static_cast<std::int64_t>(std::time(nullptr));
 
     const int w = opts.screenWidth.value_or(kDefaultWidth), h = opts.screenHeight.value_or(kDefaultHeight);
+    std::unique_ptr<grubbly::SessionState> game; // goes after the engine: its scenes use it to the end
     eng::Engine engine(opts);
     if (opts.headless) catchStopSignals(); // before SDL starts, so it leaves them to us
     std::unique_ptr<eng::Backend> backend =
-        opts.headless ? eng::makeHeadlessBackend(engine, w, h) : eng::makeWindowBackend(engine, w, h);
+        opts.headless ? eng::makeHeadlessBackend(engine, w, h)
+                      : eng::makeWindowBackend(engine, w, h, opts.screenWidth.has_value());
     if (!backend) {
         std::cerr << "grubbly: cannot start " << (opts.headless ? "headless rendering" : "a window")
                   << (opts.headless ? "" : " (try --headless)") << "\n";
         return 1;
     }
-    // Headless runs stay silent and record links; a window gets the mixer, the system locale and
-    // a real browser.
+    // Headless runs stay silent and record links; a window gets the mixer, the system locale,
+    // a real browser and full screen.
     if (opts.headless) {
-        engine.setPlatform(eng::makeDesktopPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setPlatform(eng::makeDesktopPlatform(opts, w, h));
         engine.setAudio(eng::makeNullAudio());
     } else {
-        engine.setPlatform(eng::makeSdlPlatform(opts, engine.pixelWidth(), engine.pixelHeight()));
+        engine.setPlatform(eng::makeSdlPlatform(opts, w, h, backend.get()));
         engine.setAudio(eng::makeSdlAudio());
     }
     if (opts.headless) {
@@ -127,7 +236,7 @@ int main(int argc, char** argv) {
             if (stopSignal) engine.requestQuit();
         });
     }
-    grubblyMain(engine);
+    game = grubbly::boot(engine);
     engine.injectSystem(eng::SystemEventType::Start); // after the game has put its listeners up
     engine.step(0);                                   // the first scene is in place before any script command
 

@@ -82,7 +82,7 @@ target_link_options(grubbly_web PRIVATE
   -lidbfs.js
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"UTF8ToString\",\"stringToNewUTF8\"]"
-  "--preload-file=${GRUBBLY_SOURCE_MEDIA}@/media"
+  "--preload-file=${CMAKE_SOURCE_DIR}/media@/media"
   "--preload-file=${GRUBBLY_BUILD_MEDIA}@/media"
   "--preload-file=${CMAKE_SOURCE_DIR}/config/keys.json@/config/keys.json"
   "--exclude-file=*.md"

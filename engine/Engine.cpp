@@ -104,17 +104,42 @@ void Engine::configureScreen(float contentWidth, float contentHeight, int pixelW
     }
     contentW_ = contentWidth;
     contentH_ = contentHeight;
-    pixelW_ = pixelWidth;
-    pixelH_ = pixelHeight;
-    pixelScale_ = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
-    actualW_ = pixelWidth / pixelScale_;
-    actualH_ = pixelHeight / pixelScale_;
+    const float scale = std::min(pixelWidth / contentWidth, pixelHeight / contentHeight);
+    actualW_ = pixelWidth / scale;
+    actualH_ = pixelHeight / scale;
     originX_ = (contentW_ - actualW_) / 2;
     originY_ = (contentH_ - actualH_) / 2;
+    // The device shown at its own size.
+    pixelScale_ = scale;
+    pixelW_ = pixelWidth;
+    pixelH_ = pixelHeight;
+    viewX_ = originX_;
+    viewY_ = originY_;
+}
+
+bool Engine::setViewport(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return false;
+    if (pixelWidth == pixelW_ && pixelHeight == pixelH_) return false;
+    pixelW_ = pixelWidth;
+    pixelH_ = pixelHeight;
+    pixelScale_ = std::min(pixelWidth / actualW_, pixelHeight / actualH_);
+    viewX_ = originX_ - (pixelWidth / pixelScale_ - actualW_) / 2;
+    viewY_ = originY_ - (pixelHeight / pixelScale_ - actualH_) / 2;
+    return true;
+}
+
+Rect2 Engine::viewportArea() const {
+    return {viewX_, viewY_, pixelW_ / pixelScale_, pixelH_ / pixelScale_};
+}
+
+bool Engine::letterboxed() const {
+    // Less than a pixel of bar is rounding, not a bar.
+    const Rect2 v = viewportArea();
+    return (v.w - actualW_) * pixelScale_ >= 1 || (v.h - actualH_) * pixelScale_ >= 1;
 }
 
 Vec2 Engine::pixelToContent(float px, float py) const {
-    return {px / pixelScale_ + originX_, py / pixelScale_ + originY_};
+    return {px / pixelScale_ + viewX_, py / pixelScale_ + viewY_};
 }
 
 // --- Input --------------------------------------------------------------------------------------
@@ -141,7 +166,8 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
         Input::Touch t;
         t.xStart = cx;
         t.yStart = cy;
-        t.blocked = held;
+        // Nothing in the bars is drawn, so nothing there can be touched.
+        t.blocked = held || !visibleArea().contains(cx, cy);
         in.touches[touchId] = t;
         in.focus.erase(touchId);
         known = in.touches.find(touchId);
@@ -215,6 +241,22 @@ void Engine::injectTouch(TouchPhase phase, float cx, float cy, int touchId) {
     }
 }
 
+void Engine::injectWheel(float cx, float cy, float dx, float dy) {
+    HandlerScope scope(*this);
+    if ((dx == 0 && dy == 0) || scenes_->isTransitioning() || !visibleArea().contains(cx, cy)) return;
+    WheelEvent e;
+    e.x = cx;
+    e.y = cy;
+    e.dx = dx;
+    e.dy = dy;
+    for (auto& o : hitsAt(*stage_, {cx, cy})) {
+        if (o->removed() || !o->hasWheelListeners()) continue;
+        bool consumed = false;
+        guarded("wheel listener", [&] { consumed = o->dispatchWheel(e); });
+        if (consumed) break;
+    }
+}
+
 void Engine::setFocus(DisplayObject* object, int touchId) {
     if (!object) {
         input_->focus.erase(touchId);
@@ -241,7 +283,9 @@ void Engine::injectKey(const std::string& keyName, KeyPhase phase) {
         if (!Input::has(input_->keys, it->id)) continue;
         guarded("key listener", [&] { consumed = it->fn(e); });
     }
-    // Nobody handled the back key: do what the platform's own back action would and leave.
+    // Then the current scene; nobody handled the back key: do what the platform's own back
+    // action would and leave.
+    if (!consumed && keyName == "back" && phase == KeyPhase::Down) consumed = scenes_->back();
     if (!consumed && keyName == "back" && phase == KeyPhase::Down) requestQuit();
 }
 

@@ -53,7 +53,9 @@ class Engine {
     // --- Screen -------------------------------------------------------------------------------
     // The logical content area (e.g. 480x320) and the device's pixel size. The content is scaled
     // uniformly to fit and centred; where proportions differ the visible area is larger than the
-    // content area (letterbox), described by the actual size and the screen origin.
+    // content area (letterbox), described by the actual size and the screen origin. Scenes lay out
+    // against these once, so they stay as the device gave them for the whole run.
+    // Also shows the device screen at its own pixel size (see setViewport).
     void configureScreen(float contentWidth, float contentHeight, int pixelWidth, int pixelHeight);
     float contentWidth() const { return contentW_; }
     float contentHeight() const { return contentH_; }
@@ -61,10 +63,21 @@ class Engine {
     float actualContentHeight() const { return actualH_; }
     float screenOriginX() const { return originX_; } // content x of the visible area's left edge (<= 0)
     float screenOriginY() const { return originY_; }
-    float pixelScale() const { return pixelScale_; } // device pixels per content point
-    int pixelWidth() const { return pixelW_; }
+    // The visible area in content points: what the device screen shows.
+    Rect2 visibleArea() const { return {originX_, originY_, actualW_, actualH_}; }
+
+    // The pixels the device screen is shown on (a window of any shape and density). The visible
+    // area keeps its size in points and is scaled uniformly into them, centred, with bars where the
+    // proportions differ; nothing about the layout changes. Returns true when something changed.
+    bool setViewport(int pixelWidth, int pixelHeight);
+    float pixelScale() const { return pixelScale_; } // viewport pixels per content point
+    int pixelWidth() const { return pixelW_; }       // the viewport
     int pixelHeight() const { return pixelH_; }
-    // Device pixel position -> content point (for backends).
+    // The whole viewport in content points (the visible area plus any bars).
+    Rect2 viewportArea() const;
+    // True when the viewport has bars around the visible area.
+    bool letterboxed() const;
+    // Viewport pixel position -> content point (for backends).
     Vec2 pixelToContent(float px, float py) const;
 
     // --- Display ------------------------------------------------------------------------------
@@ -81,7 +94,11 @@ class Engine {
     // --- Input ----------------------------------------------------------------------------------
     // Hit-tests front to back and calls touch listeners until one consumes; a focused object gets
     // every later phase of that touch directly. Ended touches that stayed put also send a tap.
+    // A touch that begins outside the visible area (in a window's bars) reaches nothing.
     void injectTouch(TouchPhase phase, float contentX, float contentY, int touchId = 0);
+    // The wheel over (contentX, contentY): the frontmost object there with a wheel listener that
+    // consumes it gets it (scroll views do).
+    void injectWheel(float contentX, float contentY, float dx, float dy);
     void injectKey(const std::string& keyName, KeyPhase phase);
     void injectSystem(SystemEventType type);
     // Text typed on the keyboard (UTF-8), for the widget that holds keyboard focus. Editing keys
@@ -94,8 +111,9 @@ class Engine {
     void setFocus(DisplayObject* object, int touchId = 0); // nullptr clears that touch's focus
     DisplayObject* focus(int touchId = 0) const;
 
-    // Runtime listeners. Key listeners are asked newest first until one consumes; an unconsumed
-    // back key asks the app to quit (as the platform's own back action would).
+    // Runtime listeners. Key listeners are asked newest first until one consumes; then a back
+    // key goes to the current scene's scope (SceneScope::onBack); unconsumed, it asks the app to
+    // quit (as the platform's own back action would).
     int addKeyListener(KeyListener l);
     int addSystemListener(SystemListener l);
     int addFrameListener(FrameListener l);
@@ -139,7 +157,7 @@ class Engine {
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Input> input_;
     float contentW_ = 480, contentH_ = 320, actualW_ = 480, actualH_ = 320, originX_ = 0, originY_ = 0;
-    float pixelScale_ = 1;
+    float pixelScale_ = 1, viewX_ = 0, viewY_ = 0; // viewport scale and its top-left in content points
     int pixelW_ = 480, pixelH_ = 320;
     bool quit_ = false;
     bool textInputActive_ = false;

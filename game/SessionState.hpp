@@ -1,14 +1,16 @@
 #pragma once
-// The one record every scene shares for the life of the process. Marks are hand-overs from an
-// overlay to the scene underneath: the overlay sets one and closes, the scene reads and clears it.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/audio/Audio.hpp"
+#include "game/HandOver.hpp"
 #include "game/config/keys.hpp"
 #include "game/config/settings.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/socialBoard.hpp"
+#include "game/i18n/translate.hpp"
 #include "services/Services.hpp"
 
 namespace eng {
@@ -17,6 +19,10 @@ class Engine;
 
 namespace grubbly {
 
+class GameScene;
+
+// The one record of a running game: everything that lives as long as the game, built by boot().
+// Nothing of a game lives anywhere else, so two games in one process never see each other.
 struct SessionState {
     eng::Engine* engine = nullptr;
     Keys keys;
@@ -29,18 +35,23 @@ struct SessionState {
     std::shared_ptr<svc::GameNetwork> gameNetwork; // only after a successful log-in
     eng::SoundHandle buttonSound;                  // loaded once at start-up
 
-    bool resumeGame = false;
-    bool endGame = false;
-    std::string getCoin; // "buyCoin", "freeCoin" or empty
-    bool reset = false;
-    bool logout = false;
+    Translator i18n;                  // the language chosen at start-up
+    std::unique_ptr<Catalog> catalog; // texts in that language; ownership flags for this game
+
+    // The day on screen or paused in the cache (the app-resume rule pauses it), and whether its
+    // day has ended since it was last entered.
+    GameScene* liveDay = nullptr;
+    bool dayEnded = false;
+
+    // Builds the store's free-coins page; empty: the stand-in board.
+    SocialBoardBuilder socialBoard;
+
+    // The decision an overlay hands to the scene underneath.
+    HandOverSlot handOver;
     bool entranceShown = false; // the menu's entrance opens once per process
-    // The store card the purchase confirmation's decision applies to; which one is set tells the
-    // store what to do (item ids; empty = absent).
-    std::string successPurchase, loginFacebook, choosenPatty, choosenIngredient, choosenCondiment,
-        choosenItem;
 
     grubbly::dbManager& db() { return *dbManager; }
+    Catalog& items() { return *catalog; }
 };
 
 } // namespace grubbly

@@ -1,14 +1,17 @@
 #include "game/boot.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 #include <chrono>
 
 #include "engine/Engine.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/core/Log.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
@@ -69,18 +72,24 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     s.dbManager->incrementAppRunCount();
 
     // 6-8. Social session, game network, notifications.
+    SessionState* sp = &s;
     s.fbUtil = s.services.social;
     if (auto none = std::dynamic_pointer_cast<svc::NullSocialSession>(s.services.social))
-        none->onMessage = [e](const std::string& key) { commonFunctions::showToast(*e, i18n(key), true); };
+        none->onMessage = [e, sp](const std::string& key) {
+            commonFunctions::showToast(*e, sp->i18n(key), true);
+        };
     s.services.notifications->registerNotification();
 
-    // 9. Language, before anything shows translated text.
-    convertLanguage(*s.dbManager, DeviceLanguage{device.platformName, device.locale, device.uiLanguage},
-                    s.settings.japan_version);
+    // 9. Language, before anything shows translated text; the catalogue's texts are in it.
+    s.i18n = Translator(convertLanguage(*s.dbManager,
+                                        DeviceLanguage{device.platformName, device.locale, device.uiLanguage},
+                                        s.settings.japan_version));
+    s.catalog = std::make_unique<Catalog>(ItemTypes::standard(), s.i18n);
+    eng::AssetResolver::shared().setLanguage(s.i18n.language()); // pictures with words have Japanese variants
     // Trouble with the save reaches the player as a toast, in their language (notices from the
     // start above wait until now).
     s.dbManager->setSaveProblemHook(
-        [e](const std::string& key) { commonFunctions::showToast(*e, i18n(key), true); });
+        [e, sp](const std::string& key) { commonFunctions::showToast(*e, sp->i18n(key), true); });
 
     // 10-12. Rating prompt, interstitials, the Kindle flavour without ads.
     s.services.rating->rateThis(s.keys.uniqueAppId(), s.keys.uniqueAppId());
@@ -88,7 +97,6 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     if (isKindle) s.dbManager->setAdRemoved();
 
     // 13. System events: game network on start (not on Android), the save closes on exit.
-    SessionState* sp = &s;
     engine.addSystemListener([sp](const eng::SystemEvent& ev) {
         if (ev.type == eng::SystemEventType::Start && !sp->settings.device.android) {
             sp->services.gameNetwork->init("gamecenter", [sp](bool loggedIn) {
@@ -109,34 +117,34 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // 16. Stored audio preferences.
     audiohelper::setMusic(*s.dbManager, engine.audio());
     audiohelper::setSound(*s.dbManager, engine.audio());
+    // And the window as the player last left it; a switch by key is kept for the next start.
+    if (s.dbManager->isFullScreen()) engine.platform().setFullScreen(true);
+    engine.platform().onFullScreenChange([sp](bool on) {
+        if (sp->dbManager) sp->dbManager->setFullScreen(on);
+    });
 
     // Scenes.
     auto& scenes = engine.scenes();
-    scenes.registerScene("game", [sp] { return std::make_unique<GameScene>(*sp); });
+    scenes.registerScene(scene::game, [sp] { return std::make_unique<GameScene>(*sp); });
     GameScene::installResumeListener(s);
-    scenes.registerScene("gamePause", [sp] { return std::make_unique<GamePauseScene>(*sp); });
+    scenes.registerScene(scene::gamePause, [sp] { return std::make_unique<GamePauseScene>(*sp); });
     registerSimpleScreens(s);
-    scenes.registerScene("dailyRewards", [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
-    scenes.registerScene("mainMenu", [sp] { return std::make_unique<MainMenuScene>(*sp); });
-    scenes.registerScene("endOfDay", [sp] { return std::make_unique<EndOfDayScene>(*sp); });
-    scenes.registerScene("gameOptions", [sp] { return std::make_unique<GameOptionsScene>(*sp); });
-    scenes.registerScene("confirmResetOverlay", [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
-    scenes.registerScene("confirmLogoutOverlay",
+    scenes.registerScene(scene::dailyRewards, [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
+    scenes.registerScene(scene::mainMenu, [sp] { return std::make_unique<MainMenuScene>(*sp); });
+    scenes.registerScene(scene::endOfDay, [sp] { return std::make_unique<EndOfDayScene>(*sp); });
+    scenes.registerScene(scene::gameOptions, [sp] { return std::make_unique<GameOptionsScene>(*sp); });
+    scenes.registerScene(scene::confirmResetOverlay,
+                         [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
+    scenes.registerScene(scene::confirmLogoutOverlay,
                          [sp] { return std::make_unique<ConfirmLogoutOverlay>(*sp); });
-    scenes.registerScene("fbLikeOverlay", [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
-    scenes.registerScene("twitterFollowOverlay",
+    scenes.registerScene(scene::fbLikeOverlay, [sp] { return std::make_unique<FbLikeOverlay>(*sp); });
+    scenes.registerScene(scene::twitterFollowOverlay,
                          [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
     registerStoreScenes(s);
 
     // 17. The first scene.
-    scenes.gotoScene("dailyRewards", effect("fade", 400));
+    scenes.gotoScene(scene::dailyRewards, effect("fade", 400));
     return state;
 }
 
 } // namespace grubbly
-
-void grubblyMain(eng::Engine& engine) {
-    // The running game owns its state for the rest of the process.
-    static std::unique_ptr<grubbly::SessionState> state;
-    state = grubbly::boot(engine);
-}

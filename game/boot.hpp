@@ -16,9 +16,9 @@ struct ContentSize {
 // The logical screen for a device: its model name and pixel size (landscape or not).
 ContentSize chooseContentSize(const std::string& model, int pixelWidth, int pixelHeight);
 
-// Runs the start-up sequence and enters the first scene; the caller keeps the state alive.
+// Runs the start-up sequence and enters the first scene. The caller keeps the game alive for as
+// long as the engine runs it, and lets it go only after the engine (whose scenes use it while
+// they shut down).
 std::unique_ptr<SessionState> boot(eng::Engine& engine);
 
 } // namespace grubbly
-
-void grubblyMain(eng::Engine& engine);

@@ -3,16 +3,12 @@
 #include "engine/Engine.hpp"
 #include "game/config/constants.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/helpers/tutorialPrompts.hpp"
-#include "game/i18n/translate.hpp"
 
 namespace grubbly::commonFunctions {
-
-std::string i18n(const std::string& key) {
-    return grubbly::i18n(key);
-}
 
 std::shared_ptr<eng::Rect> newScreenVeil(eng::Engine& e, eng::Group* parent, eng::Color fill) {
     auto veil = eng::newRect(parent, e.screenOriginX() + e.actualContentWidth() / 2,
@@ -49,27 +45,24 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
     return group;
 }
 
-int affordableCount(const std::optional<std::string>& type, dbManager& db) {
-    static const char* const storeTypes[] = {"patty",  "ingredient", "soda",          "fries",     "sundae",
-                                             "mug",    "plate",      "customertable", "cutlery",   "salt",
-                                             "pepper", "mat",        "tissue",        "background"};
+int affordableCount(const std::optional<std::string>& type, dbManager& db, const Catalog& catalog) {
     const long long cash = db.getTotalCash();
     auto countType = [&](const std::string& t) {
         int n = 0;
-        for (const auto& e : dataMapper::getItemsByType(db, t))
+        for (const auto& e : dataMapper::getItemsByType(db, catalog, t))
             if (!e->unlocked && e->unlockPrice <= cash) ++n;
         return n;
     };
     if (type) return countType(*type);
     int total = 0;
-    for (const char* t : storeTypes)
+    for (const auto& t : catalog.itemTypes().badgeTypes())
         total += countType(t);
     return total;
 }
 
 void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
-                     eng::Group& parent, float x, float y) {
-    const int count = affordableCount(type, db);
+                     const Catalog& catalog, eng::Group& parent, float x, float y) {
+    const int count = affordableCount(type, db, catalog);
     if (count <= 0) return;
     if (const auto* old = parent.get<std::weak_ptr<eng::Group>>("affordCount")) {
         if (auto badge = old->lock(); badge && !badge->removed()) {

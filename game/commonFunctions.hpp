@@ -16,6 +16,8 @@ class Engine;
 
 namespace grubbly {
 class dbManager;
+class Catalog;
+class Translator;
 
 // The scene group a tutorial prompt is shown in, with the scene's pause and resume (the day has
 // both; other scenes leave them empty).
@@ -24,6 +26,7 @@ struct TutorialHost {
     std::weak_ptr<eng::Group> group;
     std::function<void()> pauseGame, resumeGame;
     std::function<void(const std::string&)> logEvent; // analytics, for "Skip Tutorial"
+    const Translator* i18n = nullptr;                 // the prompts' texts
     bool tall = false;
     std::shared_ptr<eng::Group> tutMask; // the prompt on screen
     int currentTut = 0;
@@ -31,8 +34,6 @@ struct TutorialHost {
 };
 
 namespace commonFunctions {
-
-std::string i18n(const std::string& key);
 
 std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& text, bool autoHide);
 
@@ -43,8 +44,8 @@ std::shared_ptr<eng::Rect> newScreenVeil(eng::Engine& engine, eng::Group* parent
 // Counts what the cash can buy (one type, or every store type when absent) and shows the red
 // badge on the parent at (x, y) when the count is new and positive.
 void showAffordCount(eng::Engine& engine, const std::optional<std::string>& type, dbManager& db,
-                     eng::Group& parent, float x, float y);
-int affordableCount(const std::optional<std::string>& type, dbManager& db);
+                     const Catalog& catalog, eng::Group& parent, float x, float y);
+int affordableCount(const std::optional<std::string>& type, dbManager& db, const Catalog& catalog);
 
 // Shows the prompt unless it has been shown before; pauses the host first.
 void showTutorial(TutorialHost& host, int number, dbManager& db);

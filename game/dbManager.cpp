@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/config/limits.hpp"
+#include "game/datatables/itemTypes.hpp"
 
 namespace grubbly {
 
@@ -236,25 +237,8 @@ class dbManager::Stmt {
 };
 
 const std::vector<std::pair<std::string, std::string>>& dbManager::startingItems() {
-    static const std::vector<std::pair<std::string, std::string>> items = {
-        {"soda_1", "soda"},
-        {"fries_1", "fries"},
-        {"plate_1", "plate"},
-        {"cutlery_1", "cutlery"},
-        {"condiment_1", "condiment"},
-        {"condiment_2", "condiment"},
-        {"mug_1", "mug"},
-        {"mat_1", "mat"},
-        {"salt_1", "salt"},
-        {"pepper_1", "pepper"},
-        {"tissue_1", "tissue"},
-        {"background_1", "background"},
-        {"ingredient_4", "ingredient"},
-        {"ingredient_10", "ingredient"},
-        {"patty_1", "patty"},
-        {"cheftable_1", "cheftable"},
-        {"customertable_1", "customertable"},
-    };
+    static const std::vector<std::pair<std::string, std::string>> items =
+        ItemTypes::standard().startingItems();
     return items;
 }
 
@@ -1003,6 +987,14 @@ bool dbManager::setSound(std::string_view value) {
 
 bool dbManager::setMusic(std::string_view value) {
     settings_["isMusicOn"] = value == "on";
+    return saveSettings();
+}
+bool dbManager::isFullScreen() const {
+    return flagIs("isFullScreen", true);
+}
+bool dbManager::setFullScreen(bool on) {
+    if (isFullScreen() == on) return true;
+    settings_["isFullScreen"] = on;
     return saveSettings();
 }
 

@@ -182,6 +182,9 @@ class dbManager {
     bool isMusicOn() const;
     bool setSound(std::string_view value);
     bool setMusic(std::string_view value);
+    // The desktop window's full screen, as the player last left it (absent: windowed).
+    bool isFullScreen() const;
+    bool setFullScreen(bool on);
     std::optional<std::string> getUserLanguage() const;
     bool setUserLanguage(const std::string& language);
     bool isGameStarted() const;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a Release build, and a Debug build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the formatting, then builds and runs every test twice: a Release build, and a Debug build
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Each build folder (build/release,
+# build/asan) is configured with every switch given here, so whatever another script left in a
+# folder's cache cannot turn tests off; a build without tests fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -8,16 +10,29 @@ jobs="${GRUBBLY_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
+# The player's own configuration, data and caches stay out of the tests, and the tests out of them.
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 status=0
+
+echo "== formatting =="
+if ! "$root/scripts/format.sh" --check; then
+  echo "some files are not formatted: run scripts/format.sh" >&2
+  status=1
+fi
+
 for flavour in release asan; do
   dir="$root/build/$flavour"
   if [ "$flavour" = release ]; then
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_SANITIZE=OFF \
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON >/dev/null
   else
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DGRUBBLY_SANITIZE=ON -DGRUBBLY_BENCH=OFF >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DGRUBBLY_SANITIZE=ON \
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=OFF >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($flavour) =="
-  (cd "$dir" && ctest --output-on-failure -j "$jobs") || status=1
+  (cd "$dir" && ctest --output-on-failure --no-tests=error -j "$jobs") || status=1
 done
 exit $status

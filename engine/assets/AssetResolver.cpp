@@ -10,12 +10,10 @@ namespace fs = std::filesystem;
 namespace eng {
 namespace {
 
-#ifndef GRUBBLY_BUILD_MEDIA
-#define GRUBBLY_BUILD_MEDIA "media"
-#endif
-#ifndef GRUBBLY_SOURCE_MEDIA
-#define GRUBBLY_SOURCE_MEDIA "media"
-#endif
+bool isDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
 
 bool isFile(const fs::path& p) {
     std::error_code ec;
@@ -76,7 +74,30 @@ std::string firstSystemFont(const std::vector<std::string>& preferredNames) {
 
 } // namespace
 
-AssetResolver::AssetResolver() : roots_{GRUBBLY_BUILD_MEDIA, GRUBBLY_SOURCE_MEDIA} {}
+std::string programFolder() {
+#ifdef __EMSCRIPTEN__
+    return "/"; // the page packs its data at the root of its virtual file system
+#endif
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().string();
+}
+
+std::vector<std::string> dataFolders() {
+    std::vector<std::string> out;
+    const std::string here = programFolder();
+    if (here.empty()) return out;
+    const fs::path base(here);
+    for (const fs::path& p : {base, base.parent_path(), base.parent_path() / "share" / "grubbly"})
+        if (isDir(p / "media")) out.push_back(p.lexically_normal().string());
+    return out;
+}
+
+AssetResolver::AssetResolver() {
+    for (const auto& folder : dataFolders())
+        roots_.push_back((fs::path(folder) / "media").string());
+}
 AssetResolver::AssetResolver(std::vector<std::string> roots) : roots_(std::move(roots)) {}
 
 AssetResolver& AssetResolver::shared() {
@@ -142,9 +163,13 @@ std::string AssetResolver::fontFileName(const std::string& fontName) {
     return "regular.ttf";
 }
 
+std::optional<std::string> AssetResolver::bundledFont(const std::string& fontName) const {
+    return findUnderRoots("fonts/" + fontFileName(fontName));
+}
+
 std::string AssetResolver::resolveFont(const std::string& fontName) const {
     const std::string file = fontFileName(fontName);
-    if (auto f = findUnderRoots("fonts/" + file)) return *f;
+    if (auto f = bundledFont(fontName)) return *f;
     if (file != "regular.ttf")
         return firstSystemFont({"DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
     return firstSystemFont({"DejaVuSans.ttf", "DejaVuSansCondensed.ttf"});

@@ -12,9 +12,17 @@ struct ResolvedImage {
     bool vector = false; // an SVG master, rasterised at the size it is drawn at
 };
 
+// The folders the game's data may be in, found from where the running program is (never from the
+// working directory, never from where it was built), best first: the program's own folder (a
+// build tree, wherever it was moved), the one above it (the build tree's test and tool programs)
+// and ../share/grubbly (an installed game). Only folders that exist are listed.
+std::vector<std::string> dataFolders();
+// The folder the running program is in; empty if the system will not say.
+std::string programFolder();
+
 class AssetResolver {
   public:
-    // Media roots, searched in order: the build tree's generated media, then the committed masters.
+    // Media roots: <folder>/media of every data folder that has one.
     AssetResolver();
     explicit AssetResolver(std::vector<std::string> mediaRoots);
 
@@ -38,6 +46,8 @@ class AssetResolver {
     static std::string fontFileName(const std::string& fontName);
     // The font file for a name; falls back to a system TTF so text always draws. Empty if none.
     std::string resolveFont(const std::string& fontName) const;
+    // The game's own file for a font name, if the build made it.
+    std::optional<std::string> bundledFont(const std::string& fontName) const;
     // Whether a logical font is a heavy face (the condensed bold, the display face, the brush
     // script), so text it cannot draw (Japanese) should fall back to a bold face too.
     static bool isBoldFont(const std::string& fontName);

@@ -31,13 +31,19 @@ class Backend {
     // Plays until the game quits or the window closes (headless: a few frames). Returns the exit code.
     virtual int run() = 0;
     virtual bool isHeadless() const = 0;
+    // The window's full screen (no window: always off).
+    virtual bool fullScreen() const { return false; }
+    virtual void setFullScreen(bool) {}
 };
 
 // No window: dummy video driver, software renderer on an RGBA surface of the device pixel size.
 // The clock moves only through advance(). Returns null (logged) if SDL cannot start.
 std::unique_ptr<Backend> makeHeadlessBackend(Engine& engine, int pixelWidth, int pixelHeight);
-// A resizable high-DPI window of about the given size in screen units.
-std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int windowWidth, int windowHeight);
+// A resizable high-DPI window showing a device screen of the given pixel size: it opens at 80% of
+// the usable area of its display at that shape (at the device size itself when asked for one
+// that fits), and the device screen is letterboxed into whatever shape it is given later.
+std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int deviceWidth, int deviceHeight,
+                                           bool exactSize = false);
 
 bool writePng(const Capture& frame, const std::string& path);
 

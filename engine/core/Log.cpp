@@ -6,7 +6,13 @@
 namespace eng {
 namespace {
 
+LogLevel& threshold() {
+    static LogLevel least = LogLevel::Warn;
+    return least;
+}
+
 void stderrSink(LogLevel level, std::string_view message) {
+    if (level < threshold()) return;
     static const char* names[] = {"debug", "info", "warn", "error"};
     std::fprintf(stderr, "[%s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(message.size()),
                  message.data());
@@ -21,6 +27,14 @@ LogSink& sink() {
 
 void log(LogLevel level, std::string_view message) {
     if (auto& s = sink()) s(level, message);
+}
+
+void setLogThreshold(LogLevel least) {
+    threshold() = least;
+}
+
+LogLevel logThreshold() {
+    return threshold();
 }
 
 LogSink setLogSink(LogSink next) {

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : gen_(seed) {}
     void seed(std::uint64_t s) { gen_.seed(s); }
     // Whole number in [lo, hi], both ends included.
@@ -17,7 +17,7 @@ public:
     double unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(gen_); } // [0,1)
     std::mt19937_64& engine() { return gen_; }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

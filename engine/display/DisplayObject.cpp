@@ -206,13 +206,19 @@ int nextListenerId() {
 
 int DisplayObject::addTouchListener(TouchListener l) {
     const int id = nextListenerId();
-    if (!removed_ && l) listeners_.push_back({id, std::move(l), nullptr});
+    if (!removed_ && l) listeners_.push_back({id, std::move(l), nullptr, nullptr});
     return id;
 }
 
 int DisplayObject::addTapListener(TapListener l) {
     const int id = nextListenerId();
-    if (!removed_ && l) listeners_.push_back({id, nullptr, std::move(l)});
+    if (!removed_ && l) listeners_.push_back({id, nullptr, std::move(l), nullptr});
+    return id;
+}
+
+int DisplayObject::addWheelListener(WheelListener l) {
+    const int id = nextListenerId();
+    if (!removed_ && l) listeners_.push_back({id, nullptr, nullptr, std::move(l)});
     return id;
 }
 
@@ -230,46 +236,40 @@ bool DisplayObject::hasTapListeners() const {
     return std::any_of(listeners_.begin(), listeners_.end(), [](const Listener& l) { return bool(l.tap); });
 }
 
-namespace {
-// Calls the listeners registered when the dispatch began, skipping any removed meanwhile, until one
-// consumes or the object is removed.
-template <class Ev, class Pick>
-bool dispatchTo(DisplayObject& self, const std::vector<int>& ids, Ev& e, Pick pick) {
+bool DisplayObject::hasWheelListeners() const {
+    return std::any_of(listeners_.begin(), listeners_.end(), [](const Listener& l) { return bool(l.wheel); });
+}
+
+// Calls the listeners of one kind registered when the dispatch began, skipping any removed
+// meanwhile, until one consumes or the object is removed.
+template <class Ev, class F> bool DisplayObject::dispatchEvent(Ev& e, F Listener::*slot) {
+    if (removed_) return false;
+    auto keep = weak_from_this().lock();
+    std::vector<int> ids;
+    for (const auto& l : listeners_)
+        if (l.*slot) ids.push_back(l.id);
     for (int id : ids) {
-        if (self.removed()) return false;
-        auto fn = pick(id); // a copy: the listener may remove itself or the object
+        if (removed_) return false;
+        F fn; // a copy: the listener may remove itself or the object
+        for (const auto& l : listeners_)
+            if (l.id == id) fn = l.*slot;
         if (!fn) continue;
-        e.target = &self;
+        e.target = this;
         if (fn(e)) return true;
     }
     return false;
 }
-} // namespace
 
 bool DisplayObject::dispatchTouch(TouchEvent& e) {
-    if (removed_) return false;
-    auto keep = weak_from_this().lock();
-    std::vector<int> ids;
-    for (const auto& l : listeners_)
-        if (l.touch) ids.push_back(l.id);
-    return dispatchTo(*this, ids, e, [this](int id) -> TouchListener {
-        for (const auto& l : listeners_)
-            if (l.id == id && l.touch) return l.touch;
-        return nullptr;
-    });
+    return dispatchEvent(e, &Listener::touch);
 }
 
 bool DisplayObject::dispatchTap(TapEvent& e) {
-    if (removed_) return false;
-    auto keep = weak_from_this().lock();
-    std::vector<int> ids;
-    for (const auto& l : listeners_)
-        if (l.tap) ids.push_back(l.id);
-    return dispatchTo(*this, ids, e, [this](int id) -> TapListener {
-        for (const auto& l : listeners_)
-            if (l.id == id && l.tap) return l.tap;
-        return nullptr;
-    });
+    return dispatchEvent(e, &Listener::tap);
+}
+
+bool DisplayObject::dispatchWheel(WheelEvent& e) {
+    return dispatchEvent(e, &Listener::wheel);
 }
 
 // --- Group --------------------------------------------------------------------------------------

@@ -30,9 +30,10 @@ struct Mask {
 
 using TouchListener = std::function<bool(TouchEvent&)>; // return true to consume
 using TapListener = std::function<bool(TapEvent&)>;
+using WheelListener = std::function<bool(WheelEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     explicit DisplayObject(Kind kind) : kind_(kind) {}
     virtual ~DisplayObject();
     DisplayObject(const DisplayObject&) = delete;
@@ -51,6 +52,10 @@ public:
     bool isVisible = true;
     // Invisible or fully transparent objects get no touches unless this is set.
     bool isHitTestable = false;
+    // A backdrop meant to fill the whole window: where the window is wider or taller than the
+    // device screen, it (with its subtree) is drawn into the bars too, grown about its centre so it
+    // reaches the window's edges; everything else is cut at the device screen's edges.
+    bool bleed = false;
     std::optional<Mask> mask;
 
     std::string name; // free tag the game uses ("prepBoard", piece names)
@@ -90,19 +95,22 @@ public:
 
     int addTouchListener(TouchListener l);
     int addTapListener(TapListener l);
+    int addWheelListener(WheelListener l);
     void removeListener(int id);
     bool hasTouchListeners() const;
     bool hasTapListeners() const;
+    bool hasWheelListeners() const;
     // Engine-internal: calls the listeners in order until one consumes. The object is kept alive
     // during the calls.
     bool dispatchTouch(TouchEvent& e);
     bool dispatchTap(TapEvent& e);
+    bool dispatchWheel(WheelEvent& e);
 
-protected:
+  protected:
     friend class Group;
     virtual void markRemoved();
 
-private:
+  private:
     Kind kind_;
     Group* parent_ = nullptr;
     bool removed_ = false;
@@ -110,13 +118,15 @@ private:
         int id;
         TouchListener touch;
         TapListener tap;
+        WheelListener wheel;
     };
     std::vector<Listener> listeners_;
+    template <class Ev, class F> bool dispatchEvent(Ev& e, F Listener::*slot);
     std::unordered_map<std::string, std::any> data_;
 };
 
 class Group : public DisplayObject {
-public:
+  public:
     Group() : DisplayObject(Kind::Group) {}
     ~Group() override;
 
@@ -135,17 +145,17 @@ public:
     Rect2 localBounds() const override;
     bool hitTest(Vec2 contentPoint) const override;
 
-protected:
+  protected:
     explicit Group(Kind k) : DisplayObject(k) {}
     void markRemoved() override;
 
-private:
+  private:
     std::vector<std::shared_ptr<DisplayObject>> children_;
 };
 
 // A group that shows its children only inside its own width x height box (anchored like any box).
 class Container : public Group {
-public:
+  public:
     Container(float w, float h) : Group(Kind::Container), clipWidth(w), clipHeight(h) {}
     float clipWidth, clipHeight;
     float width() const override { return clipWidth; }
@@ -155,7 +165,7 @@ public:
 };
 
 class Image : public DisplayObject {
-public:
+  public:
     Image(std::string p, float w, float h) : DisplayObject(Kind::Image), path(std::move(p)), w(w), h(h) {}
     std::string path; // logical path, e.g. "media/game/ui/pause.png"
     float w, h;       // drawn size in points
@@ -165,7 +175,7 @@ public:
 };
 
 class Rect : public DisplayObject {
-public:
+  public:
     Rect(float w, float h) : DisplayObject(Kind::Rect), w(w), h(h) {}
     float w, h;
     Color fill = Color::rgb(255, 255, 255);
@@ -177,7 +187,7 @@ public:
 };
 
 class Circle : public DisplayObject {
-public:
+  public:
     explicit Circle(float r) : DisplayObject(Kind::Circle), radius(r) {}
     float radius;
     Color fill = Color::rgb(255, 255, 255);
@@ -189,7 +199,7 @@ public:
 
 // A polyline; points are in the object's local units (the anchor does not apply).
 class Line : public DisplayObject {
-public:
+  public:
     Line() : DisplayObject(Kind::Line) {}
     std::vector<Vec2> points;
     Color color = Color::rgb(0, 0, 0);
@@ -203,7 +213,7 @@ enum class TextAlign { Left, Center, Right };
 // Plain or embossed text. Its size comes from measuring with the real font (see TextMetrics);
 // a wrap width of 0 keeps it on one line.
 class Text : public DisplayObject {
-public:
+  public:
     Text(std::string text, std::string font, float size);
     const std::string& text() const { return text_; }
     void setText(std::string t);
@@ -222,7 +232,7 @@ public:
     float width() const override;
     float height() const override;
 
-private:
+  private:
     void measure() const;
     std::string text_, font_;
     float size_ = 12, wrap_ = 0;
@@ -234,7 +244,7 @@ private:
 // Measures text with the real fonts. The rendering backend installs one; until then a rough
 // estimate is used so layout code still works.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual Vec2 measure(const std::string& text, const std::string& font, float size, float wrapWidth) = 0;
 };
@@ -251,7 +261,7 @@ std::shared_ptr<Image> newImage(Group* parent, const std::string& path, float w,
 std::shared_ptr<Rect> newRect(Group* parent, float cx, float cy, float w, float h);
 std::shared_ptr<Circle> newCircle(Group* parent, float cx, float cy, float r);
 std::shared_ptr<Line> newLine(Group* parent, std::vector<Vec2> points);
-std::shared_ptr<Text> newText(Group* parent, const std::string& text, float cx, float cy, const std::string& font,
-                              float size);
+std::shared_ptr<Text> newText(Group* parent, const std::string& text, float cx, float cy,
+                              const std::string& font, float size);
 
 } // namespace eng

@@ -56,9 +56,36 @@ std::string DesktopPlatform::defaultDataDir() {
         return (fs::path(home) / "Library/Application Support/Grubbly").string();
 #else
     if (const char* xdg = envOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
-    if (const char* home = envOrNull("HOME")) return (fs::path(home) / ".local/share/grubbly").string();
+    if (const char* home = envOrNull("HOME"))
+        return (fs::path(home) / ".local" / "share" / "grubbly").string();
 #endif
     return (fs::current_path() / "grubbly-data").string();
+}
+
+namespace {
+// $VAR/grubbly, else ~/<fallback>/grubbly (the XDG base directories), for Linux and the like.
+std::string xdgFolder(const char* var, const char* fallback) {
+    if (const char* xdg = envOrNull(var)) return (fs::path(xdg) / "grubbly").string();
+    if (const char* home = envOrNull("HOME")) return (fs::path(home) / fallback / "grubbly").string();
+    return {};
+}
+} // namespace
+
+std::string DesktopPlatform::defaultConfigDir() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return defaultDataDir();
+#else
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+#endif
+}
+
+std::string DesktopPlatform::defaultCacheDir() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return (fs::path(defaultDataDir()) / "Caches").string();
+#else
+    const std::string dir = xdgFolder("XDG_CACHE_HOME", ".cache");
+    return dir.empty() ? (fs::path(defaultDataDir()) / "Caches").string() : dir;
+#endif
 }
 
 DesktopPlatform::DesktopPlatform(const LaunchOptions& o, int pw, int ph, std::string systemLocale) {
@@ -78,7 +105,8 @@ DesktopPlatform::DesktopPlatform(const LaunchOptions& o, int pw, int ph, std::st
     info_.uiLanguage = uiLanguageFor(info_.locale);
     const fs::path base = o.dataDir.empty() ? fs::path(defaultDataDir()) : fs::path(o.dataDir);
     docs_ = (base / "Documents").string();
-    caches_ = (base / "Caches").string();
+    // Caches follow --data-dir (a test's folder holds everything); otherwise the system's place.
+    caches_ = o.dataDir.empty() ? defaultCacheDir() : (base / "Caches").string();
     ensure(docs_);
     ensure(caches_);
     info_.deviceId = loadDeviceId(base.string());

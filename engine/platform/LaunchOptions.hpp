@@ -7,13 +7,13 @@
 namespace eng {
 
 struct LaunchOptions {
-    std::string dataDir;                 // documents and caches under it; empty = per-user default
+    std::string dataDir;                          // documents and caches under it; empty = per-user default
     std::optional<int> screenWidth, screenHeight; // device pixel size to emulate
-    std::string model;                   // device model name; empty = a desktop name
-    std::string platform;                // platform name to report; empty = the desktop's
-    std::string locale;                  // e.g. en_US; empty = the system's
-    std::optional<std::uint64_t> seed;   // random seed; default: time in seconds
-    std::optional<std::int64_t> nowEpochSeconds; // local clock at start (--now), as epoch seconds
+    std::string model;                            // device model name; empty = a desktop name
+    std::string platform;                         // platform name to report; empty = the desktop's
+    std::string locale;                           // e.g. en_US; empty = the system's
+    std::optional<std::uint64_t> seed;            // random seed; default: time in seconds
+    std::optional<std::int64_t> nowEpochSeconds;  // local clock at start (--now), as epoch seconds
     bool headless = false;
     std::string scriptPath;
 };

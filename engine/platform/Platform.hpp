@@ -1,5 +1,6 @@
 #pragma once
 // Device information, folders and links: what the game asks of the device it runs on.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,20 @@ class Platform {
     // A change to the documents folder has been committed (the save calls this). Desktop files
     // are on disk already; a platform whose folders live in memory writes them through.
     virtual void documentsChanged() {}
+
+    // The window's full screen, where there is a window (elsewhere always off).
+    virtual bool isFullScreen() const { return false; }
+    virtual void setFullScreen(bool) {}
+    // Told when the player switches full screen (F11, Alt+Enter), so the choice can be kept.
+    void onFullScreenChange(std::function<void(bool on)> listener) {
+        fullScreenListener_ = std::move(listener);
+    }
+    void fullScreenChanged(bool on) {
+        if (fullScreenListener_) fullScreenListener_(on);
+    }
+
+  private:
+    std::function<void(bool)> fullScreenListener_;
 };
 
 // The desktop implementation, from the command line and the real system.

@@ -8,13 +8,31 @@ namespace {
 
 struct Walker {
     DrawList& out;
+    float bleedScale = 1; // how much a bleeding object grows to reach the window's edges
+    bool letterboxed = false;
 
-    void visit(const DisplayObject& o, const Affine& parentWorld, float parentAlpha, int clip) {
+    int pushClip(const Rect2& r, int parent) {
+        out.clips.push_back(parent >= 0 ? intersect(r, out.clips[static_cast<size_t>(parent)]) : r);
+        return static_cast<int>(out.clips.size()) - 1;
+    }
+
+    // clip: what the object is cut to; open: the same without the letterbox (what a bleeding
+    // object below is cut to).
+    void visit(const DisplayObject& o, const Affine& parentWorld, float parentAlpha, int clip, int open) {
         if (o.removed() || !o.isVisible) return;
         const float alpha = parentAlpha * std::clamp(o.alpha, 0.0f, 1.0f);
         if (alpha <= 0) return;
-        const Affine world = parentWorld * localMatrix(o);
+        Affine world = parentWorld * localMatrix(o);
         if (world.determinant() == 0 && o.kind() != Kind::Line) return;
+        if (o.bleed && letterboxed) {
+            clip = open;
+            if (bleedScale != 1) {
+                const Rect2 b = transformedBounds(world, o.localBounds());
+                const float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+                world = Affine::translate(cx, cy) * Affine::scale(bleedScale, bleedScale) *
+                        Affine::translate(-cx, -cy) * world;
+            }
+        }
 
         if (o.mask) {
             DrawCommand b;
@@ -33,17 +51,16 @@ struct Walker {
         switch (o.kind()) {
         case Kind::Group:
         case Kind::Container: {
-            int childClip = clip;
+            int childClip = clip, childOpen = open;
             if (o.kind() == Kind::Container) {
                 // Clips are axis-aligned: a turned container clips to its bounding box.
-                Rect2 r = transformedBounds(world, ownBox(o));
-                if (clip >= 0) r = intersect(r, out.clips[static_cast<size_t>(clip)]);
-                childClip = static_cast<int>(out.clips.size());
-                out.clips.push_back(r);
+                const Rect2 r = transformedBounds(world, ownBox(o));
+                childClip = pushClip(r, clip);
+                childOpen = open == clip ? childClip : pushClip(r, open);
             }
             const auto& g = static_cast<const Group&>(o);
             for (const auto& child : g.children())
-                if (child) visit(*child, world, alpha, childClip);
+                if (child) visit(*child, world, alpha, childClip, childOpen);
             break;
         }
         case Kind::Image:
@@ -99,10 +116,18 @@ Rect2 ownBox(const DisplayObject& o) {
     return {-o.anchorX * w, -o.anchorY * h, w, h};
 }
 
-void buildDrawList(const DisplayObject& root, DrawList& out) {
+void buildDrawList(const DisplayObject& root, DrawList& out, const Letterbox* letterbox) {
     out.clear();
     Walker w{out};
-    w.visit(root, Affine{}, 1.0f, -1);
+    int clip = -1;
+    if (letterbox) {
+        w.letterboxed = true;
+        const Rect2 &v = letterbox->visible, &win = letterbox->window;
+        if (v.w > 0 && v.h > 0) w.bleedScale = std::max({1.0f, win.w / v.w, win.h / v.h});
+        out.clips.push_back(v);
+        clip = 0;
+    }
+    w.visit(root, Affine{}, 1.0f, clip, -1);
     // A masked subtree that drew nothing needs no layer.
     auto& cmds = out.commands;
     size_t j = 0;

@@ -38,9 +38,17 @@ struct DrawList {
     }
 };
 
+// The device screen shown in a window of another shape: `visible` (the device screen, in content
+// points) is what the scenes drew for, `window` the whole target with its bars.
+struct Letterbox {
+    Rect2 visible, window;
+};
+
 // Walks the tree from root. Hidden, removed or fully transparent objects (and their subtrees) are
-// skipped, as are primitives with nothing to draw.
-void buildDrawList(const DisplayObject& root, DrawList& out);
+// skipped, as are primitives with nothing to draw. With a letterbox everything is clipped to the
+// visible area, except bleeding objects (DisplayObject::bleed), which are drawn over the whole
+// window: grown about their own centre by as much as the window outgrows the visible area.
+void buildDrawList(const DisplayObject& root, DrawList& out, const Letterbox* letterbox = nullptr);
 
 // The object's own box in local units with the anchor applied (what a primitive is drawn into).
 Rect2 ownBox(const DisplayObject& o);

@@ -9,12 +9,18 @@ namespace eng {
 
 ScreenMapping ScreenMapping::of(const Engine& e) {
     ScreenMapping s;
-    s.originX = e.screenOriginX();
-    s.originY = e.screenOriginY();
+    const Rect2 view = e.viewportArea();
+    s.originX = view.x;
+    s.originY = view.y;
     s.pixelScale = e.pixelScale();
     s.pixelWidth = e.pixelWidth();
     s.pixelHeight = e.pixelHeight();
+    if (e.letterboxed()) s.letterbox = Letterbox{e.visibleArea(), view};
     return s;
+}
+
+void buildDrawList(const DisplayObject& root, DrawList& out, const ScreenMapping& screen) {
+    buildDrawList(root, out, screen.letterbox ? &*screen.letterbox : nullptr);
 }
 
 float scaleX(const Affine& m) {

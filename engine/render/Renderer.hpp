@@ -1,6 +1,8 @@
 #pragma once
 // What a renderer needs to put a draw list on the device: the mapping from content points to device
 // pixels (uniform scale, visible area centred; see Engine::configureScreen).
+#include <optional>
+
 #include "engine/core/Geometry.hpp"
 #include "engine/render/DrawList.hpp"
 
@@ -9,15 +11,19 @@ namespace eng {
 class Engine;
 
 struct ScreenMapping {
-    float originX = 0, originY = 0; // content point at the device's top-left pixel
-    float pixelScale = 1;           // device pixels per content point
+    float originX = 0, originY = 0; // content point at the target's top-left pixel
+    float pixelScale = 1;           // target pixels per content point
     int pixelWidth = 480, pixelHeight = 320;
+    std::optional<Letterbox> letterbox; // set when the device screen has bars around it
 
     Affine contentToPixel() const {
         return Affine::scale(pixelScale, pixelScale) * Affine::translate(-originX, -originY);
     }
     static ScreenMapping of(const Engine& engine);
 };
+
+// The stage's draw list for this screen: clipped to the visible area when there are bars.
+void buildDrawList(const DisplayObject& root, DrawList& out, const ScreenMapping& screen);
 
 class Renderer {
   public:

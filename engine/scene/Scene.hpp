@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/DisplayObject.hpp"
+#include "engine/scene/SceneScope.hpp"
 
 namespace eng {
 
@@ -14,13 +15,15 @@ class Engine;
 using SceneParams = nlohmann::json; // an object, or null when there are none
 
 class Scene {
-public:
+  public:
     virtual ~Scene() = default;
 
     const std::string& name() const { return name_; }
     Engine& engine() const { return *engine_; }
     Group& view() const { return *view_; }
     const std::shared_ptr<Group>& viewPtr() const { return view_; }
+    // The scene's timers, guarded callbacks and back key (see SceneScope).
+    SceneScope& scope() const { return *scope_; }
 
     // Lifecycle, called by the scene manager in this order over a scene's life:
     // create once; then for every showing showWill, showDid, and later hideWill, hideDid; destroy
@@ -36,11 +39,12 @@ public:
     virtual void overlayBegan(const std::string& overlayName) {}
     virtual void overlayEnded(const std::string& overlayName) {}
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     Engine* engine_ = nullptr;
     std::shared_ptr<Group> view_;
+    std::unique_ptr<SceneScope> scope_;
 };
 
 } // namespace eng

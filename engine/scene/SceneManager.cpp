@@ -272,6 +272,7 @@ struct SceneManager::Impl {
         s->engine_ = &engine;
         s->view_ = newGroup();
         s->view_->name = name;
+        s->scope_ = std::make_unique<SceneScope>(engine.timers(), engine.transitions());
         return s;
     }
 
@@ -310,7 +311,10 @@ struct SceneManager::Impl {
         resetView(*nextView);
         engine.sceneLayer().insert(nextView);
         std::shared_ptr<Group> oldView = old ? old->view_ : nullptr;
-        if (old) guarded("scene hideWill", [&] { old->hideWill(); });
+        if (old) {
+            guarded("scene hideWill", [&] { old->hideWill(); });
+            old->scope_->cancel(); // what it left running stops with its showing
+        }
         guarded("scene showWill", [&] { next->showWill(o.params); });
 
         const SceneParams params = o.params;
@@ -389,6 +393,7 @@ struct SceneManager::Impl {
         if (callHideWill) guarded("overlay hideWill", [&] { ov->hideWill(); });
         guarded("overlay hideDid", [&] { ov->hideDid(); });
         guarded("overlay destroy", [&] { ov->destroy(); });
+        ov->scope_->end();
         ov->view_->removeSelf();
         if (notify)
             if (Scene* below = find(currentName)) guarded("overlayEnded", [&] { below->overlayEnded(name); });
@@ -404,7 +409,17 @@ struct SceneManager::Impl {
         std::unique_ptr<Scene> s = std::move(it->second);
         cache.erase(it);
         guarded("scene destroy", [&] { s->destroy(); });
+        s->scope_->end();
         s->view_->removeSelf();
+    }
+
+    // The back key goes to the current scene, also while an overlay is up (overlays keep none).
+    bool back() {
+        Scene* s = find(currentName);
+        if (!s || !s->scope_->onBack) return false;
+        bool handled = false;
+        guarded("back key", [&] { handled = s->scope_->onBack(); });
+        return handled;
     }
 
     void shutdown() {
@@ -414,6 +429,7 @@ struct SceneManager::Impl {
         effect.reset();
         if (overlay) {
             guarded("overlay destroy", [&] { overlay->destroy(); });
+            overlay->scope_->end();
             overlay->view_->removeSelf();
             overlay.reset();
         }
@@ -421,6 +437,7 @@ struct SceneManager::Impl {
         for (auto& entry : cache) {
             auto& s = entry.second; // a named variable: clang 14 (the web's) cannot capture bindings
             guarded("scene destroy", [&] { s->destroy(); });
+            s->scope_->end();
             s->view_->removeSelf();
         }
         cache.clear();
@@ -481,6 +498,10 @@ Scene* SceneManager::cached(const std::string& name) const {
 }
 bool SceneManager::isTransitioning() const {
     return impl_->effect.has_value();
+}
+
+bool SceneManager::back() {
+    return impl_->back();
 }
 
 void SceneManager::update() {

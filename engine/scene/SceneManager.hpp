@@ -23,7 +23,7 @@ struct SceneOptions {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -46,13 +46,15 @@ public:
     Scene* cached(const std::string& name) const; // built and not discarded, else nullptr
     bool isTransitioning() const;                 // an effect is running; input is held meanwhile
 
+    // Engine-internal: the back key nobody else took, for the current scene's scope. True when handled.
+    bool back();
     // Applies queued requests and advances running effects. Called once per frame by the engine.
     void update();
     // Engine-internal, at exit: destroys the overlay and every cached scene; later requests are
     // ignored. Runs while the engine is still whole, so a scene's destroy() may use it.
     void shutdown();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -6,7 +6,7 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     // epochSecondsAtStart: the local wall clock when the game started (--now or the real clock).
     explicit Clock(std::int64_t epochSecondsAtStart = 0) : epochAtStart_(epochSecondsAtStart) {}
     double now() const { return nowMs_; } // ms since start
@@ -18,7 +18,7 @@ public:
     std::int64_t epochSeconds() const { return epochAtStart_ + static_cast<std::int64_t>(nowMs_ / 1000.0); }
     void setEpochSecondsAtStart(std::int64_t s) { epochAtStart_ = s; }
 
-private:
+  private:
     double nowMs_ = 0;
     std::int64_t epochAtStart_;
 };

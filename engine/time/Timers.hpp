@@ -19,18 +19,18 @@ struct TimerEvent {
 using TimerAction = std::function<void(const TimerEvent&)>;
 
 class Timer {
-public:
+  public:
     void cancel();
     void pause();
     void resume();
     bool isCancelled() const { return cancelled_; }
     bool isPaused() const { return paused_; }
-    bool isDone() const { return done_; }          // fired its last time or was cancelled
+    bool isDone() const { return done_; } // fired its last time or was cancelled
     bool isActive() const { return !done_ && !cancelled_; }
-    double remaining() const;                        // ms until the next firing
+    double remaining() const; // ms until the next firing
     int count() const { return count_; }
 
-private:
+  private:
     friend class TimerService;
     const Clock* clock_ = nullptr;
     double delay_ = 0, due_ = 0, remainingWhenPaused_ = 0;
@@ -45,7 +45,7 @@ private:
 using TimerHandle = std::shared_ptr<Timer>;
 
 class TimerService {
-public:
+  public:
     explicit TimerService(const Clock& clock) : clock_(clock) {}
     // iterations: 1 = once, N = N times, 0 (or negative) = until cancelled.
     TimerHandle performWithDelay(double delayMs, TimerAction action, int iterations = 1);
@@ -55,7 +55,7 @@ public:
     void cancelAll();
     size_t activeCount() const;
 
-private:
+  private:
     const Clock& clock_;
     std::vector<TimerHandle> timers_;
     unsigned long long nextOrder_ = 0;

@@ -27,10 +27,10 @@ Button::Button(Engine& engine, ButtonOptions o) : engine_(engine), options_(std:
     }
     if (!options_.defaultFile.empty() || options_.width > 0) {
         // The whole box answers touches, also where the picture is transparent.
-        auto hit = newRect(this, 0, 0, options_.width, options_.height);
-        hit->fill = Color::rgb(0, 0, 0, 0);
-        hit->isHitTestable = true;
-        hit->toBack();
+        hit_ = newRect(this, 0, 0, options_.width, options_.height);
+        hit_->fill = Color::rgb(0, 0, 0, 0);
+        hit_->isHitTestable = true;
+        hit_->toBack();
     }
     if (!options_.label.empty()) setLabel(options_.label);
     addTouchListener([this](TouchEvent& e) { return onTouch(e); });
@@ -42,6 +42,7 @@ void Button::setLabel(const std::string& text) {
                          options_.fontSize);
         label_->embossed = options_.embossed;
         label_->align = TextAlign::Center;
+        label_->name = "label";
     } else {
         label_->setText(text);
     }
@@ -56,6 +57,7 @@ void Button::setLabelColor(Color normal, Color over) {
 
 void Button::setEnabled(bool enabled) {
     enabled_ = enabled;
+    alpha = (!enabled_ && !disabled_) ? 0.5f : 1.0f;
     if (!enabled) {
         if (tracking_ && engine_.focus(touchId_) == this) engine_.setFocus(nullptr, touchId_);
         tracking_ = false;
@@ -75,8 +77,11 @@ void Button::refreshLook() {
     if (default_) default_->isVisible = !pressed_ && !useDisabledImage;
     if (over_) over_->isVisible = pressed_ && !useDisabledImage;
     if (disabled_) disabled_->isVisible = useDisabledImage;
-    alpha = (!enabled_ && !disabled_) ? 0.5f : 1.0f;
     if (label_) label_->color = pressed_ ? options_.labelColorOver : options_.labelColorDefault;
+}
+
+bool Button::onBox(Vec2 p) const {
+    return hit_ ? hit_->hitTest(p) : hitTest(p);
 }
 
 bool Button::onTouch(TouchEvent& e) {
@@ -102,14 +107,14 @@ bool Button::onTouch(TouchEvent& e) {
                 return true;
             }
         }
-        showPressed(hitTest({e.x, e.y}));
+        showPressed(onBox({e.x, e.y}));
         return true;
     }
     case TouchPhase::Ended:
     case TouchPhase::Cancelled: {
         if (!tracking_) return false;
         tracking_ = false;
-        const bool fire = e.phase == TouchPhase::Ended && hitTest({e.x, e.y});
+        const bool fire = e.phase == TouchPhase::Ended && onBox({e.x, e.y});
         showPressed(false);
         if (engine_.focus(e.id) == this) engine_.setFocus(nullptr, e.id);
         if (fire && options_.onRelease) options_.onRelease(*this);

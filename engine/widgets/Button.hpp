@@ -28,7 +28,10 @@ struct ButtonOptions {
     std::function<void(Button&)> onRelease; // finger lifted while still on it
 };
 
-// Centred on its x/y like an image.
+// Centred on its x/y like an image. The label is the child named "label". Whether the finger is
+// on the button is asked of its own box, so a picture a caller adds beside it (an icon) does not
+// widen what fires it. Its alpha is its own to set, except that disabling without a disabled
+// picture shows it half transparent.
 class Button : public Group {
   public:
     static std::shared_ptr<Button> create(Engine& engine, ButtonOptions options, Group* parent = nullptr);
@@ -49,12 +52,14 @@ class Button : public Group {
 
   private:
     bool onTouch(TouchEvent& e);
+    bool onBox(Vec2 p) const;
     void showPressed(bool pressed);
     void refreshLook();
     Engine& engine_;
     ButtonOptions options_;
     std::shared_ptr<Image> default_, over_, disabled_;
     std::shared_ptr<Text> label_;
+    std::shared_ptr<Rect> hit_;
     bool enabled_ = true, pressed_ = false, tracking_ = false;
     int touchId_ = 0;
 };

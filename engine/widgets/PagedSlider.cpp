@@ -29,6 +29,16 @@ PagedSlider::PagedSlider(Engine& engine, PagedSliderOptions o) : engine_(engine)
     }
     strip_ = newGroup(this);
     addTouchListener([this](TouchEvent& e) { return onTouch(e); });
+    // A wheel notch turns one page: towards the player (or tilted right) is the next one. A
+    // touchpad's fractions of a notch add up first.
+    addWheelListener([this](WheelEvent& e) {
+        if (dragging_ || pages_.size() < 2) return false;
+        wheel_ += e.dx - e.dy;
+        if (wheel_ >= 1) next();
+        if (wheel_ <= -1) prev();
+        if (std::fabs(wheel_) >= 1) wheel_ = 0;
+        return true;
+    });
 }
 
 PagedSlider::~PagedSlider() {

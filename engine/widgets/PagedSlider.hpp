@@ -68,6 +68,7 @@ class PagedSlider : public Group, public DragHost {
 
     Engine& engine_;
     PagedSliderOptions options_;
+    float wheel_ = 0; // wheel turn not yet spent on a page
     std::shared_ptr<Group> strip_;
     std::shared_ptr<Rect> hitArea_;
     std::vector<std::shared_ptr<DisplayObject>> pages_;

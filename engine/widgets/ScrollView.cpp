@@ -13,6 +13,8 @@ constexpr float kEdgeResistance = 0.5f;
 constexpr float kMaxSpeed = 4000; // points per second
 constexpr double kSpringBackMs = 300;
 constexpr float kBarThickness = 4;
+constexpr float kWheelStep = 40; // points a wheel notch scrolls
+constexpr double kWheelMs = 120; // a notch glides rather than jumps
 } // namespace
 
 std::shared_ptr<ScrollView> ScrollView::create(Engine& engine, ScrollViewOptions options, Group* parent) {
@@ -44,6 +46,7 @@ ScrollView::ScrollView(Engine& engine, ScrollViewOptions o)
         }
     }
     addTouchListener([this](TouchEvent& e) { return onTouch(e); });
+    addWheelListener([this](WheelEvent& e) { return onWheel(e); });
 }
 
 ScrollView::~ScrollView() {
@@ -97,6 +100,7 @@ void ScrollView::moveContentTo(float tx, float ty, double ms, Easing easing) {
 }
 
 void ScrollView::scrollTo(float sx, float sy, double ms) {
+    wheelGlide_ = false;
     const Vec2 lo = minOffset();
     moveContentTo(std::clamp(-sx, lo.x, 0.0f), std::clamp(-sy, lo.y, 0.0f), ms, Easing::OutQuad);
 }
@@ -131,6 +135,7 @@ void ScrollView::updateBars(bool show) {
 
 void ScrollView::beginDrag(const TouchEvent& e, Vec2 from) {
     stopMotion();
+    wheelGlide_ = false;
     dragging_ = true;
     touchId_ = e.id;
     touchStart_ = from;
@@ -194,6 +199,27 @@ void ScrollView::release(const TouchEvent& e) {
     // Cut short by an end: stop there sooner rather than crawl.
     const double time = dist > 0 ? t * 1000.0 * std::sqrt(std::clamp(travelled / dist, 0.0f, 1.0f)) : 0;
     moveContentTo(target.x, target.y, time, Easing::OutQuad);
+}
+
+bool ScrollView::onWheel(const WheelEvent& e) {
+    if (dragging_) return true;
+    const Vec2 lo = minOffset();
+    const bool h = !options_.horizontalScrollDisabled && lo.x < 0;
+    const bool v = !options_.verticalScrollDisabled && lo.y < 0;
+    if (!h && !v) return false;
+    // A strip that only scrolls sideways takes the ordinary wheel as sideways too.
+    const float across = h && !v ? e.dx - e.dy : e.dx;
+    const float down = v ? e.dy : 0;
+    // Notches that come while the last one still glides add to where it was going.
+    const bool gliding = anim_ && anim_->isActive() && wheelGlide_;
+    const Vec2 from = gliding ? wheelTarget_ : Vec2{content_->x, content_->y};
+    const Vec2 to{h ? std::clamp(from.x - across * kWheelStep, lo.x, 0.0f) : content_->x,
+                  v ? std::clamp(from.y + down * kWheelStep, lo.y, 0.0f) : content_->y};
+    updateBars(true);
+    moveContentTo(to.x, to.y, kWheelMs, Easing::OutQuad);
+    wheelGlide_ = true;
+    wheelTarget_ = to;
+    return true;
 }
 
 void ScrollView::takeOverTouch(const TouchEvent& e) {

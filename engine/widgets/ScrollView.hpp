@@ -1,7 +1,7 @@
 #pragma once
 // A clipped window onto content larger than itself, scrolled vertically and/or horizontally by the
-// finger, with momentum after a flick and a spring back at the ends. Taps on the content still
-// reach what is there (a tab, a button); a drag scrolls and fires nothing.
+// finger (or the mouse wheel), with momentum after a flick and a spring back at the ends. Taps on the content
+// still reach what is there (a tab, a button); a drag scrolls and fires nothing.
 //
 // Placed by its top-left corner (left/top); content is inserted into content() in the view's own
 // coordinates, (0, 0) being the top-left of the scrolled area.
@@ -51,6 +51,7 @@ class ScrollView : public Container, public DragHost {
 
   private:
     bool onTouch(TouchEvent& e);
+    bool onWheel(const WheelEvent& e);
     void beginDrag(const TouchEvent& e, Vec2 from);
     void dragTo(const TouchEvent& e);
     void release(const TouchEvent& e);
@@ -74,6 +75,8 @@ class ScrollView : public Container, public DragHost {
     };
     std::vector<Sample> samples_;
     TransitionHandle anim_, barFade_;
+    bool wheelGlide_ = false; // anim_ is a wheel notch's glide towards wheelTarget_
+    Vec2 wheelTarget_{};
 };
 
 } // namespace eng

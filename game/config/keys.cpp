@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/DesktopPlatform.hpp"
 #include "services/ServiceUrls.hpp"
 
 namespace grubbly {
@@ -111,11 +113,12 @@ Keys makeKeys(std::string_view reportedPlatform, const json& config, bool kindle
 
 std::vector<std::filesystem::path> keysSearchPaths(const std::filesystem::path& dataDir) {
     std::vector<std::filesystem::path> paths;
+    const std::string config = eng::DesktopPlatform::defaultConfigDir();
+    if (!config.empty()) paths.push_back(std::filesystem::path(config) / "keys.json");
     if (!dataDir.empty()) paths.push_back(dataDir / "keys.json");
-    paths.emplace_back("config/keys.json");
-#ifdef GRUBBLY_SOURCE_MEDIA
-    paths.push_back(std::filesystem::path(GRUBBLY_SOURCE_MEDIA).parent_path() / "config" / "keys.json");
-#endif
+    // The file shipped with the game, beside its media.
+    for (const auto& folder : eng::dataFolders())
+        paths.push_back(std::filesystem::path(folder) / "config" / "keys.json");
     return paths;
 }
 

@@ -82,8 +82,9 @@ long long initialMoneyFor(bool kindle = isKindle);
 Keys makeKeys(std::string_view reportedPlatform, const nlohmann::json& config, bool kindle = isKindle,
               bool samsung = isSamsung);
 
-// Where keys.json is looked for, first match wins: <dataDir>/keys.json, ./config/keys.json,
-// then the shipped file in the source tree.
+// Where keys.json is looked for, first match wins: the player's configuration folder
+// ($XDG_CONFIG_HOME/grubbly, else ~/.config/grubbly), <dataDir>/keys.json, then the file shipped
+// beside the game's media (config/keys.json in a build tree or share/grubbly).
 std::vector<std::filesystem::path> keysSearchPaths(const std::filesystem::path& dataDir);
 
 // Reads the first keys.json found; with none (or a broken one) every service stays unconfigured.

@@ -34,9 +34,9 @@ DeskLayout DeskLayout::forScreen(bool tall, float screenWidth) {
     return l;
 }
 
-IBurgerDesk::IBurgerDesk(eng::Engine& engine, dbManager& d, eng::TouchListener burgerDrag,
+IBurgerDesk::IBurgerDesk(eng::Engine& engine, dbManager& d, const Catalog& c, eng::TouchListener burgerDrag,
                          eng::TouchListener sideDrag, bool tall, float screenWidth)
-    : db(d), dragBurger(std::move(burgerDrag)), dragSide(std::move(sideDrag)),
+    : db(d), catalog(c), dragBurger(std::move(burgerDrag)), dragSide(std::move(sideDrag)),
       layout(DeskLayout::forScreen(tall, screenWidth)), engine_(engine), screenWidth_(screenWidth) {}
 
 OrderPiece IBurgerDesk::pieceOf(const CatalogEntry& e) {
@@ -53,14 +53,14 @@ OrderPiece IBurgerDesk::pieceOf(const CatalogEntry& e) {
 }
 
 void IBurgerDesk::syncData() {
-    pattyData = dataMapper::getAllPatties(db);
+    pattyData = dataMapper::getAllPatties(db, catalog);
     std::stable_sort(pattyData.begin(), pattyData.end(), [](const auto& a, const auto& b) {
         if (a->inUse != b->inUse) return a->inUse;
         return priceOf(*a) > priceOf(*b);
     });
-    data = dataMapper::getAllIngredients(db);
-    sideData = dataMapper::getAllSides(db);
-    condimentData = dataMapper::getAllCondiments(db);
+    data = dataMapper::getAllIngredients(db, catalog);
+    sideData = dataMapper::getAllSides(db, catalog);
+    condimentData = dataMapper::getAllCondiments(db, catalog);
 }
 
 bool IBurgerDesk::isPatty(const std::string& name) const {

@@ -17,6 +17,7 @@ class Engine;
 
 namespace grubbly {
 class dbManager;
+class Catalog;
 
 using EntryList = std::vector<std::shared_ptr<CatalogEntry>>;
 
@@ -31,7 +32,7 @@ struct DeskLayout {
 class IBurgerDesk {
   public:
     // screenWidth: the visible width; the desk's x = 0 is the visible screen's left edge.
-    IBurgerDesk(eng::Engine& engine, dbManager& db, eng::TouchListener dragBurger,
+    IBurgerDesk(eng::Engine& engine, dbManager& db, const Catalog& catalog, eng::TouchListener dragBurger,
                 eng::TouchListener dragSide, bool tall, float screenWidth);
     std::shared_ptr<eng::Group> init();
     void refresh();
@@ -51,6 +52,7 @@ class IBurgerDesk {
     static OrderPiece pieceOf(const CatalogEntry& e);
 
     dbManager& db;
+    const Catalog& catalog;
     eng::TouchListener dragBurger, dragSide;
     std::shared_ptr<eng::Group> chefTable;
     std::shared_ptr<eng::Image> prepBoard, topBunBox, btmBunBox, dustbin, dustbinCover, condimentMat, matHole;

@@ -4,11 +4,10 @@
 #include "game/config/format.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/dbManager.hpp"
-#include "game/i18n/translate.hpp"
 
 namespace grubbly {
 
-ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap)
+ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap, const Translator& i18n)
     : item(std::move(entry)), tapCallback(std::move(tap)) {
     view = eng::newGroup();
     auto bg = eng::newRect(view.get(), 0, 0, 90, 77);
@@ -17,14 +16,9 @@ ICard::ICard(std::shared_ptr<CatalogEntry> entry, TapCallback tap)
     const CatalogEntry& e = *item;
     const float s = storeRules::pictureScale(e.type, e.width, e.height);
     const float pw = static_cast<float>(e.width) * s, ph = static_cast<float>(e.height) * s;
-    if (storeRules::isPiece(e.type)) {
-        picture = eng::newImage(view.get(),
-                                "media/game/ingredients/fillets/" + e.imgName.value_or("") + ".png", pw, ph);
-        picture->y = 10;
-    } else {
-        picture = eng::newImage(view.get(), e.pictureImg(), pw, ph);
-        picture->y = static_cast<float>(e.dY.value_or(0));
-    }
+    picture = eng::newImage(view.get(), e.pictureImg(), pw, ph);
+    // A burger piece has no store picture: its piece sits a little lower on the card.
+    picture->y = e.img ? static_cast<float>(e.dY.value_or(0)) : 10;
 
     auto frame = eng::newImage(view.get(), "media/store/ui/itemwindowframe.png", kWidth, kHeight);
     (void)frame;
@@ -54,13 +48,13 @@ ICard::~ICard() {
     if (view && tapListener_) view->removeListener(tapListener_);
 }
 
-void ICard::setState(const std::string& state) {
+void ICard::setState(CardState state) {
     auto drop = [](std::shared_ptr<eng::Image>& img) {
         if (img) img->removeSelf();
         img.reset();
     };
     currentState = state;
-    if (state == "price") {
+    if (state == CardState::price) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(0, 0, 0);
         inUseTick->isVisible = false;
@@ -70,20 +64,20 @@ void ICard::setState(const std::string& state) {
             buyBanner->x = kWidth / 2 - 24;
             buyBanner->y = kHeight / 2 - 21;
         }
-    } else if (state == "lock") {
+    } else if (state == CardState::lock) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(0, 0, 0);
         inUseTick->isVisible = false;
         drop(buyBanner);
         if (!lock) lock = eng::newImage(view.get(), "media/store/ui/padlock.png", 106.8f, 63.75f);
         priceText->toFront(); // the unlock condition reads over the padlock
-    } else if (state == "notUse") {
+    } else if (state == CardState::notUse) {
         priceText->alpha = 0;
         inUseTick->isVisible = false;
         drop(buyBanner);
         drop(lock);
         item->inUse = false;
-    } else if (state == "inUse") {
+    } else if (state == CardState::inUse) {
         priceText->alpha = 1;
         priceText->color = eng::Color::rgb(70, 70, 70);
         inUseTick->isVisible = true;
@@ -96,7 +90,7 @@ void ICard::setState(const std::string& state) {
 void ICard::setInUse(bool inUse, dbManager& db) {
     if (item->inUse == inUse || !item->unlocked) return;
     db.setUseItem(item->itemId, inUse);
-    setState(inUse ? "inUse" : "notUse");
+    setState(inUse ? CardState::inUse : CardState::notUse);
 }
 
 } // namespace grubbly

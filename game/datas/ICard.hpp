@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display/DisplayObject.hpp"
+#include "game/datas/storeRules.hpp"
 #include "game/datatables/CatalogEntry.hpp"
 
 namespace grubbly {
@@ -17,18 +18,17 @@ class ICard {
     using TapCallback = std::function<void(ICard&)>;
 
     // The entry is the shared catalogue record: use written here is seen everywhere.
-    ICard(std::shared_ptr<CatalogEntry> item, TapCallback tapCallback);
+    ICard(std::shared_ptr<CatalogEntry> item, TapCallback tapCallback, const Translator& i18n);
     ~ICard();
     ICard(const ICard&) = delete;
     ICard& operator=(const ICard&) = delete;
 
-    // "price", "lock", "notUse" or "inUse".
-    void setState(const std::string& state);
+    void setState(CardState state);
     // Writes the owned row and changes the look; nothing for an item that is not owned.
     void setInUse(bool inUse, dbManager& db);
 
     std::shared_ptr<eng::Group> view;
-    std::string currentState;
+    CardState currentState = CardState::price;
     std::shared_ptr<CatalogEntry> item;
     TapCallback tapCallback;
     std::shared_ptr<eng::Text> priceText;

@@ -1,9 +1,12 @@
 #include "game/datas/IFriend.hpp"
 
+#include <algorithm>
+
 #include "engine/Engine.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/IBurgerDesk.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
 
@@ -185,27 +188,23 @@ void IFriend::setEmotion(const std::string& name) {
 std::shared_ptr<eng::Group>
 IFriend::generatePlateSet(const std::vector<std::shared_ptr<CatalogEntry>>& inUse) {
     auto set = eng::newGroup();
-    struct Place {
-        const char* type;
-        float w, h, x, y;
-        bool mirrored;
-    };
-    const Place places[] = {
-        {"mat", 104, 36.8f, 0, 20, false},          {"mug", 28, 27.6f, 50, 23, true},
-        {"cutlery", 19.5f, 34.25f, 35, 20, false},  {"tissue", 29.33f, 30.33f, -35, 17, false},
-        {"pepper", 14.33f, 31.33f, -48, 26, false}, {"salt", 14.33f, 31.33f, -33, 26, false},
-        {"plate", 60, 31.67f, 0, 20, false}};
-    for (const auto& p : places) {
-        auto entry = commonFunctions::getInUseAccessories(p.type, inUse);
-        if (!entry || !entry->img) continue;
-        auto img = eng::newImage(set.get(), *entry->img, p.w, p.h);
-        img->x = p.x;
-        img->y = p.y;
-        if (p.mirrored) img->xScale = -1;
+    // The first equipped entry of every type with a place at the table, drawn in layer order.
+    std::vector<std::pair<const PlaceSlot*, std::shared_ptr<CatalogEntry>>> places;
+    for (const auto& e : inUse) {
+        if (!e || !e->typeRow) continue;
+        if (commonFunctions::getInUseAccessories(e->type, inUse) != e) continue;
+        if (e->typeRow->placeSetting) places.emplace_back(&*e->typeRow->placeSetting, e);
+        if (e->typeRow->orderPriceAccessory) bonusBurgerPrice += e->effect.value_or(0);
     }
-    for (const char* t : {"cutlery", "plate"})
-        if (auto e = commonFunctions::getInUseAccessories(t, inUse))
-            bonusBurgerPrice += e->effect.value_or(0);
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first->layer < b.first->layer; });
+    for (const auto& [p, entry] : places) {
+        if (!entry->img) continue;
+        auto img = eng::newImage(set.get(), *entry->img, p->width, p->height);
+        img->x = p->x;
+        img->y = p->y;
+        if (p->mirrored) img->xScale = -1;
+    }
     return set;
 }
 

@@ -6,7 +6,8 @@
 
 namespace grubbly {
 
-ITimer::ITimer(eng::Group& parent, ILevels& levels, float right) : iLevels(levels) {
+ITimer::ITimer(eng::Group& parent, ILevels& levels, float right, const std::string& timeLabel)
+    : iLevels(levels) {
     totalTime = levels.time;
     step_ = totalTime > 0 ? 360.0f / static_cast<float>(totalTime) : 360.0f;
     view = eng::newGroup(&parent);
@@ -25,7 +26,7 @@ ITimer::ITimer(eng::Group& parent, ILevels& levels, float right) : iLevels(level
         sq->rotation = -180;
     }
     face_->mask = eng::Mask{"media/game/ui/time_mask_half.png", 28, 28};
-    auto label = eng::newText(view.get(), commonFunctions::i18n("time"), 0, 11, hoboFont, 8);
+    auto label = eng::newText(view.get(), timeLabel, 0, 11, hoboFont, 8);
     label->color = eng::Color::rgb(255, 230, 0);
 }
 

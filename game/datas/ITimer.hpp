@@ -2,6 +2,7 @@
 // The clock in the heads-up display: counts the open seconds and darkens its face clockwise.
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/display/DisplayObject.hpp"
 
@@ -10,8 +11,9 @@ class ILevels;
 
 class ITimer {
   public:
-    // parent: the day scene's view; right: the visible screen's right edge in content points.
-    ITimer(eng::Group& parent, ILevels& levels, float right);
+    // parent: the day scene's view; right: the visible screen's right edge in content points;
+    // timeLabel: the translated "time" under the face.
+    ITimer(eng::Group& parent, ILevels& levels, float right, const std::string& timeLabel);
     // One second: true while open time remains, false on the tick that uses up the day.
     bool tick();
 

@@ -2,28 +2,32 @@
 
 #include <algorithm>
 
-#include "game/SessionState.hpp"
 #include "game/config/format.hpp"
-#include "game/i18n/translate.hpp"
 
 namespace grubbly::storeRules {
 
-bool isPiece(const std::string& type) {
-    return type == "ingredient" || type == "patty";
+const ItemType* rowOf(const CatalogEntry& e) {
+    return e.typeRow ? e.typeRow : ItemTypes::standard().find(e.type);
 }
 
-bool togglesUse(const std::string& type) {
-    return isPiece(type) || type == "condiment" || type == "operationtime";
+UseRule ruleOf(const CatalogEntry& e) {
+    const ItemType* row = rowOf(e);
+    return row ? row->useRule : UseRule::Fixed;
 }
 
-std::string firstState(const CatalogEntry& e) {
-    if (isPiece(e.type) || e.type == "operationtime") {
-        if (e.unlocked) return e.inUse ? "inUse" : "notUse";
-        return e.unlockMethod == "login" ? "lock" : "price";
+bool togglesUse(UseRule rule) {
+    return rule == UseRule::Pieces || rule == UseRule::Condiments || rule == UseRule::Toggle;
+}
+
+CardState firstState(const CatalogEntry& e) {
+    const UseRule rule = ruleOf(e);
+    if (rule == UseRule::Pieces || rule == UseRule::Toggle) {
+        if (e.unlocked) return e.inUse ? CardState::inUse : CardState::notUse;
+        return e.unlockMethod == "login" ? CardState::lock : CardState::price;
     }
-    if (e.inUse) return "inUse";
-    if (e.unlockPrice == 0 || e.unlocked) return "notUse";
-    return "price";
+    if (e.inUse) return CardState::inUse;
+    if (e.unlockPrice == 0 || e.unlocked) return CardState::notUse;
+    return CardState::price;
 }
 
 float pictureScale(const std::string& type, double w, double h) {
@@ -57,9 +61,9 @@ bool isEnoughCash(const CatalogEntry& e, long long cash) {
     return cash >= e.unlockPrice;
 }
 
-ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough) {
+ConfirmChoice confirmChoice(const CatalogEntry& e, bool enough, const Translator& i18n) {
     if (e.unlocked) {
-        if (togglesUse(e.type))
+        if (togglesUse(ruleOf(e)))
             return e.inUse ? ConfirmChoice{ConfirmAction::NotUse, "NOT USE"}
                            : ConfirmChoice{ConfirmAction::Use, "USE"};
         return e.inUse ? ConfirmChoice{ConfirmAction::Ok, "OK"} : ConfirmChoice{ConfirmAction::Use, "USE"};
@@ -82,9 +86,9 @@ long long countInUse(const Entries& set, const std::string* type = nullptr) {
 
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall) {
     if (card.inUse) {
-        static const std::string patty = "patty";
-        if (card.type == patty && countInUse(pageSet, &patty) <= 1)
-            return {UseDecision::Keep, "need1patty", {}};
+        const ItemType* type = rowOf(card);
+        if (type && type->minInUse > 0 && countInUse(pageSet, &card.type) <= type->minInUse)
+            return {UseDecision::Keep, type->minInUseToast, {}};
         return {UseDecision::TakeOutOfUse, {}, {}};
     }
     const int limit = ingredientLimit(tall);
@@ -103,22 +107,19 @@ UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool
     return {UseDecision::ShowNotUse, "removecondiment", kMaxCondiments};
 }
 
-TakenHandOver takeHandOver(SessionState& s) {
-    struct Field {
-        HandOver kind;
-        std::string* value;
-    };
-    const Field order[] = {
-        {HandOver::SuccessPurchase, &s.successPurchase},     {HandOver::GetCoin, &s.getCoin},
-        {HandOver::ChoosenIngredient, &s.choosenIngredient}, {HandOver::ChoosenPatty, &s.choosenPatty},
-        {HandOver::ChoosenCondiment, &s.choosenCondiment},   {HandOver::ChoosenItem, &s.choosenItem},
-        {HandOver::LoginFacebook, &s.loginFacebook},
-    };
-    for (const auto& f : order) {
-        if (f.value->empty()) continue;
-        TakenHandOver taken{f.kind, std::move(*f.value)};
-        f.value->clear();
-        return taken;
+UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase, bool tall) {
+    switch (ruleOf(card)) {
+    case UseRule::Pieces:
+        return ingredientRule(pageSet, card, tall);
+    case UseRule::Condiments:
+        return condimentRule(pageSet, card, afterPurchase);
+    case UseRule::Toggle:
+        if (afterPurchase || !card.inUse) return {UseDecision::PutInUse, {}, {}};
+        return {UseDecision::TakeOutOfUse, {}, {}};
+    case UseRule::OneOfKind:
+        return {UseDecision::ChooseOnly, {}, {}};
+    case UseRule::Fixed:
+        break;
     }
     return {};
 }

@@ -8,22 +8,28 @@
 #include <vector>
 
 #include "game/datatables/CatalogEntry.hpp"
+#include "game/datatables/itemTypes.hpp"
+#include "game/i18n/translate.hpp"
 
 namespace grubbly {
 
-struct SessionState;
+// How a store card looks: its price with the buy ribbon, the padlock of a sign-in item, owned
+// but not in use, or in use with the tick.
+enum class CardState { price, lock, notUse, inUse };
 
 namespace storeRules {
 
 using Entries = std::vector<std::shared_ptr<CatalogEntry>>;
 
-// Ingredients and patties sit on one page and share one limit.
-bool isPiece(const std::string& type);
-// Types whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
-bool togglesUse(const std::string& type);
+// The row of the entry's type (the standard table's for an entry made outside a catalogue).
+const ItemType* rowOf(const CatalogEntry& entry);
+// The entry's in-use rule, from its type's row.
+UseRule ruleOf(const CatalogEntry& entry);
+// Rules whose confirmation toggles use ("NOT USE"/"USE") rather than choosing one of a kind.
+bool togglesUse(UseRule rule);
 
-// The look a card starts with: "price", "lock", "notUse" or "inUse".
-std::string firstState(const CatalogEntry& entry);
+// The look a card starts with.
+CardState firstState(const CatalogEntry& entry);
 // Scale of a card's picture from the catalogue size of the type.
 float pictureScale(const std::string& type, double width, double height);
 // Scale of the confirmation's picture (all types but ingredients and patties).
@@ -36,7 +42,7 @@ struct ConfirmChoice {
     ConfirmAction action;
     std::string label; // the action button's text; empty for Coins
 };
-ConfirmChoice confirmChoice(const CatalogEntry& entry, bool isEnoughCash);
+ConfirmChoice confirmChoice(const CatalogEntry& entry, bool isEnoughCash, const Translator& i18n);
 
 // Ingredients and patties in use at once.
 int ingredientLimit(bool tall);
@@ -45,31 +51,16 @@ inline constexpr int kMaxCondiments = 3;
 
 // What a use rule decided for one card.
 struct UseDecision {
-    enum Kind { Keep, PutInUse, TakeOutOfUse, ShowNotUse } kind = Keep;
+    // ChooseOnly: this one in use, every other card of the page out of use.
+    enum Kind { Keep, PutInUse, TakeOutOfUse, ShowNotUse, ChooseOnly } kind = Keep;
     std::string toast; // translation key; empty = none
     std::optional<long long> toastValue;
 };
 // pageSet: the cards of the page the card is on (the ingredient page).
 UseDecision ingredientRule(const Entries& pageSet, const CatalogEntry& card, bool tall);
 UseDecision condimentRule(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase);
-
-// The confirmation's hand-over fields, in the order the store honours them.
-enum class HandOver {
-    None,
-    SuccessPurchase,
-    GetCoin,
-    ChoosenIngredient,
-    ChoosenPatty,
-    ChoosenCondiment,
-    ChoosenItem,
-    LoginFacebook
-};
-struct TakenHandOver {
-    HandOver kind = HandOver::None;
-    std::string value; // the item id, or "buyCoin"/"freeCoin"
-};
-// The first field that is set; that field is cleared.
-TakenHandOver takeHandOver(SessionState& state);
+// The card's rule applied: after it was bought (afterPurchase) or when the player chose it.
+UseDecision decide(const Entries& pageSet, const CatalogEntry& card, bool afterPurchase, bool tall);
 
 } // namespace storeRules
 } // namespace grubbly

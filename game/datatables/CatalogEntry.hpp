@@ -6,6 +6,8 @@
 
 namespace grubbly {
 
+struct ItemType;
+
 struct CatalogEntry {
     std::string itemId;
     std::string name;                   // display text (translated except ingredients/patties)
@@ -26,6 +28,7 @@ struct CatalogEntry {
     double width = 0;
     double height = 0;
     std::string type;
+    const ItemType* typeRow = nullptr; // the row of its type, owned by the catalogue
     std::optional<double> matY;
 
     // The number after the first underscore of the id ("ingredient_10" -> 10).

@@ -1,7 +1,6 @@
 #pragma once
-// The store's tabs, in display order.
+// One tab of the store's strip; the catalogue lists them in display order (Catalog::itemtypes).
 #include <string>
-#include <vector>
 
 namespace grubbly {
 
@@ -14,8 +13,5 @@ struct ItemTypeTab {
     std::string nameKey;
     std::string desc; // always empty
 };
-
-// Loaded (and translated) on first use.
-const std::vector<ItemTypeTab>& itemtypes();
 
 } // namespace grubbly

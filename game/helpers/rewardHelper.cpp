@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 
 namespace grubbly::rewardHelper {
@@ -24,17 +25,17 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 // The search both free-item days share: lowest unlock price above 0 among entries not owned and
 // not reserved for a sign-in; only a strictly lower price replaces the choice so far.
-std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, std::initializer_list<const char*> types,
-                                       long long ceiling) {
+std::shared_ptr<CatalogEntry> cheapest(const dbManager& db, const Catalog& catalog,
+                                       const std::vector<std::string>& types, long long ceiling) {
     std::shared_ptr<CatalogEntry> best;
     long long bestPrice = ceiling;
-    for (const char* type : types) {
+    for (const auto& type : types) {
         // Ownership from the save's rows: the shared entries' marks are only ever raised by
         // lookups, so after another save was open in this process they can be stale.
         std::set<std::string> owned;
         for (const auto& r : db.getItemsByType(type))
             owned.insert(r.itemId);
-        for (const auto& e : dataMapper::getItemsByType(db, type)) {
+        for (const auto& e : dataMapper::getItemsByType(db, catalog, type)) {
             if (owned.count(e->itemId) || e->unlockMethod || e->unlockPrice <= 0) continue;
             if (e->unlockPrice < bestPrice) {
                 bestPrice = e->unlockPrice;
@@ -94,30 +95,30 @@ long long moneyFor(int n, long long gameDay) {
     return (50LL * n + 50) * multiplier(gameDay);
 }
 
-std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db) {
-    return cheapest(db,
-                    {"soda", "fries", "sundae", "mug", "plate", "customertable", "cutlery", "salt", "pepper",
-                     "mat", "tissue", "background"},
-                    10'000'000'000LL);
+std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db, const Catalog& catalog) {
+    return cheapest(db, catalog, catalog.itemTypes().rewardPool(), 10'000'000'000LL);
 }
 
-std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db) {
-    return cheapest(db, {"ingredient"}, 1'000'000'000LL);
+std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db, const Catalog& catalog) {
+    return cheapest(db, catalog, {"ingredient"}, 1'000'000'000LL);
 }
 
-std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, const Equip& equip) {
+std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, const DateRecord& today,
+                                      const Equip& equip) {
     const int n = streakDay(db.getLastRun(), today, db.getRewardDay());
     if (n == 0) return std::nullopt;
 
+    // The whole claim reaches the save at once: never the money without the streak, or twice.
+    dbManager::Transaction tx(db);
     db.setRewardDay(n);
     Grant g;
     g.day = n;
     const long long gameDay = db.getDay();
 
     if (n == 4) {
-        if (auto e = getCheapItem(db)) {
-            const CatalogTable* t = catalog::table(e->type);
-            db.addItem(e->itemId, e->type, true);
+        if (auto e = getCheapItem(db, catalog)) {
+            const CatalogTable* t = catalog.table(e->type);
+            inventory::grant(db, *e);
             g.itemId = e->itemId;
             g.record = json{{"image", e->img.value_or(e->pictureImg())},
                             {"name", e->name},
@@ -125,10 +126,9 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
                             {"height", t ? t->height : e->height}};
         }
     } else if (n == 5) {
-        if (auto e = getCheapIngredient(db)) {
-            const CatalogTable* t = catalog::table("ingredient");
-            db.addItem(e->itemId, "ingredient", true);
-            if (equip) equip(e->itemId, db);
+        if (auto e = getCheapIngredient(db, catalog)) {
+            const CatalogTable* t = catalog.table("ingredient");
+            inventory::grant(db, *e, equip);
             g.itemId = e->itemId;
             g.record = json{{"image", "media/game/ingredients/fillets/" + e->imgName.value_or("") + ".png"},
                             {"name", e->name},
@@ -146,6 +146,7 @@ std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, co
     g.list.push_back(g.record);
     db.saveRewards(g.list);
     db.setLastRun(today);
+    tx.commit();
     eng::logInfo("daily reward: streak day " + std::to_string(n));
     return g;
 }

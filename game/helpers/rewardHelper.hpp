@@ -9,8 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/datas/inventory.hpp"
 #include "game/datatables/CatalogEntry.hpp"
 #include "game/dbManager.hpp"
+
+namespace grubbly {
+class Catalog;
+}
 
 namespace grubbly::rewardHelper {
 
@@ -28,9 +33,9 @@ long long multiplier(long long gameDay);
 long long moneyFor(int n, long long gameDay);
 
 // Cheapest accessory or side not owned (price above 0, no unlock method); nullptr when none.
-std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db);
+std::shared_ptr<CatalogEntry> getCheapItem(const dbManager& db, const Catalog& catalog);
 // Cheapest ingredient not owned, patties left out; nullptr when none.
-std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db);
+std::shared_ptr<CatalogEntry> getCheapIngredient(const dbManager& db, const Catalog& catalog);
 
 struct Grant {
     int day = 0;           // streak day 1..5
@@ -40,10 +45,11 @@ struct Grant {
 };
 
 // Equips a granted ingredient when there is room (the shared in-use cap).
-using Equip = std::function<void(const std::string& itemId, dbManager& db)>;
+using Equip = inventory::Equip;
 
 // Decides and pays today's reward and stores the streak. Nothing when today was rewarded already.
-std::optional<Grant> claimDailyReward(dbManager& db, const DateRecord& today, const Equip& equip);
+std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, const DateRecord& today,
+                                      const Equip& equip);
 
 // Scale that fits a reward picture into a box (90 points along its long side when over 96).
 double pictureFit(double width, double height);

@@ -8,6 +8,7 @@
 #include "game/config/constants.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
+#include "game/i18n/translate.hpp"
 
 namespace grubbly::tutorialPrompts {
 namespace {
@@ -270,6 +271,8 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     eng::Group* g = group.get();
     std::weak_ptr<eng::Group> weakGroup = group;
     TutorialHost* h = &host;
+    const Translator untranslated;
+    const Translator& tr = host.i18n ? *host.i18n : untranslated;
 
     auto sensor = eng::newRect(g, r.x + r.w / 2, r.y + r.h / 2, r.w, r.h);
     sensor->fill = eng::Color::rgb(0, 0, 0, 1);
@@ -287,13 +290,12 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     std::vector<std::weak_ptr<eng::Image>> arrows{arrow};
     if (prompt.id == 1) {
         // The order balloon's number is explained by a second box and arrow.
-        textBox(g,
-                commonFunctions::i18n("The number indicates total ingredients in the order - minus the buns"),
+        textBox(g, tr("The number indicates total ingredients in the order - minus the buns"),
                 {0.6f * s.W, 0.2f * s.H});
         arrows.push_back(pointingArrow(e, g, {0.5f * s.W - 100, 0.2f * s.H}, 180));
     }
     const Vec2 textAt = prompt.textAt(s, r);
-    textBox(g, commonFunctions::i18n(prompt.textKey), textAt);
+    textBox(g, tr(prompt.textKey), textAt);
 
     auto stopArrows = [&e, arrows] {
         for (const auto& w : arrows)

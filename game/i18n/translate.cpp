@@ -1,19 +1,9 @@
 #include "game/i18n/translate.hpp"
 
-#include "engine/assets/AssetResolver.hpp"
 #include "game/dbManager.hpp"
 #include "game/i18n/translateTable.hpp"
 
 namespace grubbly {
-
-namespace {
-
-std::string& currentLanguage() {
-    static std::string lang = "en";
-    return lang;
-}
-
-} // namespace
 
 const Translations& translations() {
     static const Translations table = [] {
@@ -52,8 +42,8 @@ std::string lookupText(const Translations& table, std::string_view language, std
     return it->second;
 }
 
-std::string i18n(std::string_view key) {
-    return lookupText(translations(), currentLanguage(), key);
+std::string Translator::operator()(std::string_view key) const {
+    return lookupText(translations(), language_, key);
 }
 
 std::string fillPlaceholder(std::string_view text, std::string_view value) {
@@ -68,21 +58,12 @@ std::string fillPlaceholder(std::string_view text, std::string_view value) {
     return std::string(text);
 }
 
-std::string i18nFormat(std::string_view key, std::string_view value) {
-    return fillPlaceholder(i18n(key), value);
+std::string Translator::format(std::string_view key, std::string_view value) const {
+    return fillPlaceholder((*this)(key), value);
 }
 
-std::string i18nFormat(std::string_view key, long long value) {
-    return fillPlaceholder(i18n(key), std::to_string(value));
-}
-
-const std::string& language() {
-    return currentLanguage();
-}
-
-void setLanguage(std::string code) {
-    eng::AssetResolver::shared().setLanguage(code); // pictures with words have Japanese variants
-    currentLanguage() = std::move(code);
+std::string Translator::format(std::string_view key, long long value) const {
+    return fillPlaceholder((*this)(key), std::to_string(value));
 }
 
 std::string chooseLanguage(const std::optional<std::string>& stored, const DeviceLanguage& device,
@@ -100,8 +81,8 @@ std::string chooseLanguage(const std::optional<std::string>& stored, const Devic
     return lang;
 }
 
-void convertLanguage(const dbManager& db, const DeviceLanguage& device, bool japanVersion) {
-    setLanguage(chooseLanguage(db.getUserLanguage(), device, japanVersion));
+std::string convertLanguage(const dbManager& db, const DeviceLanguage& device, bool japanVersion) {
+    return chooseLanguage(db.getUserLanguage(), device, japanVersion);
 }
 
 } // namespace grubbly

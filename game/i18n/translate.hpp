@@ -26,16 +26,23 @@ const Translations& translations();
 // The lookup rule on any table: no entry -> the key; no or empty text in `language` -> "en".
 std::string lookupText(const Translations& table, std::string_view language, std::string_view key);
 
-// In the current language.
-std::string i18n(std::string_view key);
 // Fills the text's one placeholder ("%s" or "%d") with the value. The value is inserted as is,
 // never read as a format, so a '%' in a name or link is harmless.
 std::string fillPlaceholder(std::string_view text, std::string_view value);
-std::string i18nFormat(std::string_view key, std::string_view value);
-std::string i18nFormat(std::string_view key, long long value);
 
-const std::string& language();
-void setLanguage(std::string code);
+// Text lookup in one language: the session's `i18n`, chosen once at start-up.
+class Translator {
+  public:
+    explicit Translator(std::string language = "en") : language_(std::move(language)) {}
+    std::string operator()(std::string_view key) const;
+    // The key's text with its placeholder filled.
+    std::string format(std::string_view key, std::string_view value) const;
+    std::string format(std::string_view key, long long value) const;
+    const std::string& language() const { return language_; }
+
+  private:
+    std::string language_;
+};
 
 // What the device says about its language.
 struct DeviceLanguage {
@@ -47,7 +54,7 @@ struct DeviceLanguage {
 // The language rule without side effects.
 std::string chooseLanguage(const std::optional<std::string>& stored, const DeviceLanguage& device,
                            bool japanVersion);
-// Sets the current language once at start from the stored choice, the edition and the device.
-void convertLanguage(const dbManager& db, const DeviceLanguage& device, bool japanVersion);
+// The language of this start, from the stored choice, the edition and the device.
+std::string convertLanguage(const dbManager& db, const DeviceLanguage& device, bool japanVersion);
 
 } // namespace grubbly

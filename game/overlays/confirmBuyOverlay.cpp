@@ -3,11 +3,13 @@
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datas/storeRules.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -19,12 +21,10 @@ constexpr float kPopW = 327, kPopH = 213;
 void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     auto& e = engine();
     const float W = e.contentWidth(), H = e.contentHeight();
-    std::string itemId;
-    if (params.is_object()) {
-        itemId = params.value("iCard", std::string());
-        isEnoughCash = params.value("isEnoughCash", false);
-    }
-    item = catalog::find(catalog::typeOf(itemId), itemId);
+    const ConfirmBuyParams p = ConfirmBuyParams::from(params);
+    const std::string& itemId = p.iCard;
+    isEnoughCash = p.isEnoughCash;
+    item = state_.items().find(itemId);
 
     veil = commonFunctions::newScreenVeil(e, &view(), eng::Color::rgb(0, 0, 0, 130));
 
@@ -59,9 +59,8 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     }
 
     const float w = static_cast<float>(it.width), h = static_cast<float>(it.height);
-    if (storeRules::isPiece(it.type)) {
-        eng::newImage(popup.get(), "media/game/ingredients/fillets/" + it.imgName.value_or("") + ".png", w,
-                      h);
+    if (!it.img) { // a burger piece, shown by its piece picture at full size
+        eng::newImage(popup.get(), it.pictureImg(), w, h);
     } else {
         const float t = storeRules::popupScale(w, h);
         auto pic = eng::newImage(popup.get(), it.pictureImg(), w * t, h * t);
@@ -70,47 +69,48 @@ void ConfirmBuyOverlay::create(const eng::SceneParams& params) {
     }
 
     if (it.unlockMethod == "login" && !it.unlocked) {
-        auto a = eng::newText(popup.get(), i18n("unlockwith"), 0, 40, "system", 11);
+        auto a = eng::newText(popup.get(), state_.i18n("unlockwith"), 0, 40, "system", 11);
         a->color = eng::Color::rgb(0, 0, 0);
-        auto b = eng::newText(popup.get(), i18n("loginfacebook"), 0, 54, "system", 11);
+        auto b = eng::newText(popup.get(), state_.i18n("loginfacebook"), 0, 54, "system", 11);
         b->color = eng::Color::rgb(0, 0, 0);
     }
 
-    const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash);
+    const storeRules::ConfirmChoice choice = storeRules::confirmChoice(it, isEnoughCash, state_.i18n);
     const float by = kPopH / 2 - 26;
     if (choice.action != storeRules::ConfirmAction::Coins) {
-        PressButtonSpec opts{"media/store/ui/buybutton.png",
-                             "",
-                             114,
-                             25,
-                             choice.label,
-                             hoboFont,
-                             13,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(200, 200, 200),
-                             true};
-        actionButton = makePressButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
+        ButtonLook opts{"media/store/ui/buybutton.png",
+                        "",
+                        114,
+                        25,
+                        choice.label,
+                        hoboFont,
+                        13,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(200, 200, 200),
+                        true};
+        actionButton = gameButton(e, popup.get(), opts, 0, by, [this] { onAction(); });
     } else {
         auto coinButton = [&](const std::string& label, const std::string& icon, float iw, float ih, float x,
-                              const std::string& which) {
-            PressButtonSpec opts{"media/store/ui/coinsarea.png",
-                                 "",
-                                 73,
-                                 25,
-                                 label,
-                                 hoboFont,
-                                 11,
-                                 eng::Color::rgb(255, 240, 150),
-                                 eng::Color::rgb(255, 255, 255),
-                                 false};
-            auto b = makePressButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
-            if (b->numChildren() > 1) b->child(b->numChildren() - 1)->x = 8; // label clear of the icon
+                              CoinChoice which) {
+            ButtonLook opts{"media/store/ui/coinsarea.png",
+                            "",
+                            73,
+                            25,
+                            label,
+                            hoboFont,
+                            11,
+                            eng::Color::rgb(255, 240, 150),
+                            eng::Color::rgb(255, 255, 255),
+                            false,
+                            8}; // the label clear of the icon
+            auto b = gameButton(e, popup.get(), opts, x, by, [this, which] { onCoin(which); });
             auto ic = eng::newImage(b.get(), icon, iw * 0.7f, ih * 0.7f);
             ic->x = -30;
             return b;
         };
-        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, "buyCoin");
-        getFreeButton = coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, "freeCoin");
+        buyCoinButton = coinButton("BUY COIN", "media/store/ui/coins.png", 47, 33, -50, CoinChoice::buyCoin);
+        getFreeButton =
+            coinButton("GET FREE", "media/store/ui/coins_free.png", 42, 31, 50, CoinChoice::freeCoin);
     }
 }
 
@@ -120,37 +120,30 @@ void ConfirmBuyOverlay::onAction() {
     CatalogEntry& it = *item;
     auto& db = state_.db();
     if (it.unlocked) {
-        if (it.type == "patty")
-            state_.choosenPatty = it.itemId;
-        else if (it.type == "ingredient")
-            state_.choosenIngredient = it.itemId;
-        else if (it.type == "condiment")
-            state_.choosenCondiment = it.itemId;
-        else
-            state_.choosenItem = it.itemId;
+        // The store applies the item's in-use rule.
+        state_.handOver.give(HandOver::item(HandOver::Kind::choosen, it.itemId));
     } else if (it.unlockMethod == "login") {
-        state_.loginFacebook = it.itemId;
+        state_.handOver.give(HandOver::item(HandOver::Kind::loginFacebook, it.itemId));
     } else {
-        const long long cash = db.getTotalCash();
-        if (cash < it.unlockPrice) {
+        switch (inventory::buy(db, it)) {
+        case inventory::Bought::Ok:
+            state_.handOver.give(HandOver::item(HandOver::Kind::successPurchase, it.itemId));
+            break;
+        case inventory::Bought::NotEnoughCash:
             // The cash moved since the card was tapped: never leave the player in debt.
             eng::logWarn("confirmBuyOverlay: " + it.itemId + " no longer affordable");
-            close();
-            return;
+            break;
+        case inventory::Bought::Failed:
+            break; // nothing was taken; the save said why
         }
-        // The item is written before the money goes, so a sudden stop never takes cash for nothing.
-        db.addItem(it.itemId, it.type, true);
-        it.unlocked = true;
-        db.saveTotalCash(cash - it.unlockPrice);
-        state_.successPurchase = it.itemId;
     }
     close();
 }
 
-void ConfirmBuyOverlay::onCoin(const std::string& which) {
+void ConfirmBuyOverlay::onCoin(CoinChoice which) {
     if (closing_) return;
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    state_.getCoin = which;
+    state_.handOver.give(HandOver::coins(which));
     close();
 }
 
@@ -159,11 +152,8 @@ void ConfirmBuyOverlay::close() {
     closing_ = true;
     if (veil) veil->removeSelf();
     eng::Engine* e = &engine();
-    hideTimer_ = e->timers().performWithDelay(10, [e](const eng::TimerEvent&) { e->scenes().hideOverlay(); });
-}
-
-void ConfirmBuyOverlay::destroy() {
-    if (hideTimer_) hideTimer_->cancel();
+    e->timers().performWithDelay(10,
+                                 scope().guard([e](const eng::TimerEvent&) { e->scenes().hideOverlay(); }));
 }
 
 } // namespace grubbly

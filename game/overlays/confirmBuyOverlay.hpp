@@ -7,6 +7,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/time/Timers.hpp"
+#include "game/HandOver.hpp"
 #include "game/datatables/CatalogEntry.hpp"
 
 namespace grubbly {
@@ -17,9 +18,8 @@ class ConfirmBuyOverlay : public eng::Scene {
   public:
     explicit ConfirmBuyOverlay(SessionState& state) : state_(state) {}
 
-    // Parameters: "iCard" (the card's item id) and "isEnoughCash".
+    // Parameters: ConfirmBuyParams.
     void create(const eng::SceneParams& params) override;
-    void destroy() override;
 
     // The parts a player touches; tests press them at their real positions.
     std::shared_ptr<eng::Group> popup, actionButton, buyCoinButton, getFreeButton;
@@ -29,10 +29,9 @@ class ConfirmBuyOverlay : public eng::Scene {
 
   private:
     void onAction();
-    void onCoin(const std::string& which);
+    void onCoin(CoinChoice which);
     void close();
     SessionState& state_;
-    eng::TimerHandle hideTimer_;
     bool closing_ = false;
 };
 

@@ -15,12 +15,12 @@ void ConfirmLogoutOverlay::create(const eng::SceneParams&) {
         engine().scenes().hideOverlay("zoomOutIn", 200);
     };
     buildConfirmBox(engine(), view(),
-                    {i18n("confirmlogout"), 13, i18n("logout"),
+                    {state_.i18n("confirmlogout"), 13, state_.i18n("logout"),
                      [this, s, close] {
                          if (closing_) return;
                          // Signs out in the background; the menu shows its sign-in form at once.
                          if (s->fbUtil) s->fbUtil->logout();
-                         s->logout = true;
+                         s->handOver.give(HandOver::of(HandOver::Kind::logout));
                          close();
                      },
                      close});

@@ -4,7 +4,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmResetRules.hpp"
 
@@ -21,16 +21,16 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
     q->setWrapWidth(250);
     q->align = eng::TextAlign::Center;
     q->color = eng::Color::rgb(0, 0, 0);
-    PressButtonSpec b{"media/store/ui/buybutton.png",
-                      "",
-                      114,
-                      25,
-                      look.confirmLabel,
-                      hoboFont,
-                      10,
-                      eng::Color::rgb(255, 255, 255),
-                      eng::Color::rgb(200, 200, 200)};
-    makePressButton(e, &parent, b, cx, cy + 70, look.onConfirm)->name = "confirm";
+    ButtonLook b{"media/store/ui/buybutton.png",
+                 "",
+                 114,
+                 25,
+                 look.confirmLabel,
+                 hoboFont,
+                 10,
+                 eng::Color::rgb(255, 255, 255),
+                 eng::Color::rgb(200, 200, 200)};
+    gameButton(e, &parent, b, cx, cy + 70, look.onConfirm)->name = "confirm";
     auto closeArea = eng::newRect(&parent, cx + 140, cy - 85, 40, 40);
     closeArea->fill = eng::Color::rgb(0, 0, 0, 0);
     closeArea->isHitTestable = true;
@@ -46,12 +46,12 @@ void buildConfirmBox(eng::Engine& e, eng::Group& parent, const ConfirmBoxParts& 
 void ConfirmResetOverlay::create(const eng::SceneParams&) {
     SessionState* s = &state_;
     buildConfirmBox(engine(), view(),
-                    {i18n("confirmreset"), 16, i18n("reset"),
+                    {state_.i18n("confirmreset"), 16, state_.i18n("reset"),
                      [this, s] {
                          if (closing_) return;
-                         confirmResetRules::confirmReset(s->db(), s->reset, [s](const std::string& ev) {
-                             s->services.analytics->logEvent(ev);
-                         });
+                         confirmResetRules::confirmReset(
+                             s->db(), s->items(), s->handOver,
+                             [s](const std::string& ev) { s->services.analytics->logEvent(ev); });
                          close();
                      },
                      [this] { close(); }});

@@ -1,15 +1,16 @@
 #include "game/overlays/confirmResetRules.hpp"
 
-#include "game/dataMapper.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
 
 namespace grubbly::confirmResetRules {
 
-void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent) {
+void confirmReset(dbManager& db, Catalog& catalog, HandOverSlot& handOver,
+                  const std::function<void(const std::string&)>& logEvent) {
     if (logEvent) logEvent("Reset Game");
-    dataMapper::clearOwnershipFlags();
+    catalog.clearOwnershipFlags();
     db.resetGame();
-    resetMark = true;
+    handOver.give(HandOver::of(HandOver::Kind::reset));
 }
 
 } // namespace grubbly::confirmResetRules

@@ -3,15 +3,19 @@
 #include <functional>
 #include <string>
 
+#include "game/HandOver.hpp"
+
 namespace grubbly {
 class dbManager;
+class Catalog;
 
 namespace confirmResetRules {
 
 // The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
 // otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
 // the main menu reads.
-void confirmReset(dbManager& db, bool& resetMark, const std::function<void(const std::string&)>& logEvent);
+void confirmReset(dbManager& db, Catalog& catalog, HandOverSlot& handOver,
+                  const std::function<void(const std::string&)>& logEvent);
 
 } // namespace confirmResetRules
 } // namespace grubbly

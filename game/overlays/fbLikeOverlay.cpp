@@ -3,7 +3,7 @@
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -32,26 +32,25 @@ void FollowOverlay::create(const eng::SceneParams&) {
         auto& en = engine();
         const std::string link = fb ? s->keys.FACEBOOK.PAGE : s->keys.TWITTER.FOLLOW;
         if (!link.empty()) en.platform().openURL(link);
-        std::weak_ptr<eng::Group> alive = viewPtr();
         closing_ = true;
-        en.timers().performWithDelay(10, [this, alive](const eng::TimerEvent&) {
-            if (alive.expired()) return;
+        en.timers().performWithDelay(10, scope().guard([this](const eng::TimerEvent&) {
             if (veil_) veil_->removeSelf();
             veil_.reset();
             engine().scenes().hideOverlay("zoomOutIn", 200);
-        });
+        }));
         // Opening the page is enough; the flag keeps it to one payment.
         if (followReward::claimReward(s->db(), which_)) {
+            // The toast comes after the overlay has gone: it keeps only the engine and its text.
             eng::Engine* ep = &en;
-            en.timers().performWithDelay(1000, [ep](const eng::TimerEvent&) {
-                commonFunctions::showToast(*ep, i18n("reward2k"), true);
-            });
+            const std::string text = s->i18n("reward2k");
+            en.timers().performWithDelay(
+                1000, [ep, text](const eng::TimerEvent&) { commonFunctions::showToast(*ep, text, true); });
         }
         return true;
     });
 
-    PressButtonSpec quit{"media/iap/btn_quit.png", "", 40, 40};
-    makePressButton(e, &v, quit, cx + 250 - 40, cy - 120, [this] { close(); })->name = "quit";
+    ButtonLook quit{"media/iap/btn_quit.png", "", 40, 40};
+    gameButton(e, &v, quit, cx + 250 - 40, cy - 120, [this] { close(); })->name = "quit";
 }
 
 void FollowOverlay::close() {

@@ -1,13 +1,15 @@
 #include "game/scenes/SimpleScreen.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 
 #include "engine/Engine.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
-#include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -15,6 +17,11 @@ namespace grubbly {
 
 void SimpleScreen::create(const eng::SceneParams& params) {
     if (spec_.onCreate) spec_.onCreate(state_, params);
+    if (spec_.back)
+        scope().onBack = [this] {
+            spec_.back(state_, engine());
+            return true;
+        };
 }
 
 void SimpleScreen::build(const eng::SceneParams& params) {
@@ -26,6 +33,7 @@ void SimpleScreen::build(const eng::SceneParams& params) {
                            e.screenOriginY() + e.actualContentHeight() / 2, e.actualContentWidth(),
                            e.actualContentHeight());
     bg->fill = eng::Color::rgb(255, 236, 190);
+    bg->bleed = true; // fills a window of any shape
     auto band = eng::newRect(content_.get(), e.screenOriginX() + e.actualContentWidth() / 2, 30,
                              e.actualContentWidth(), 60);
     band->fill = eng::Color::rgb(196, 72, 40);
@@ -47,19 +55,19 @@ void SimpleScreen::build(const eng::SceneParams& params) {
     const float bw = std::min(140.0f, gap - 8);
     float x = W / 2 - gap * (static_cast<float>(shown.size()) - 1) / 2;
     for (const auto* b : shown) {
-        PressButtonSpec ps{"media/main_menu/menubutton.png",
-                           "",
-                           bw,
-                           36,
-                           b->label,
-                           hoboFont,
-                           16,
-                           eng::Color::rgb(255, 255, 255),
-                           eng::Color::rgb(100, 100, 100),
-                           true};
+        ButtonLook ps{"media/main_menu/menubutton.png",
+                      "",
+                      bw,
+                      36,
+                      b->label,
+                      hoboFont,
+                      16,
+                      eng::Color::rgb(255, 255, 255),
+                      eng::Color::rgb(100, 100, 100),
+                      true};
         auto action = b->action;
         SessionState* s = &state_;
-        makePressButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
+        gameButton(e, content_.get(), ps, x, H - 60, [s, &e, action] {
             if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
             action(*s, e);
         });
@@ -70,22 +78,10 @@ void SimpleScreen::build(const eng::SceneParams& params) {
 void SimpleScreen::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     const std::string prev = e.scenes().previousName();
-    if (prev != "inAppPurchase" && prev != "singleTutorial") cameFrom = prev;
+    if (prev != scene::inAppPurchase && prev != scene::singleTutorial) cameFrom = prev;
     for (const auto& n : spec_.discards)
         e.scenes().removeScene(n);
     build(params);
-    if (spec_.back && !keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            spec_.back(state_, engine());
-            return true;
-        });
-    }
-}
-
-void SimpleScreen::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 namespace {
@@ -95,7 +91,7 @@ void goBack(SessionState& s, eng::Engine& e, const std::string& fallback) {
     std::string to = fallback;
     if (auto* cur = dynamic_cast<SimpleScreen*>(e.scenes().current()); cur && !cur->cameFrom.empty())
         to = cur->cameFrom;
-    if (to == "game") s.resumeGame = true;
+    if (to == scene::game) s.handOver.give(HandOver::of(HandOver::Kind::resumeGame));
     e.scenes().gotoScene(to, effect("slideRight", 300));
 }
 
@@ -113,33 +109,34 @@ void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec o
 
 void registerSimpleScreens(SessionState& s) {
     using B = SimpleScreenSpec::Button;
-    registerScreen(s, "inAppPurchase",
+    registerScreen(s, scene::inAppPurchase,
                    {"Coins",
                     {},
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "mainMenu"); },
+                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::mainMenu); }, {}}},
+                    [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::mainMenu); },
                     {},
                     {}});
     registerScreen(
-        s, "tutorials",
+        s, scene::tutorials,
         {"Tutorials",
          {},
          {B{"First burger",
             [](SessionState&, eng::Engine& e) {
-                go(e, "singleTutorial", "slideLeft", 300, {{"tutId", 1}});
+                go(e, scene::singleTutorial, "slideLeft", 300, SingleTutorialParams{1}.toParams());
             },
             {}},
-          B{"Back", [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "fromLeft", 300); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, "mainMenu", "slideRight", 300); },
-         {"singleTutorial", "mainMenu"},
+          B{"Back", [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "fromLeft", 300); }, {}}},
+         [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "slideRight", 300); },
+         {scene::singleTutorial, scene::mainMenu},
          {}});
-    registerScreen(s, "singleTutorial",
-                   {"Tutorial",
-                    {},
-                    {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); }, {}}},
-                    [](SessionState& st, eng::Engine& e) { goBack(st, e, "tutorials"); },
-                    {},
-                    {}});
+    registerScreen(
+        s, scene::singleTutorial,
+        {"Tutorial",
+         {},
+         {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); }, {}}},
+         [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); },
+         {},
+         {}});
 }
 
 } // namespace grubbly

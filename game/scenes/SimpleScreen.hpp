@@ -30,7 +30,6 @@ class SimpleScreen : public eng::Scene {
     SimpleScreen(SessionState& state, SimpleScreenSpec opts) : state_(state), spec_(std::move(opts)) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
-    void hideWill() override;
     // Where the store and the other "go back" screens return to.
     std::string cameFrom;
 
@@ -38,7 +37,6 @@ class SimpleScreen : public eng::Scene {
     void build(const eng::SceneParams& params);
     SessionState& state_;
     SimpleScreenSpec spec_;
-    int keyListener_ = 0;
     std::shared_ptr<eng::Group> content_;
 };
 

@@ -1,4 +1,5 @@
 #include "game/scenes/dailyRewards.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
@@ -25,9 +26,9 @@ std::shared_ptr<eng::Image> rewardPicture(eng::Group* parent, const nlohmann::js
 void DailyRewardsScene::create(const eng::SceneParams&) {
     auto& e = engine();
     const auto today = rewardHelper::localDate(static_cast<std::time_t>(e.clock().epochSeconds()));
-    grant_ = rewardHelper::claimDailyReward(state_.db(), today, [](const std::string& id, dbManager& db) {
-        commonFunctions::setInUseIngredient(id, true, db);
-    });
+    grant_ = rewardHelper::claimDailyReward(
+        state_.db(), state_.items(), today,
+        [](const std::string& id, dbManager& db) { commonFunctions::setInUseIngredient(id, true, db); });
     if (grant_) build();
 }
 
@@ -42,7 +43,8 @@ void DailyRewardsScene::build() {
         eng::newImage(&v, "media/dailyRewards/rew_bg.png", e.actualContentWidth(), e.actualContentHeight());
     bg->x = e.screenOriginX() + e.actualContentWidth() / 2;
     bg->y = e.screenOriginY() + e.actualContentHeight() / 2;
-    auto title = eng::newText(&v, i18n("dailybonusreward"), cx, 26, hoboFont, 25);
+    bg->bleed = true; // fills a window of any shape
+    auto title = eng::newText(&v, state_.i18n("dailybonusreward"), cx, 26, hoboFont, 25);
     title->embossed = true;
 
     // Today's reward in the long window: picture left, words right.
@@ -52,7 +54,7 @@ void DailyRewardsScene::build() {
     auto picture = rewardPicture(&v, record, 1.0f);
     picture->x = cx - 145;
     picture->y = window->y;
-    std::string words = i18n("todayyouget");
+    std::string words = state_.i18n("todayyouget");
     if (record.contains("amount"))
         words += " G$ " + std::to_string(record["amount"].get<long long>());
     else
@@ -62,7 +64,7 @@ void DailyRewardsScene::build() {
     says->align = eng::TextAlign::Center;
     says->color = eng::Color::rgb(90, 50, 20);
 
-    auto later = eng::newText(&v, i18n("comebacktomorrow"), cx, 186, hoboFont, 20);
+    auto later = eng::newText(&v, state_.i18n("comebacktomorrow"), cx, 186, hoboFont, 20);
     later->embossed = true;
 
     // The streak: four small boxes 77 points apart, the big fifth at the right.
@@ -84,9 +86,9 @@ void DailyRewardsScene::build() {
             pic->y = boxY;
             if (d == n) todayPicture = pic;
         }
-        auto label =
-            eng::newText(&v, rewardHelper::boxLabel(d, n, [](const std::string& k) { return i18n(k); }), x,
-                         boxY + 49, hoboFont, 12);
+        auto label = eng::newText(
+            &v, rewardHelper::boxLabel(d, n, [this](const std::string& k) { return state_.i18n(k); }), x,
+            boxY + 49, hoboFont, 12);
         label->color = has ? eng::Color::rgb(0, 0, 0) : eng::Color::rgb(255, 255, 255);
         label->name = "boxLabel" + std::to_string(d);
     }
@@ -101,16 +103,18 @@ void DailyRewardsScene::build() {
         std::weak_ptr<eng::Image> weakPic = todayPicture, weakPresent = present;
         eng::Engine* en = &e;
         eng::SoundHandle sound = rewardSound_;
-        e.timers().performWithDelay(1000, [en, weakPic, weakPresent, sound](const eng::TimerEvent&) {
-            auto pic = weakPic.lock();
-            if (!pic || pic->removed()) return;
-            if (sound) en->audio().play(sound, {SOUND_CHANNEL});
-            en->transitions().to(pic, {{eng::Prop::Alpha, 1}}, {400});
-            if (auto p = weakPresent.lock()) en->transitions().to(p, {{eng::Prop::Alpha, 0}}, {400});
-        });
+        e.timers().performWithDelay(1000,
+                                    scope().guard([en, weakPic, weakPresent, sound](const eng::TimerEvent&) {
+                                        auto pic = weakPic.lock();
+                                        if (!pic || pic->removed()) return;
+                                        if (sound) en->audio().play(sound, {SOUND_CHANNEL});
+                                        en->transitions().to(pic, {{eng::Prop::Alpha, 1}}, {400});
+                                        if (auto p = weakPresent.lock())
+                                            en->transitions().to(p, {{eng::Prop::Alpha, 0}}, {400});
+                                    }));
     }
 
-    auto tap = eng::newText(&v, i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
+    auto tap = eng::newText(&v, state_.i18n("taptocontinue"), cx, H - 11, hoboFont, 18);
     tap->embossed = true;
 
     // Anywhere continues.
@@ -127,39 +131,30 @@ void DailyRewardsScene::build() {
 }
 
 void DailyRewardsScene::showDid(const eng::SceneParams&) {
-    auto& e = engine();
     leaving_ = false;
     if (!grant_) {
         // Already rewarded today: no screen, straight on.
         continueToMenu();
         return;
     }
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            continueToMenu();
-            return true;
-        });
-    }
-    autoContinue_ = e.timers().performWithDelay(5000, [this](const eng::TimerEvent&) { continueToMenu(); });
+    // From the moment the reward is on screen, the back key continues as the tap does.
+    scope().onBack = [this] {
+        continueToMenu();
+        return true;
+    };
+    scope().timer(5000, [this](const eng::TimerEvent&) { continueToMenu(); });
 }
 
 void DailyRewardsScene::continueToMenu() {
     if (leaving_) return;
-    leaving_ = true;
-    if (autoContinue_) autoContinue_->cancel();
-    autoContinue_.reset();
+    leaving_ = true; // the automatic continue may still come: it finds us leaving
     auto& e = engine();
     if (state_.buttonSound) e.audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    e.scenes().gotoScene("mainMenu", {"fade", 300});
+    e.scenes().gotoScene(scene::mainMenu, {"fade", 300});
 }
 
 void DailyRewardsScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
-    if (autoContinue_) autoContinue_->cancel();
-    autoContinue_.reset();
     if (grant_) e.audio().stop();
     releaseSound();
 }
@@ -170,7 +165,6 @@ void DailyRewardsScene::releaseSound() {
 }
 
 void DailyRewardsScene::destroy() {
-    if (autoContinue_) autoContinue_->cancel();
     releaseSound();
 }
 

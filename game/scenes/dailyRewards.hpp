@@ -30,8 +30,6 @@ class DailyRewardsScene : public eng::Scene {
     SessionState& state_;
     std::optional<rewardHelper::Grant> grant_;
     eng::SoundHandle rewardSound_;
-    eng::TimerHandle autoContinue_;
-    int keyListener_ = 0;
     bool leaving_ = false;
 };
 

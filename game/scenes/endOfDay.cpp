@@ -1,9 +1,10 @@
 #include "game/scenes/endOfDay.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -64,6 +65,13 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
 
     e.audio().play(drum_, {SOUND_CHANNEL});
     state_.services.ads->showFullscreenAd("chartboost#revmob", {});
+
+    scope().onBack = [this, s] {
+        s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
+        if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
+        engine().scenes().gotoScene(scene::mainMenu, {"fade", 400});
+        return true;
+    };
 }
 
 void EndOfDayScene::buildReceipt() {
@@ -73,7 +81,7 @@ void EndOfDayScene::buildReceipt() {
     eng::newImage(g, "media/dayEnd/receipt.png", 220, 280);
     const auto ink = eng::Color::rgb(70, 40, 20);
     auto heading = [&](const std::string& key, float y) {
-        auto t = eng::newText(g, i18n(key), 0, y, hoboFont, 16);
+        auto t = eng::newText(g, state_.i18n(key), 0, y, hoboFont, 16);
         t->color = ink;
     };
     heading("customerrating", -112);
@@ -87,7 +95,7 @@ void EndOfDayScene::buildReceipt() {
     heading("todayachieve", -52);
     float y = -24;
     for (const auto& [key, value] : endOfDay::receiptLines(results_)) {
-        auto label = eng::newText(g, i18n(key), -92, y, hoboFont, 13);
+        auto label = eng::newText(g, state_.i18n(key), -92, y, hoboFont, 13);
         label->anchorX = 0;
         label->color = ink;
         auto shown = eng::newText(g, value, 92, y, hoboFont, 13);
@@ -107,8 +115,8 @@ void EndOfDayScene::buildButtons() {
         if (s->buttonSound) e.audio().play(s->buttonSound, {SOUND_CHANNEL});
     };
     auto button = [&](const char* img, float w, float h, float y, std::function<void()> act) {
-        PressButtonSpec look{img, "", w, h};
-        return makePressButton(e, g, look, 0, y, [sound, act] {
+        ButtonLook look{img, "", w, h};
+        return gameButton(e, g, look, 0, y, [sound, act] {
             sound();
             act();
         });
@@ -117,17 +125,17 @@ void EndOfDayScene::buildButtons() {
     button("media/dayEnd/tweet.png", 43.2f, 42.3f, 90, [this] { post(false); })->name = "tweet";
     button("media/dayEnd/store.png", 43.2f, 42.3f, 140, [this, s] {
         s->services.analytics->logEvent("Go To Enhance from EndOfDay");
-        goTo("enhance");
+        goTo(scene::enhance);
     })->name = "store";
     button("media/dayEnd/x.png", 43.2f, 42.3f, 190, [this, s] {
         s->services.analytics->logEvent("Go to MainMenu from EndOfDay using button");
-        goTo("mainMenu");
+        goTo(scene::mainMenu);
     })->name = "menu";
     button("media/dayEnd/next.png", 72, 70, 262, [this, s] {
         s->services.analytics->logEvent("Start Next Day from EndOfDay");
-        goTo("game");
+        goTo(scene::game);
     })->name = "next";
-    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *g, -10, 140 - 10);
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *g, -10, 140 - 10);
 }
 
 void EndOfDayScene::buildChart() {
@@ -137,7 +145,7 @@ void EndOfDayScene::buildChart() {
     chart_->y = e.contentHeight() - 95;
     auto* g = chart_.get();
     eng::newImage(g, "media/dayEnd/chart.png", 320, 170);
-    auto title = eng::newText(g, i18nFormat("day", state_.db().getDay() - 1), -85, -62, hoboFont, 16);
+    auto title = eng::newText(g, state_.i18n.format("day", state_.db().getDay() - 1), -85, -62, hoboFont, 16);
     title->color = eng::Color::rgb(70, 40, 20);
     title->name = "chartTitle";
     auto axis = eng::newText(g, "G$", kPlotLeft - 12, kPlotBase - 100, hoboFont, 10);
@@ -149,10 +157,10 @@ void EndOfDayScene::buildChart() {
     sw->y = -62;
     sw->name = "chartSwitch";
     eng::newImage(sw.get(), "media/main_menu/menubutton.png", 112, 28);
-    switchLabel_ = eng::newText(sw.get(), i18n("switchtomonthly"), 0, 0, hoboFont, 11);
+    switchLabel_ = eng::newText(sw.get(), state_.i18n("switchtomonthly"), 0, 0, hoboFont, 11);
     sw->addTapListener([this](eng::TapEvent&) {
         window_ = window_ == 5 ? 30 : 5;
-        switchLabel_->setText(i18n(window_ == 5 ? "switchtomonthly" : "switchtoweekly"));
+        switchLabel_->setText(state_.i18n(window_ == 5 ? "switchtomonthly" : "switchtoweekly"));
         drawLine();
         return true;
     });
@@ -191,51 +199,43 @@ void EndOfDayScene::post(bool facebook) {
     const std::string link = state_.keys.APPLK;
     if (facebook) {
         s->services.analytics->logEvent("Tap Facebook Like in EndOfDay");
-        svc::FbPost p{i18nFormat("fbienjoyplaying", link), i18n("grubbly"), link, i18n("fbcaption"), ""};
+        svc::FbPost p{state_.i18n.format("fbienjoyplaying", link), state_.i18n("grubbly"), link,
+                      state_.i18n("fbcaption"), ""};
         s->services.sharing->postToFb(p, listener);
     } else {
         s->services.analytics->logEvent("Tap Twitter Like in EndOfDay");
-        s->services.sharing->postToTwitter(i18nFormat("ienjoyplaying", link), listener);
+        s->services.sharing->postToTwitter(state_.i18n.format("ienjoyplaying", link), listener);
     }
 }
 
-void EndOfDayScene::goTo(const std::string& scene) {
+void EndOfDayScene::goTo(const std::string& target) {
     auto& sm = engine().scenes();
-    if (scene == "enhance")
-        sm.gotoScene(scene, {"fromRight", 300});
+    if (target == scene::enhance)
+        sm.gotoScene(target, {"fromRight", 300});
     else
-        sm.gotoScene(scene, {"fade", 400});
+        sm.gotoScene(target, {"fade", 400});
 }
 
 void EndOfDayScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     SessionState* s = &state_;
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this, s](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
-            if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
-            engine().scenes().gotoScene("mainMenu", {"fade", 400});
-            return true;
-        });
-    }
 
     // Read now, so already advanced: 4 after the third day.
     const long long day = state_.db().getDay();
     tutHost_.engine = &e;
+    tutHost_.i18n = &state_.i18n;
     tutHost_.group = viewPtr();
     tutHost_.tall = state_.settings.device.tall;
     tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };
-    if (tutorialTimer_) tutorialTimer_->cancel();
-    tutorialTimer_ = e.timers().performWithDelay(1200, [this, s, day](const eng::TimerEvent&) {
+    scope().timer(1200, [this, s, day](const eng::TimerEvent&) {
         if (day == 4 && !s->db().isTutorialRan(12)) {
             commonFunctions::showTutorial(tutHost_, 12, s->db());
             s->db().setTutorialRan(12);
         }
     });
 
-    e.scenes().removeScene("game");
-    e.scenes().removeScene("enhance");
+    e.scenes().removeScene(scene::game);
+    e.scenes().removeScene(scene::enhance);
 
     // The doors close, the veil darkens, then the receipt and the buttons slide in.
     const float halfW = e.actualContentWidth() / 2;
@@ -255,16 +255,12 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
 
 void EndOfDayScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
-    if (tutorialTimer_) tutorialTimer_->cancel();
     e.audio().stop(SOUND_CHANNEL);
     if (drum_) e.audio().dispose(drum_);
     drum_.reset();
 }
 
 void EndOfDayScene::destroy() {
-    if (tutorialTimer_) tutorialTimer_->cancel();
     if (drum_) engine().audio().dispose(drum_);
     drum_.reset();
 }

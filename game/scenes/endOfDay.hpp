@@ -35,7 +35,7 @@ class EndOfDayScene : public eng::Scene {
     void buildChart();
     void drawLine();
     void post(bool facebook);
-    void goTo(const std::string& scene);
+    void goTo(const std::string& target);
 
     SessionState& state_;
     endOfDay::DayResults results_;
@@ -48,8 +48,6 @@ class EndOfDayScene : public eng::Scene {
     std::shared_ptr<eng::Text> switchLabel_;
     int window_ = 5;
     bool chartOut_ = false;
-    int keyListener_ = 0;
-    eng::TimerHandle tutorialTimer_;
     TutorialHost tutHost_;
 };
 

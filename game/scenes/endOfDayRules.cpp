@@ -28,6 +28,13 @@ DayResults DayResults::fromParams(const nlohmann::json& params) {
     return r;
 }
 
+nlohmann::json DayResults::toParams() const {
+    return {{"dailyEarning", dailyEarning},   {"stars", stars},
+            {"dailyWasted", dailyWasted},     {"totalTime", totalTime},
+            {"totalCustomer", totalCustomer}, {"totalCustLost", totalCustLost},
+            {"totalOrdered", totalOrdered}};
+}
+
 bool shouldLogFinishedDay(long long day) {
     if (day < 50) return true;
     if (day <= 100) return day % 10 == 0;

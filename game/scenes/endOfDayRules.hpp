@@ -25,6 +25,7 @@ struct DayResults {
 
     // Missing or non-numeric fields read as 0; stars are kept within 0..3.
     static DayResults fromParams(const nlohmann::json& params);
+    nlohmann::json toParams() const;
 };
 
 // Every day below 50, then only round numbers: tens to 100, hundreds to 999, thousands after.

@@ -1,17 +1,20 @@
 #include "game/scenes/enhance.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/config/global.hpp"
 #include "game/dataMapper.hpp"
+#include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/datatables/itemtypes.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 
@@ -25,13 +28,9 @@ constexpr int kCardsPerPage = 6;
 constexpr double kTutorialDelayMs = 400;
 const char* const kCashRegister = "media/audio/cashRegister.mp3";
 
-SocialBoardBuilder& boardBuilder() {
-    static SocialBoardBuilder builder;
-    return builder;
-}
-
-// Until the sharing work lands: the two post buttons, which cannot reach a network yet.
-void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
+// Until the sharing work lands (SessionState::socialBoard): the two post buttons, which cannot
+// reach a network yet.
+void standInBoard(eng::Engine& e, const Translator& i18n, eng::Group& page,
                   std::function<void(const std::string&, bool)> onPost) {
     struct Row {
         const char* network;
@@ -44,38 +43,32 @@ void standInBoard(eng::Engine& e, eng::Group& page, eng::Group&,
     for (const auto& r : rows) {
         auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
         offer->color = eng::Color::rgb(90, 50, 20);
-        PressButtonSpec opts{r.button,
-                             "",
-                             125,
-                             39,
-                             i18n(r.label),
-                             hoboFont,
-                             13,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(220, 220, 220),
-                             true};
+        ButtonLook opts{r.button,
+                        "",
+                        125,
+                        39,
+                        i18n(r.label),
+                        hoboFont,
+                        13,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(220, 220, 220),
+                        true,
+                        14}; // the label clear of the network's logo
         const std::string network = r.network;
         eng::Engine* ep = &e;
-        auto b = makePressButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost] {
-            commonFunctions::showToast(*ep, i18n("loginfailed"), true);
+        const std::string failed = i18n("loginfailed");
+        auto b = gameButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost, failed] {
+            commonFunctions::showToast(*ep, failed, true);
             onPost(network, false);
         });
-        for (const auto& c : b->children())
-            if (c->kind() == eng::Kind::Text) c->x = 14; // clear of the network's logo
     }
 }
 
 } // namespace
 
-void EnhanceScene::setSocialBoardBuilder(SocialBoardBuilder builder) {
-    boardBuilder() = std::move(builder);
-}
-
 EnhanceScene::EnhanceScene(SessionState& state) : state_(state) {}
 
-EnhanceScene::~EnhanceScene() {
-    *alive_ = false;
-}
+EnhanceScene::~EnhanceScene() = default;
 
 bool EnhanceScene::tall() const {
     return state_.settings.device.tall;
@@ -86,9 +79,10 @@ void EnhanceScene::create(const eng::SceneParams&) {
     // The scene on screen while this one is made; a trip to the coin shop and back keeps it.
     returnTarget = sm.currentName();
     if (returnTarget.empty() || returnTarget == name()) returnTarget = sm.previousName();
-    if (returnTarget.empty() || returnTarget == name() || returnTarget == "inAppPurchase")
-        returnTarget = "mainMenu";
+    if (returnTarget.empty() || returnTarget == name() || returnTarget == scene::inAppPurchase)
+        returnTarget = scene::mainMenu;
     tutorial.engine = &engine();
+    tutorial.i18n = &state_.i18n;
     tutorial.group = viewPtr();
     tutorial.tall = tall();
     tutorial.logEvent = [this](const std::string& n) {
@@ -96,6 +90,10 @@ void EnhanceScene::create(const eng::SceneParams&) {
     };
     buildScreen();
     openPage("ingredient");
+    scope().onBack = [this] {
+        goBack();
+        return true;
+    };
 }
 
 void EnhanceScene::buildScreen() {
@@ -110,6 +108,7 @@ void EnhanceScene::buildScreen() {
                             std::max(320.f, e.actualContentHeight()));
     bg->x = e.contentWidth() / 2;
     bg->y = H / 2;
+    bg->bleed = true; // fills a window of any shape
 
     sliderLayer_ = eng::newGroup(&v);
 
@@ -124,22 +123,22 @@ void EnhanceScene::buildScreen() {
     cashText->anchorX = 1;
     cashText->color = eng::Color::rgb(255, 255, 255);
 
-    PressButtonSpec back{"media/store/ui/back.png", "", 50, 42};
-    backButton = makePressButton(e, &v, back, left + 28, 25, [this] { goBack(); });
+    ButtonLook back{"media/store/ui/back.png", "", 50, 42};
+    backButton = gameButton(e, &v, back, left + 28, 25, [this] { goBack(); });
 
     auto coinButton = [&](const std::string& key, const std::string& icon, float iw, float ih, float y,
                           std::function<void()> act) {
-        PressButtonSpec opts{"media/store/ui/coinsbutton.png",
-                             "media/store/ui/coinsbuttonpressed.png",
-                             73,
-                             25,
-                             i18n(key),
-                             hoboFont,
-                             11,
-                             eng::Color::rgb(255, 255, 255),
-                             eng::Color::rgb(250, 204, 46),
-                             true};
-        auto b = makePressButton(e, &v, opts, left + 92, y, std::move(act));
+        ButtonLook opts{"media/store/ui/coinsbutton.png",
+                        "media/store/ui/coinsbuttonpressed.png",
+                        73,
+                        25,
+                        state_.i18n(key),
+                        hoboFont,
+                        11,
+                        eng::Color::rgb(255, 255, 255),
+                        eng::Color::rgb(250, 204, 46),
+                        true};
+        auto b = gameButton(e, &v, opts, left + 92, y, std::move(act));
         auto ic = eng::newImage(b.get(), icon, iw * 0.8f, ih * 0.8f);
         ic->x = -58;
         return b;
@@ -159,9 +158,10 @@ void EnhanceScene::buildScreen() {
     });
 
     ScrollTabParams tp;
-    tp.buttons = itemtypes();
+    tp.buttons = state_.items().itemtypes();
     tp.width = tall() ? 145 : 130; // the wider tabs of a tall screen stay whole
     tp.db = &state_.db();
+    tp.catalog = &state_.items();
     tp.tall = tall();
     tp.onPress = [this, click](const std::string& id) {
         click();
@@ -169,35 +169,35 @@ void EnhanceScene::buildScreen() {
     };
     scrollTab = std::make_unique<ScrollTab>(e, std::move(tp), &v);
 
-    PressButtonSpec la{"media/store/ui/arrow_left.png", "media/store/ui/arrow_left_pressed.png", 20, 65};
-    leftArrow = makePressButton(e, &v, la, gridCx_ - kPageWidth / 2 - 2, gridCy_, [this] {
+    ButtonLook la{"media/store/ui/arrow_left.png", "media/store/ui/arrow_left_pressed.png", 20, 65};
+    leftArrow = gameButton(e, &v, la, gridCx_ - kPageWidth / 2 - 2, gridCy_, [this] {
         if (slider) slider->prev();
     });
-    PressButtonSpec ra{"media/store/ui/arrow_right.png", "media/store/ui/arrow_right_pressed.png", 20, 65};
-    rightArrow = makePressButton(e, &v, ra, gridCx_ + kPageWidth / 2 + 2, gridCy_, [this] {
+    ButtonLook ra{"media/store/ui/arrow_right.png", "media/store/ui/arrow_right_pressed.png", 20, 65};
+    rightArrow = gameButton(e, &v, ra, gridCx_ + kPageWidth / 2 + 2, gridCy_, [this] {
         if (slider) slider->next();
     });
 }
 
 void EnhanceScene::openPage(const std::string& id) {
     if (id == "coin") {
-        engine().scenes().gotoScene("inAppPurchase", {"slideLeft", 300});
+        engine().scenes().gotoScene(scene::inAppPurchase, {"slideLeft", 300});
         return;
     }
     if (id == "free") {
-        title->setText(i18n("freecoins"));
+        title->setText(state_.i18n("freecoins"));
         buildFreePage();
         currentPage = id;
         return;
     }
-    const CatalogTable* table = catalog::table(id);
+    const CatalogTable* table = state_.items().table(id);
     if (!table) {
         eng::logWarn("store: no page \"" + id + "\"");
         return;
     }
     auto& db = state_.db();
-    storeRules::Entries entries = id == "ingredient" ? dataMapper::getItemsByTypeSortByPrice(db, id)
-                                                     : dataMapper::getItemsByType(db, id);
+    // Every type listed on the tab, cheapest first.
+    storeRules::Entries entries = dataMapper::getItemsByTypeSortByPrice(db, state_.items(), id);
     title->setText(table->name);
     buildPages(entries);
     currentPage = id;
@@ -225,7 +225,8 @@ void EnhanceScene::buildPages(const storeRules::Entries& entries) {
             page = eng::newGroup();
             slider->addPage(page);
         }
-        auto card = std::make_shared<ICard>(entries[i], [this](ICard& c) { onCardTap(c); });
+        auto card = std::make_shared<ICard>(
+            entries[i], [this](ICard& c) { onCardTap(c); }, state_.i18n);
         card->view->x = kPageWidth / 2 + static_cast<float>(cell % 3 - 1) * kCellDx;
         card->view->y = kPageHeight / 2 + (cell < 3 ? -0.5f : 0.5f) * kCellDy;
         page->insert(card->view);
@@ -237,15 +238,11 @@ void EnhanceScene::buildFreePage() {
     buildPages({});
     auto page = eng::newGroup();
     slider->addPage(page);
-    std::weak_ptr<bool> alive = alive_;
-    auto onPost = [this, alive](const std::string& network, bool ok) {
-        if (alive.expired() || !*alive.lock()) return;
-        this->onPost(network, ok);
-    };
-    if (boardBuilder())
-        boardBuilder()(engine(), *page, view(), onPost);
+    auto onPost = scope().guard([this](const std::string& network, bool ok) { this->onPost(network, ok); });
+    if (state_.socialBoard)
+        state_.socialBoard(engine(), *page, view(), onPost);
     else
-        standInBoard(engine(), *page, view(), onPost);
+        standInBoard(engine(), state_.i18n, *page, onPost);
 }
 
 ICard* EnhanceScene::findCard(const std::string& itemId) const {
@@ -264,8 +261,8 @@ storeRules::Entries EnhanceScene::pageSet() const {
 void EnhanceScene::onCardTap(ICard& card) {
     const bool enough = storeRules::isEnoughCash(*card.item, state_.db().getTotalCash());
     engine().scenes().showOverlay(
-        "confirmBuyOverlay",
-        {"zoomOutIn", 200, {{"iCard", card.item->itemId}, {"isEnoughCash", enough}}, true});
+        scene::confirmBuyOverlay,
+        {"zoomOutIn", 200, ConfirmBuyParams{card.item->itemId, enough}.toParams(), true});
 }
 
 void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
@@ -277,84 +274,59 @@ void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
         card.setInUse(false, state_.db());
         break;
     case storeRules::UseDecision::ShowNotUse:
-        card.setState("notUse");
+        card.setState(CardState::notUse);
+        break;
+    case storeRules::UseDecision::ChooseOnly:
+        for (const auto& c : cards)
+            if (c.get() != &card) c->setInUse(false, state_.db());
+        card.setInUse(true, state_.db());
         break;
     case storeRules::UseDecision::Keep:
         break;
     }
     if (!d.toast.empty())
-        commonFunctions::showToast(engine(),
-                                   d.toastValue ? i18nFormat(d.toast, *d.toastValue) : i18n(d.toast), true);
+        commonFunctions::showToast(
+            engine(), d.toastValue ? state_.i18n.format(d.toast, *d.toastValue) : state_.i18n(d.toast), true);
 }
 
-void EnhanceScene::applyIngredientRule(ICard& card) {
-    apply(card, storeRules::ingredientRule(pageSet(), *card.item, tall()));
-}
-
-void EnhanceScene::applyCondimentRule(ICard& card, bool afterPurchase) {
-    apply(card, storeRules::condimentRule(pageSet(), *card.item, afterPurchase));
-}
-
-void EnhanceScene::applySingleChoice(ICard& card) {
-    for (const auto& c : cards)
-        if (c.get() != &card) c->setInUse(false, state_.db());
-    card.setInUse(true, state_.db());
+void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
+    apply(card, storeRules::decide(pageSet(), *card.item, afterPurchase, tall()));
 }
 
 void EnhanceScene::overlayEnded(const std::string& overlayName) {
-    if (overlayName != "confirmBuyOverlay") return;
-    using storeRules::HandOver;
-    const storeRules::TakenHandOver h = storeRules::takeHandOver(state_);
-    ICard* card = h.kind == HandOver::GetCoin ? nullptr : findCard(h.value);
-    switch (h.kind) {
-    case HandOver::SuccessPurchase: {
-        if (card) {
-            const std::string& type = card->item->type;
-            if (storeRules::isPiece(type))
-                applyIngredientRule(*card);
-            else if (type == "condiment")
-                applyCondimentRule(*card, true);
-            else if (type == "operationtime")
-                card->setInUse(true, state_.db());
-            else
-                applySingleChoice(*card);
-        }
+    if (overlayName != scene::confirmBuyOverlay) return;
+    using Kind = HandOver::Kind;
+    const auto h =
+        state_.handOver.take({Kind::successPurchase, Kind::getCoin, Kind::choosen, Kind::loginFacebook});
+    if (!h) {
+        refreshCash();
+        return;
+    }
+    ICard* card = h->kind == Kind::getCoin ? nullptr : findCard(h->itemId);
+    switch (h->kind) {
+    case Kind::successPurchase: {
+        if (card) applyRule(*card, true);
         scrollTab->refresh();
         if (!state_.db().isTutorialRan(11)) {
-            tutorialTimers_.push_back(
-                engine().timers().performWithDelay(kTutorialDelayMs, [this](const eng::TimerEvent&) {
-                    if (state_.db().isTutorialRan(11)) return;
-                    commonFunctions::showTutorial(tutorial, 11, state_.db());
-                    state_.db().setTutorialRan(11);
-                }));
+            scope().timer(kTutorialDelayMs, [this](const eng::TimerEvent&) {
+                if (state_.db().isTutorialRan(11)) return;
+                commonFunctions::showTutorial(tutorial, 11, state_.db());
+                state_.db().setTutorialRan(11);
+            });
         }
         playCashRegister();
         break;
     }
-    case HandOver::GetCoin:
-        if (h.value == "buyCoin")
-            openPage("coin");
-        else if (h.value == "freeCoin")
-            openPage("free");
+    case Kind::getCoin:
+        openPage(h->coin == CoinChoice::buyCoin ? "coin" : "free");
         break;
-    case HandOver::ChoosenIngredient:
-    case HandOver::ChoosenPatty:
-        if (card) applyIngredientRule(*card);
+    case Kind::choosen:
+        if (card) applyRule(*card, false);
         break;
-    case HandOver::ChoosenCondiment:
-        if (card) applyCondimentRule(*card, false);
+    case Kind::loginFacebook:
+        loginUnlock(h->itemId);
         break;
-    case HandOver::ChoosenItem:
-        if (!card) break;
-        if (card->item->type == "operationtime")
-            card->setInUse(!card->item->inUse, state_.db());
-        else
-            applySingleChoice(*card);
-        break;
-    case HandOver::LoginFacebook:
-        loginUnlock(h.value);
-        break;
-    case HandOver::None:
+    default:
         break;
     }
     refreshCash();
@@ -364,19 +336,19 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
     std::shared_ptr<svc::SocialSession> fb = state_.fbUtil ? state_.fbUtil : state_.services.social;
     if (!fb) return;
-    std::weak_ptr<bool> alive = alive_;
-    fb->fetchOwnInfo([this, alive, fb, itemId](bool ok) {
-        if (!ok || alive.expired() || !*alive.lock()) return;
-        fb->fetchAllFriendsJson([this, alive, itemId](bool ok2) {
-            if (!ok2 || alive.expired() || !*alive.lock()) return;
-            if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
-            auto entry = catalog::find(catalog::typeOf(itemId), itemId);
-            if (!entry) return;
-            state_.db().addItem(itemId, entry->type, true);
-            entry->unlocked = true;
-            scrollTab->refresh();
-            playCashRegister();
-            if (ICard* card = findCard(itemId)) applyIngredientRule(*card);
+    auto signedIn = scope().guard([this, itemId] {
+        if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
+        auto entry = state_.items().find(itemId);
+        if (!entry) return;
+        inventory::grant(state_.db(), *entry);
+        scrollTab->refresh();
+        playCashRegister();
+        if (ICard* card = findCard(itemId)) applyRule(*card, false);
+    });
+    fb->fetchOwnInfo([fb, signedIn](bool ok) mutable {
+        if (!ok) return;
+        fb->fetchAllFriendsJson([signedIn](bool ok2) mutable {
+            if (ok2) signedIn();
         });
     });
 }
@@ -406,57 +378,35 @@ void EnhanceScene::refreshCash() {
 void EnhanceScene::showWill(const eng::SceneParams& params) {
     auto& e = engine();
     if (!cashSound_) cashSound_ = e.audio().loadSound(kCashRegister);
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            goBack();
-            return true;
-        });
-    }
-    e.scenes().removeScene("mainMenu");
-    e.scenes().removeScene("inAppPurchase");
-    if (e.scenes().previousName() == "game" && !state_.db().isTutorialRan(10)) {
+    e.scenes().removeScene(scene::mainMenu);
+    e.scenes().removeScene(scene::inAppPurchase);
+    if (e.scenes().previousName() == scene::game && !state_.db().isTutorialRan(10)) {
         commonFunctions::showTutorial(tutorial, 10, state_.db());
         state_.db().setTutorialRan(10);
     }
-    if (params.is_object() && params.contains("item") && params["item"].is_string())
-        openPage(params["item"].get<std::string>());
+    if (const StorePageParams page = StorePageParams::from(params); !page.item.empty()) openPage(page.item);
     refreshCash();
 }
 
 void EnhanceScene::goBack() {
-    if (returnTarget == "game") state_.resumeGame = true;
+    if (returnTarget == scene::game) state_.handOver.give(HandOver::of(HandOver::Kind::resumeGame));
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
     engine().scenes().gotoScene(returnTarget, {"slideRight", 300});
 }
 
 void EnhanceScene::hideWill() {
     auto& e = engine();
-    if (keyListener_) e.removeListener(keyListener_);
-    keyListener_ = 0;
     removePostBox();
-    for (auto& t : tutorialTimers_)
-        if (t) t->cancel();
-    tutorialTimers_.clear();
     e.audio().stop(SOUND_CHANNEL);
     if (cashSound_) e.audio().dispose(cashSound_);
     cashSound_.reset();
 }
 
-void EnhanceScene::destroy() {
-    *alive_ = false;
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
-    for (auto& t : tutorialTimers_)
-        if (t) t->cancel();
-    tutorialTimers_.clear();
-}
-
 void registerStoreScenes(SessionState& s) {
     SessionState* sp = &s;
     auto& scenes = s.engine->scenes();
-    scenes.registerScene("enhance", [sp] { return std::make_unique<EnhanceScene>(*sp); });
-    scenes.registerScene("confirmBuyOverlay", [sp] { return std::make_unique<ConfirmBuyOverlay>(*sp); });
+    scenes.registerScene(scene::enhance, [sp] { return std::make_unique<EnhanceScene>(*sp); });
+    scenes.registerScene(scene::confirmBuyOverlay, [sp] { return std::make_unique<ConfirmBuyOverlay>(*sp); });
 }
 
 } // namespace grubbly

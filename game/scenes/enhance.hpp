@@ -19,13 +19,6 @@ namespace grubbly {
 
 struct SessionState;
 
-// The free-coins page's board: builds the sharing buttons into page, and calls onPost with the
-// network ("facebook" or "twitter") and whether the post went out. A post box it puts on the
-// store's view is given the name "postBox", so the store can take it away.
-using SocialBoardBuilder =
-    std::function<void(eng::Engine& engine, eng::Group& page, eng::Group& storeView,
-                       std::function<void(const std::string& network, bool ok)> onPost)>;
-
 class EnhanceScene : public eng::Scene {
   public:
     explicit EnhanceScene(SessionState& state);
@@ -34,16 +27,12 @@ class EnhanceScene : public eng::Scene {
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;
-    void destroy() override;
     void overlayEnded(const std::string& overlayName) override;
 
     // Opens a page by id: "free", "coin" or an item type.
     void openPage(const std::string& id);
     void goBack();
     ICard* findCard(const std::string& itemId) const;
-
-    // The sharing work replaces the stand-in board through this.
-    static void setSocialBoardBuilder(SocialBoardBuilder builder);
 
     // --- What the store keeps (tests read these) ---
     std::string returnTarget;
@@ -65,9 +54,7 @@ class EnhanceScene : public eng::Scene {
     void buildFreePage();
     void onCardTap(ICard& card);
     void refreshCash();
-    void applyIngredientRule(ICard& card);
-    void applyCondimentRule(ICard& card, bool afterPurchase);
-    void applySingleChoice(ICard& card);
+    void applyRule(ICard& card, bool afterPurchase);
     void apply(ICard& card, const storeRules::UseDecision& d);
     void loginUnlock(const std::string& itemId);
     void onPost(const std::string& network, bool ok);
@@ -79,10 +66,7 @@ class EnhanceScene : public eng::Scene {
     SessionState& state_;
     std::shared_ptr<eng::Group> sliderLayer_;
     eng::SoundHandle cashSound_;
-    std::vector<eng::TimerHandle> tutorialTimers_;
-    int keyListener_ = 0;
     float gridCx_ = 305, gridCy_ = 166;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // for answers arriving after destroy
 };
 
 void registerStoreScenes(SessionState& state);

@@ -1,25 +1,26 @@
 #include "game/scenes/game.hpp"
+#include "game/SceneNames.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datas/DayRules.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/datatables/itemTypes.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
+#include "game/scenes/endOfDayRules.hpp"
 
 namespace grubbly {
 namespace {
-
-bool gDayEnded = false;
-GameScene* gLive = nullptr;
 
 struct DragInfo {
     float restX = 0, restY = 0;
@@ -41,35 +42,24 @@ DragInfo& dragInfo(eng::DisplayObject& o) {
 GameScene::GameScene(SessionState& state) : state_(state) {}
 
 GameScene::~GameScene() {
-    *alive_ = false;
-    if (gLive == this) gLive = nullptr;
-}
-
-bool GameScene::dayEnded() {
-    return gDayEnded;
-}
-GameScene* GameScene::live() {
-    return gLive;
+    if (state_.liveDay == this) state_.liveDay = nullptr;
 }
 
 void GameScene::installResumeListener(SessionState& state) {
     SessionState* s = &state;
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
-        if (e.type != eng::SystemEventType::Resume || gDayEnded) return;
-        if (gLive) gLive->pauseGame(true);
+        if (e.type != eng::SystemEventType::Resume || s->dayEnded) return;
+        if (s->liveDay) s->liveDay->pauseGame(true);
         s->services.ads->showFullscreenAd("chartboost#revmob", [] {});
     });
 }
 
 void GameScene::afterMs(double ms, std::function<void()> fn) {
-    std::weak_ptr<bool> alive = alive_;
-    engine().timers().performWithDelay(ms, [alive, fn](const eng::TimerEvent&) {
-        if (auto a = alive.lock(); a && *a) fn();
-    });
+    engine().timers().performWithDelay(ms, scope().guard([fn](const eng::TimerEvent&) { fn(); }));
 }
 
 std::vector<std::shared_ptr<CatalogEntry>> GameScene::inUse() const {
-    return dataMapper::getInUseItems(state_.db());
+    return dataMapper::getInUseItems(state_.db(), state_.items());
 }
 
 void GameScene::playButton() {
@@ -113,7 +103,7 @@ void GameScene::create(const eng::SceneParams&) {
     auto& e = engine();
     auto& db = state_.db();
     auto& v = view();
-    gLive = this;
+    state_.liveDay = this;
     registry = std::make_unique<eng::Registry>(e.timers(), e.transitions());
     const float W = e.contentWidth(), H = e.contentHeight();
     const float left = e.screenOriginX(), right = e.screenOriginX() + e.actualContentWidth();
@@ -121,6 +111,7 @@ void GameScene::create(const eng::SceneParams&) {
     // 1. Pool, pause hooks, background group, tallies.
     friends.clear();
     tutorial.engine = &e;
+    tutorial.i18n = &state_.i18n;
     tutorial.group = viewPtr();
     tutorial.pauseGame = [this] { pauseGame(false); };
     tutorial.resumeGame = [this] { resumeGame(); };
@@ -146,34 +137,34 @@ void GameScene::create(const eng::SceneParams&) {
     auto banner = eng::newImage(&v, "media/game/ui/day.png", 90, 28);
     banner->x = W / 2;
     banner->y = 18;
-    auto dayText = eng::newText(&v, i18nFormat("day", db.getDay()), W / 2, 18, hoboFont, 16);
+    auto dayText = eng::newText(&v, state_.i18n.format("day", db.getDay()), W / 2, 18, hoboFont, 16);
     dayText->color = eng::Color::rgb(255, 255, 255);
 
     // 6. Difficulty, walking lane, clock, cash counter.
-    iLevels = std::make_unique<ILevels>(db);
+    iLevels = std::make_unique<ILevels>(db, state_.items());
     iLevels->loadDifficulty();
     walkingGroup = eng::newGroup(&v);
-    iTimer = std::make_unique<ITimer>(v, *iLevels, right);
+    iTimer = std::make_unique<ITimer>(v, *iLevels, right, state_.i18n("time"));
     satisfactionScore = 0;
     iBank = std::make_unique<IBank>(v, db, left);
 
     // 7. Store button with the affordable-items badge.
-    PressButtonSpec shop{
+    ButtonLook shop{
         .up = "media/game/ui/shop.png", .down = "media/game/ui/shop_pressed.png", .width = 37, .height = 38};
-    storeBtn = makePressButton(e, &v, shop, right - 64, 22, [this] {
+    storeBtn = gameButton(e, &v, shop, right - 64, 22, [this] {
         playButton();
         pauseGame(false);
-        engine().scenes().gotoScene("enhance", effect("fromRight", 300));
+        engine().scenes().gotoScene(scene::enhance, effect("fromRight", 300));
         state_.db().setTutorialRan(9);
     });
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+    commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 
     // 8. Pause button.
-    PressButtonSpec pause{.up = "media/game/ui/pause.png",
-                          .down = "media/game/ui/pause_pressed.png",
-                          .width = 37,
-                          .height = 39};
-    pauseBtn = makePressButton(e, &v, pause, right - 22, 22, [this] {
+    ButtonLook pause{.up = "media/game/ui/pause.png",
+                     .down = "media/game/ui/pause_pressed.png",
+                     .width = 37,
+                     .height = 39};
+    pauseBtn = gameButton(e, &v, pause, right - 22, 22, [this] {
         playButton();
         pauseGame(true);
     });
@@ -182,7 +173,7 @@ void GameScene::create(const eng::SceneParams&) {
     eatingTable = eng::newGroup(&v);
     buildTables();
     iBurgerDesk = std::make_unique<IBurgerDesk>(
-        e, db, [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
+        e, db, state_.items(), [this](eng::TouchEvent& ev) { return onBurgerDrag(ev); },
         [this](eng::TouchEvent& ev) { return onSideDrag(ev); }, state_.settings.device.tall,
         e.actualContentWidth());
     desk_ = iBurgerDesk->init();
@@ -209,6 +200,11 @@ void GameScene::create(const eng::SceneParams&) {
         3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
     tickClockTimer = registry->timer(
         1000, [this](const eng::TimerEvent&) { clockTick(); }, 0);
+
+    scope().onBack = [this] {
+        pauseGame(true);
+        return true;
+    };
 }
 
 void GameScene::ready(std::shared_ptr<IFriend> f) {
@@ -283,8 +279,8 @@ void GameScene::clockTick() {
 }
 
 void GameScene::endDay() {
-    if (gDayEnded) return;
-    gDayEnded = true;
+    if (state_.dayEnded) return;
+    state_.dayEnded = true;
     auto& e = engine();
     for (auto& f : friends)
         f->cancelAllTimers();
@@ -294,16 +290,21 @@ void GameScene::endDay() {
     e.audio().stop(SOUND_CHANNEL);
     if (buttonSound_) e.audio().dispose(buttonSound_);
     buttonSound_.reset();
-    eng::SceneParams params = {{"dailyEarning", dailyEarning},   {"stars", stars},
-                               {"dailyWasted", dailyWasted},     {"totalTime", iLevels->time},
-                               {"totalCustomer", totalCustomer}, {"totalCustLost", totalCustLost},
-                               {"totalOrdered", totalOrdered}};
+    endOfDay::DayResults results;
+    results.dailyEarning = dailyEarning;
+    results.stars = stars;
+    results.dailyWasted = dailyWasted;
+    results.totalTime = iLevels->time;
+    results.totalCustomer = totalCustomer;
+    results.totalCustLost = totalCustLost;
+    results.totalOrdered = totalOrdered;
+    const eng::SceneParams params = results.toParams();
     afterMs(1000, [this, params] {
         auto& en = engine();
         en.audio().stop(BGM_CHANNEL);
         if (music_) en.audio().dispose(music_);
         music_.reset();
-        en.scenes().gotoScene("endOfDay", effect("crossFade", 400, params));
+        en.scenes().gotoScene(scene::endOfDay, effect("crossFade", 400, params));
     });
 }
 
@@ -312,7 +313,7 @@ void GameScene::pauseGame(bool withOverlay) {
     isPaused = true;
     registry->pauseAllTimers();
     registry->pauseAllTransitions();
-    if (withOverlay) engine().scenes().showOverlay("gamePause", effect("fromTop", 300, nullptr, true));
+    if (withOverlay) engine().scenes().showOverlay(scene::gamePause, effect("fromTop", 300, nullptr, true));
 }
 
 void GameScene::resumeGame() {
@@ -323,39 +324,25 @@ void GameScene::resumeGame() {
 
 void GameScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
-    gDayEnded = false;
+    state_.dayEnded = false;
     if (music_ && !e.audio().isPlaying(BGM_CHANNEL)) e.audio().play(music_, onChannel(BGM_CHANNEL, -1));
-    for (const char* n : {"mainMenu", "endOfDay", "enhance"})
+    for (const char* n : {scene::mainMenu, scene::endOfDay, scene::enhance})
         e.scenes().removeScene(n);
-    if (state_.resumeGame) {
+    if (state_.handOver.take({HandOver::Kind::resumeGame})) {
         // Back from the store or the coin shop: what was bought shows at once.
         resumeGame();
         iBurgerDesk->refresh();
         iBank->refresh();
         drawBackground();
-        state_.resumeGame = false;
         buildTables();
         for (auto& f : friends)
             if (f->plateSet && !f->plateSet->removed()) eatingTable->insert(f->plateSet);
         // Money spent or won away from the day changes what is affordable.
-        commonFunctions::showAffordCount(e, std::nullopt, state_.db(), *storeBtn, 10, -10);
+        commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *storeBtn, 10, -10);
     }
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            pauseGame(true);
-            return true;
-        });
-    }
-}
-
-void GameScene::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 void GameScene::destroy() {
-    hideWill();
     if (registry) {
         registry->cancelAllTimers();
         registry->cancelAllTransitions();
@@ -367,33 +354,34 @@ void GameScene::destroy() {
     if (music_) engine().audio().dispose(music_);
     buttonSound_.reset();
     music_.reset();
-    if (gLive == this) gLive = nullptr;
-    *alive_ = false;
+    if (state_.liveDay == this) state_.liveDay = nullptr;
 }
 
 void GameScene::overlayEnded(const std::string& name) {
-    if (name != "gamePause") return;
+    if (name != scene::gamePause) return;
     auto& e = engine();
-    if (state_.endGame) {
-        state_.endGame = false;
+    using Kind = HandOver::Kind;
+    const auto h = state_.handOver.take({Kind::endGame, Kind::resumeGame, Kind::getCoin});
+    if (!h) return;
+    if (h->kind == Kind::endGame) {
         registry->cancelAllTimers();
         registry->cancelAllTransitions();
         registry->forget();
         for (auto& f : friends)
             f->cancelAllTimers();
         e.audio().fadeOut(BGM_CHANNEL, 500);
-        e.scenes().gotoScene("mainMenu", effect("fade", 400));
-    } else if (state_.resumeGame) {
-        state_.resumeGame = false;
+        e.scenes().gotoScene(scene::mainMenu, effect("fade", 400));
+    } else if (h->kind == Kind::resumeGame) {
         resumeGame();
-    } else if (!state_.getCoin.empty()) {
-        const std::string coin = state_.getCoin;
-        state_.getCoin.clear();
+    } else {
+        const CoinChoice coin = h->coin;
         afterMs(10, [this, coin] {
-            if (coin == "buyCoin")
-                engine().scenes().gotoScene("inAppPurchase", effect("fromRight", 300, {{"item", "coin"}}));
-            else if (coin == "freeCoin")
-                engine().scenes().gotoScene("enhance", effect("fromRight", 300, {{"item", "free"}}));
+            if (coin == CoinChoice::buyCoin)
+                engine().scenes().gotoScene(scene::inAppPurchase,
+                                            effect("fromRight", 300, StorePageParams{"coin"}.toParams()));
+            else
+                engine().scenes().gotoScene(scene::enhance,
+                                            effect("fromRight", 300, StorePageParams{"free"}.toParams()));
         });
     }
 }
@@ -549,14 +537,14 @@ void GameScene::beforeLeave(IFriend& f) {
     if (!f.orders.empty()) totalCustLost += 1;
     const auto items = inUse();
     int accessories = 0;
-    for (const char* t : {"cutlery", "mug", "pepper", "salt", "tissue"})
+    for (const auto& t : state_.items().itemTypes().tipAccessories())
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
     showPayment(f.getX(), price, tip, f.satisfactionLevel);
     dailyEarning += price + tip;
     iBank->addCash(static_cast<double>(price + tip));
     f.increaseSpending(price + tip, db);
-    commonFunctions::showAffordCount(e, std::nullopt, db, *storeBtn, 10, -10);
+    commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 }
 
 void GameScene::showPayment(float x, long long price, long long tip, int level) {

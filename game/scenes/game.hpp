@@ -28,7 +28,6 @@ class GameScene : public eng::Scene {
 
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
-    void hideWill() override;
     void destroy() override;
     void overlayEnded(const std::string& overlayName) override;
 
@@ -38,11 +37,8 @@ class GameScene : public eng::Scene {
     // The floating "THANKS" and money texts over a paying customer.
     void showPayment(float x, long long price, long long tip, int level);
 
-    // The day-ended mark lives with the module, not with one built scene.
-    static bool dayEnded();
     // The app-resume rule: installed once at start-up, it listens for the rest of the run.
     static void installResumeListener(SessionState& state);
-    static GameScene* live();
 
     // --- What the day keeps (tests read these) ---
     std::vector<std::shared_ptr<IFriend>> friends;
@@ -82,7 +78,7 @@ class GameScene : public eng::Scene {
     void snapBack(eng::DisplayObject& o);
     void setLid(bool open);
     void floatText(const std::shared_ptr<eng::DisplayObject>& o, float rise, double riseMs, double waitMs);
-    void afterMs(double ms, std::function<void()> fn); // outside the registry
+    void afterMs(double ms, std::function<void()> fn); // outside the day's registry, while the scene lives
     std::vector<std::shared_ptr<CatalogEntry>> inUse() const;
     void playButton();
 
@@ -91,10 +87,8 @@ class GameScene : public eng::Scene {
     eng::SoundHandle buttonSound_, music_;
     std::shared_ptr<eng::Group> desk_;
     float deskY_ = 0, chefTableY_ = 0;
-    int keyListener_ = 0;
     bool lidOpen_ = false;
     eng::TransitionHandle lidMove_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace grubbly

@@ -13,13 +13,12 @@ class GameOptionsScene : public eng::Scene {
     explicit GameOptionsScene(SessionState& state) : state_(state) {}
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
-    void hideWill() override;
 
   private:
     void back();
     SessionState& state_;
-    std::shared_ptr<eng::Text> soundLabel_, musicLabel_;
-    int keyListener_ = 0;
+    eng::Text* soundLabel_ = nullptr; // the switches' labels, owned by their buttons
+    eng::Text* musicLabel_ = nullptr;
 };
 
 } // namespace grubbly

@@ -5,8 +5,8 @@
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
-#include "game/helpers/PressButton.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/i18n/translate.hpp"
 
@@ -57,51 +57,51 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto frame = eng::newImage(&v, "media/game/ui/pause_border.png", 310, 214);
     frame->x = cx;
     frame->y = cy;
-    auto title = eng::newText(&v, i18n("gamepaused"), cx, cy - 50, hoboFont, 35);
+    auto title = eng::newText(&v, state_.i18n("gamepaused"), cx, cy - 50, hoboFont, 35);
     title->color = eng::Color::rgb(120, 70, 30);
 
     auto sound = [s, &e] {
         if (s->buttonSound) e.audio().play(s->buttonSound, onChannel(SOUND_CHANNEL));
     };
-    PressButtonSpec big{"media/game/ui/pause_button.png",
-                        "",
-                        107,
-                        44,
-                        i18n("home"),
-                        hoboFont,
-                        18,
-                        eng::Color::rgb(255, 255, 255),
-                        eng::Color::rgb(0, 0, 0)};
-    makePressButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
+    ButtonLook big{"media/game/ui/pause_button.png",
+                   "",
+                   107,
+                   44,
+                   state_.i18n("home"),
+                   hoboFont,
+                   18,
+                   eng::Color::rgb(255, 255, 255),
+                   eng::Color::rgb(0, 0, 0)};
+    gameButton(e, &v, big, cx - 65, cy, [s, &e, sound] {
         sound();
-        s->endGame = true;
+        s->handOver.give(HandOver::of(HandOver::Kind::endGame));
         e.scenes().hideOverlay();
     });
-    big.label = i18n("resume");
-    makePressButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
+    big.label = state_.i18n("resume");
+    gameButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
         sound();
-        s->resumeGame = true;
+        s->handOver.give(HandOver::of(HandOver::Kind::resumeGame));
         e.scenes().hideOverlay("slideUp", 300);
     });
 
     const float rowY = cy + 55;
-    PressButtonSpec small{"media/store/ui/coinsbutton.png",
-                          "media/store/ui/coinsbuttonpressed.png",
-                          73,
-                          25,
-                          i18n("buycoin"),
-                          hoboFont,
-                          10,
-                          eng::Color::rgb(0, 0, 0),
-                          eng::Color::rgb(0, 0, 0)};
+    ButtonLook small{"media/store/ui/coinsbutton.png",
+                     "media/store/ui/coinsbuttonpressed.png",
+                     73,
+                     25,
+                     state_.i18n("buycoin"),
+                     hoboFont,
+                     10,
+                     eng::Color::rgb(0, 0, 0),
+                     eng::Color::rgb(0, 0, 0)};
     float freeX = cx + 20;
     if (!isKindle) {
         auto coins = eng::newImage(&v, "media/store/ui/coins.png", 47, 33);
         coins->x = cx - 110;
         coins->y = rowY;
-        auto buy = makePressButton(e, &v, small, cx - 110 + 65, rowY, [s, &e, sound] {
+        auto buy = gameButton(e, &v, small, cx - 110 + 65, rowY, [s, &e, sound] {
             sound();
-            s->getCoin = "buyCoin";
+            s->handOver.give(HandOver::coins(CoinChoice::buyCoin));
             e.scenes().hideOverlay();
         });
         buy->name = "buyCoin";
@@ -111,24 +111,21 @@ void GamePauseScene::create(const eng::SceneParams&) {
     auto freeIcon = eng::newImage(&v, "media/store/ui/coins_free.png", 42, 31);
     freeIcon->x = freeX;
     freeIcon->y = rowY;
-    small.label = i18n("getfree");
-    auto free = makePressButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
+    small.label = state_.i18n("getfree");
+    auto free = gameButton(e, &v, small, freeX + 65, rowY, [s, &e, sound] {
         sound();
-        s->getCoin = "freeCoin";
+        s->handOver.give(HandOver::coins(CoinChoice::freeCoin));
         e.scenes().hideOverlay();
     });
     free->name = "freeCoin";
 }
 
 void GamePauseScene::showWill(const eng::SceneParams&) {
-    // Listens but never acts: the day below keeps its own back-key handling.
-    if (!keyListener_) keyListener_ = engine().addKeyListener([](eng::KeyEvent&) { return false; });
+    // No back key of its own: the day below keeps its handling.
     state_.services.ads->showMediumAds();
 }
 
 void GamePauseScene::hideWill() {
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
     state_.services.ads->hideMediumAds();
 }
 

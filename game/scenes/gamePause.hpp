@@ -15,7 +15,6 @@ class GamePauseScene : public eng::Scene {
 
   private:
     SessionState& state_;
-    int keyListener_ = 0;
 };
 
 } // namespace grubbly

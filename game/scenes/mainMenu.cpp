@@ -1,11 +1,14 @@
 #include "game/scenes/mainMenu.hpp"
+#include "game/SceneNames.hpp"
 
 #include "engine/Engine.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "game/SessionState.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
-#include "game/helpers/PressButton.hpp"
+#include "game/datas/inventory.hpp"
+#include "game/datatables/catalog.hpp"
+#include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -41,10 +44,10 @@ void MainMenuScene::create(const eng::SceneParams&) {
     notice->shadow = eng::Color::rgb(60, 40, 30, 200);
     notice->y = H - 6 - notice->height() / 2;
 
-    PressButtonSpec options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
-    makePressButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
+    ButtonLook options{"media/main_menu/setting.png", "media/main_menu/settingpressed.png", 45, 45};
+    gameButton(e, &v, options, 10 + 22.5f, 10 + 22.5f, [this] {
         buttonSound();
-        engine().scenes().gotoScene("gameOptions", {"fromTop", 200});
+        engine().scenes().gotoScene(scene::gameOptions, {"fromTop", 200});
     })->name = "options";
 
     auto version = eng::newText(&v, state_.keys.VERSION, W - 3, H - 3, "system", 8);
@@ -57,45 +60,49 @@ void MainMenuScene::create(const eng::SceneParams&) {
         state_.entranceShown = true;
         buildEntrance();
     }
+    scope().onBack = [this] {
+        askExit();
+        return true;
+    };
 }
 
 void MainMenuScene::buildMenu() {
     auto& e = engine();
     auto& v = view();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
-    auto look = [](const std::string& key, eng::Color colour) {
-        return PressButtonSpec{"media/main_menu/menubutton.png",
-                               "",
-                               kMenuW,
-                               kMenuH,
-                               i18n(key),
-                               hoboFont,
-                               18,
-                               colour,
-                               kGrey,
-                               true};
+    auto look = [this](const std::string& key, eng::Color colour) {
+        return ButtonLook{"media/main_menu/menubutton.png",
+                          "",
+                          kMenuW,
+                          kMenuH,
+                          state_.i18n(key),
+                          hoboFont,
+                          18,
+                          colour,
+                          kGrey,
+                          true};
     };
-    makePressButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
+    gameButton(e, &v, look("newgame", kWhite), x, 32, [this] { newGame(); })->name = "newgame";
 
     const bool started = state_.db().isGameStarted();
-    continueButton_ = makePressButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
+    continueButton_ = gameButton(e, &v, look("continue", started ? kYellow : kGrey), x, 74, [this] {
         // Dimmed means no game to continue.
         if (continueButton_ && continueButton_->alpha >= 1) continueGame();
     });
     continueButton_->name = "continue";
     if (!started) continueButton_->alpha = 0.4f;
 
-    storeButton_ = makePressButton(e, &v, look("store", kWhite), x, 116, [this] {
+    storeButton_ = gameButton(e, &v, look("store", kWhite), x, 116, [this] {
         buttonSound();
-        engine().scenes().gotoScene("enhance", {"fromRight", 300});
+        engine().scenes().gotoScene(scene::enhance, {"fromRight", 300});
     });
     storeButton_->name = "store";
     showStoreBadge();
 
-    makePressButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
+    gameButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
         state_.services.analytics->logEvent("Tap MainMenu Tutorial");
         buttonSound();
-        engine().scenes().gotoScene("tutorials", {"fade", 400});
+        engine().scenes().gotoScene(scene::tutorials, {"fade", 400});
     })->name = "tutorials";
 }
 
@@ -105,16 +112,16 @@ void MainMenuScene::showSignIn(bool signedIn) {
     signForm_ = eng::newGroup(&view());
     signForm_->name = signedIn ? "signOut" : "signIn";
     const float x = e.contentWidth() / 2 - 100 + 121.0f / 2, y = 10 + 15;
-    PressButtonSpec look{"media/main_menu/fblogin.png",
-                         "",
-                         121,
-                         30,
-                         i18n(signedIn ? "logout" : "connecttofacebook"),
-                         "system",
-                         10,
-                         kWhite,
-                         eng::Color::rgb(180, 180, 180)};
-    makePressButton(e, signForm_.get(), look, x, y, [this, signedIn] {
+    ButtonLook look{"media/main_menu/fblogin.png",
+                    "",
+                    121,
+                    30,
+                    state_.i18n(signedIn ? "logout" : "connecttofacebook"),
+                    "system",
+                    10,
+                    kWhite,
+                    eng::Color::rgb(180, 180, 180)};
+    gameButton(e, signForm_.get(), look, x, y, [this, signedIn] {
         if (signedIn)
             signOut();
         else
@@ -136,22 +143,22 @@ void MainMenuScene::buildSocial() {
         // Nothing configured: nothing to open.
         if (!link.empty()) e.platform().openURL(link);
     };
-    PressButtonSpec fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
-    makePressButton(e, &v, fb, x, 80, [this, s, open] {
+    ButtonLook fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
+    gameButton(e, &v, fb, x, 80, [this, s, open] {
         buttonSound();
         open(s->keys.FACEBOOK.LIKE.empty() ? s->keys.FACEBOOK.PAGE : s->keys.FACEBOOK.LIKE);
         s->services.analytics->logEvent("Tap Main Menu Facebook Like");
     })->name = "fbPage";
-    PressButtonSpec tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
-    makePressButton(e, &v, tw, x, 129, [this, s, open] {
+    ButtonLook tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
+    gameButton(e, &v, tw, x, 129, [this, s, open] {
         buttonSound();
         open(s->keys.TWITTER.FOLLOW);
         s->services.analytics->logEvent("Tap Main Menu Twitter Like");
     })->name = "twitterPage";
     if (mainMenu::hasGameCenterButton(e.platform().device().platformName) ||
         mainMenu::hasGameCenterButton(state_.keys.platform)) {
-        PressButtonSpec gc{"media/main_menu/gamecenter.png", "", 43.2f, 42.3f};
-        makePressButton(e, &v, gc, x, 178, [this] { leaderboard(); })->name = "gameCenter";
+        ButtonLook gc{"media/main_menu/gamecenter.png", "", 43.2f, 42.3f};
+        gameButton(e, &v, gc, x, 178, [this] { leaderboard(); })->name = "gameCenter";
     }
 }
 
@@ -188,9 +195,7 @@ void MainMenuScene::openEntrance() {
     entranceArea_->removeSelf();
     entranceArea_.reset();
     auto& e = engine();
-    std::weak_ptr<eng::Group> alive = viewPtr();
-    e.timers().performWithDelay(50, [this, alive](const eng::TimerEvent&) {
-        if (alive.expired()) return;
+    e.timers().performWithDelay(50, scope().guard([this](const eng::TimerEvent&) {
         auto& en = engine();
         auto& tr = en.transitions();
         if (logo_)
@@ -207,19 +212,19 @@ void MainMenuScene::openEntrance() {
                                                                     if (auto d = r.lock())
                                                                         d->isVisible = false;
                                                                 }});
-        promptTimer_ =
-            en.timers().performWithDelay(900, [this](const eng::TimerEvent&) { entrancePrompt(); });
-    });
+        en.timers().performWithDelay(900,
+                                     scope().guard([this](const eng::TimerEvent&) { entrancePrompt(); }));
+    }));
 }
 
 void MainMenuScene::entrancePrompt() {
     auto& db = state_.db();
     switch (mainMenu::entrancePrompt(db.getAppRunCount(), db.isFacebookLiked(), db.isTwitterLiked())) {
     case mainMenu::EntrancePrompt::LikeOverlay:
-        engine().scenes().showOverlay("fbLikeOverlay", {"zoomOutIn", 200});
+        engine().scenes().showOverlay(scene::fbLikeOverlay, {"zoomOutIn", 200});
         break;
     case mainMenu::EntrancePrompt::FollowOverlay:
-        engine().scenes().showOverlay("twitterFollowOverlay", {"zoomOutIn", 200});
+        engine().scenes().showOverlay(scene::twitterFollowOverlay, {"zoomOutIn", 200});
         break;
     case mainMenu::EntrancePrompt::Advert:
         fullscreenAdWithBanner();
@@ -237,7 +242,7 @@ void MainMenuScene::newGame() {
         buttonSound();
         eng::SceneOptions o{"zoomOutIn", 300};
         o.isModal = true;
-        engine().scenes().showOverlay("confirmResetOverlay", o);
+        engine().scenes().showOverlay(scene::confirmResetOverlay, o);
     } else {
         continueGame();
     }
@@ -246,9 +251,9 @@ void MainMenuScene::newGame() {
 void MainMenuScene::continueGame() {
     buttonSound();
     if (startTimer_ && startTimer_->isActive()) return; // already on its way
-    startTimer_ = engine().timers().performWithDelay(100, [this](const eng::TimerEvent&) {
-        engine().scenes().gotoScene("game", {"fade", 200});
-    });
+    startTimer_ = engine().timers().performWithDelay(100, scope().guard([this](const eng::TimerEvent&) {
+        engine().scenes().gotoScene(scene::game, {"fade", 200});
+    }));
 }
 
 void MainMenuScene::signIn() {
@@ -256,20 +261,28 @@ void MainMenuScene::signIn() {
     if (!state_.fbUtil || signingIn_) return;
     signingIn_ = true;
     SessionState* s = &state_;
-    std::weak_ptr<eng::Group> alive = viewPtr();
     auto fb = state_.fbUtil;
-    fb->fetchOwnInfo([this, s, alive, fb](bool ok) {
+    // The grant happens whatever screen is up by then; the form only while the menu exists.
+    auto done = scope().guard([this](bool signedIn) {
+        signingIn_ = false;
+        if (signedIn) showSignIn(true);
+    });
+    fb->fetchOwnInfo([s, fb, done](bool ok) mutable {
         if (!ok) {
-            if (!alive.expired()) signingIn_ = false;
+            done(false);
             return;
         }
-        fb->fetchAllFriendsJson([this, s, alive](bool ok2) {
-            if (!alive.expired()) signingIn_ = false;
-            if (!ok2) return;
+        fb->fetchAllFriendsJson([s, done](bool ok2) mutable {
+            if (!ok2) {
+                done(false);
+                return;
+            }
             s->services.analytics->logEvent("Facebook Login from MainMenu");
-            s->db().addItem("ingredient_5", "ingredient", true);
-            commonFunctions::setInUseIngredient("ingredient_5", true, s->db());
-            if (!alive.expired()) showSignIn(true);
+            if (auto jalapeno = s->items().find("ingredient_5"))
+                inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
+                    commonFunctions::setInUseIngredient(id, true, db);
+                });
+            done(true);
         });
     });
 }
@@ -279,7 +292,7 @@ void MainMenuScene::signOut() {
     buttonSound();
     eng::SceneOptions o{"zoomOutIn", 300};
     o.isModal = true;
-    engine().scenes().showOverlay("confirmLogoutOverlay", o);
+    engine().scenes().showOverlay(scene::confirmLogoutOverlay, o);
 }
 
 void MainMenuScene::leaderboard() {
@@ -301,32 +314,17 @@ void MainMenuScene::askExit() {
 void MainMenuScene::showWill(const eng::SceneParams&) {
     auto& e = engine();
     auto& sm = e.scenes();
-    for (const char* n : {"game", "enhance", "tutorials", "dailyRewards", "gameOptions"})
+    for (const char* n :
+         {scene::game, scene::enhance, scene::tutorials, scene::dailyRewards, scene::gameOptions})
         sm.removeScene(n);
     const std::string prev = sm.previousName();
-    if (prev == "endOfDay" || prev == "game") fullscreenAdWithBanner();
+    if (prev == scene::endOfDay || prev == scene::game) fullscreenAdWithBanner();
     if (logo_ && !logo_->removed())
         e.transitions().to(logo_, {{eng::Prop::XScale, 0.8f}, {eng::Prop::YScale, 0.8f}}, {300});
-    if (!keyListener_) {
-        keyListener_ = e.addKeyListener([this](eng::KeyEvent& k) {
-            if (k.keyName != "back" || k.phase != eng::KeyPhase::Down) return false;
-            askExit();
-            return true;
-        });
-    }
 }
 
 void MainMenuScene::hideWill() {
     state_.services.ads->hideMediumAds();
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
-}
-
-void MainMenuScene::destroy() {
-    if (promptTimer_) promptTimer_->cancel();
-    if (startTimer_) startTimer_->cancel();
-    if (keyListener_) engine().removeListener(keyListener_);
-    keyListener_ = 0;
 }
 
 void MainMenuScene::overlayBegan(const std::string&) {
@@ -336,25 +334,24 @@ void MainMenuScene::overlayBegan(const std::string&) {
 void MainMenuScene::showStoreBadge() {
     eng::Engine& e = engine();
     const float x = e.contentWidth() * 0.97f - kMenuW / 2;
-    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), view(), x + kMenuW / 2, 116 - kMenuH / 3);
+    commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), view(), x + kMenuW / 2,
+                                     116 - kMenuH / 3);
 }
 
 void MainMenuScene::overlayEnded(const std::string& name) {
     auto& ads = *state_.services.ads;
-    if (name == "confirmResetOverlay") {
-        if (state_.reset) {
-            state_.reset = false;
+    if (name == scene::confirmResetOverlay) {
+        if (state_.handOver.take({HandOver::Kind::reset})) {
             if (continueButton_) continueButton_->alpha = 0.4f;
             continueGame();
         }
         ads.showMediumAds();
-    } else if (name == "confirmLogoutOverlay") {
-        if (state_.logout) {
-            state_.logout = false;
+    } else if (name == scene::confirmLogoutOverlay) {
+        if (state_.handOver.take({HandOver::Kind::logout})) {
             showSignIn(false);
         }
         ads.showMediumAds();
-    } else if (name == "fbLikeOverlay" || name == "twitterFollowOverlay") {
+    } else if (name == scene::fbLikeOverlay || name == scene::twitterFollowOverlay) {
         showStoreBadge(); // the reward may have made more items affordable
         fullscreenAdWithBanner();
     }

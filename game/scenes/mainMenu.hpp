@@ -18,7 +18,6 @@ class MainMenuScene : public eng::Scene {
     void create(const eng::SceneParams& params) override;
     void showWill(const eng::SceneParams& params) override;
     void hideWill() override;
-    void destroy() override;
     void overlayBegan(const std::string& name) override;
     void overlayEnded(const std::string& name) override;
 
@@ -45,8 +44,7 @@ class MainMenuScene : public eng::Scene {
     std::shared_ptr<eng::Group> continueButton_, storeButton_, signForm_;
     std::shared_ptr<eng::Image> leftDoor_, rightDoor_, logo_, enterButton_;
     std::shared_ptr<eng::Rect> entranceArea_;
-    eng::TimerHandle promptTimer_, startTimer_;
-    int keyListener_ = 0;
+    eng::TimerHandle startTimer_; // the way into the day, once
     bool signingIn_ = false;
 };
 

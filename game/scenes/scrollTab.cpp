@@ -54,10 +54,10 @@ ScrollTab::ScrollTab(eng::Engine& engine, ScrollTabParams params, eng::Group* pa
 }
 
 void ScrollTab::refresh() {
-    if (!params_.db) return;
+    if (!params_.db || !params_.catalog) return;
     for (auto& t : tabs_)
-        commonFunctions::showAffordCount(engine_, t.id, *params_.db, *t.group, 64 - kBadgeInset - 10,
-                                         -kTabHeight / 2 + kBadgeInset + 10);
+        commonFunctions::showAffordCount(engine_, t.id, *params_.db, *params_.catalog, *t.group,
+                                         64 - kBadgeInset - 10, -kTabHeight / 2 + kBadgeInset + 10);
 }
 
 } // namespace grubbly

@@ -16,11 +16,13 @@ class Engine;
 namespace grubbly {
 
 class dbManager;
+class Catalog;
 
 struct ScrollTabParams {
     std::vector<ItemTypeTab> buttons;
     float width = 130;
     dbManager* db = nullptr;
+    const Catalog* catalog = nullptr;
     bool tall = false;
     std::function<void(const std::string& id)> onPress; // the tapped tab's id
 };

@@ -4,6 +4,7 @@
 // fixed paths the game's screens name.
 #include "assets/MediaFiles.hpp"
 
+#include "game/datatables/catalog.hpp"
 #include "game/i18n/translate.hpp"
 
 #include <gtest/gtest.h>
@@ -22,38 +23,24 @@ using assets_test::NamedPath;
 
 namespace {
 
-// Base image names of the 25 ingredients and 5 patties, in catalogue order.
-const std::vector<std::string> kPieces = {
-    "bacon",          "bellpepper", "bologna",   "cheese",    "jalapeno",      "onions",
-    "pastrami",       "pickle",     "pineapple", "salad",     "mushroom",      "sunnyside",
-    "tomato",         "apple",      "avocado",   "chilli",    "coleslaw",      "cucumber",
-    "eggplant",       "guacamole",  "nachos",    "onionring", "picodegallo",   "rib",
-    "tortillastrips", "patty",      "chicken",   "fish",      "crispychicken", "veggie"};
-
-// Store pictures "media/store/<type><n>.png" of the types with six numbered entries.
-const std::vector<std::string> kStoreNumbered = {"soda", "fries", "sundae",   "plate", "cutlery",
-                                                 "mug",  "mat",   "tissue",   "salt",  "pepper",
-                                                 "bg",   "table", "cheftable"};
-
 std::vector<NamedPath> templatedPaths() {
     std::vector<NamedPath> out;
     auto add = [&](const std::string& path, const char* origin) { out.push_back({path, origin}); };
-    for (const auto& p : kPieces) {
-        add("media/game/ingredients/fillets/" + p + ".png", "piece image");
-        add("media/game/ingredients/container/container_" + p + ".png", "piece container");
+    // Every picture of every catalogue entry; a burger piece also has its desk container.
+    const grubbly::Catalog catalog(grubbly::ItemTypes::standard(), grubbly::Translator());
+    for (const auto& type : catalog.types()) {
+        for (const auto& e : catalog.table(type)->list) {
+            add(e->pictureImg(), "catalogue picture");
+            if (e->usageImg) add(*e->usageImg, "catalogue picture in the day");
+            if (!e->img && e->imgName)
+                add("media/game/ingredients/container/container_" + *e->imgName + ".png", "piece container");
+        }
     }
     for (const char* bun : {"bun_bottom", "bun_top"})
         add(std::string("media/game/ingredients/fillets/") + bun + ".png", "bun");
     for (int n = 1; n <= 6; ++n) {
         const std::string num = std::to_string(n);
-        add("media/game/condiments/sauce" + num + ".png", "sauce bottle");
         add("media/game/ui/sauce" + num + ".png", "sauce on a burger");
-        for (const auto& type : kStoreNumbered)
-            add("media/store/" + type + num + ".png", "store picture");
-        add("media/game/backgrounds/bg" + num + ".png", "backdrop in the day");
-        add("media/game/cheftables/table" + num + ".png", "customer table in the day");
-        add("media/game/cheftables/cheftable" + num + ".png", "desk counter in the day");
-        add("media/store/operationtime" + num + ".png", "store picture");
         add("media/iap/item_coin" + num + ".png", "coin pack picture");
     }
     for (const char* sex : {"female", "male"}) {

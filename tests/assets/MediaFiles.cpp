@@ -120,7 +120,7 @@ std::string withoutTrailingComment(const std::string& line) {
 } // namespace
 
 std::vector<NamedPath> scanSources(const fs::path& sourceRoot, const std::vector<std::string>& dirs) {
-    static const std::regex kLiteral(R"re("(media/[^"\s\\]+\.(png|jpg|mp3))")re");
+    static const std::regex kLiteral(R"re("(media/[^"\s\\{}]+\.(png|jpg|mp3))")re");
     std::vector<NamedPath> found;
     for (const auto& dir : dirs) {
         const fs::path top = sourceRoot / dir;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
 #include "game/config/keys.hpp"
 #include "game/config/settings.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 using testsupport::LogCapture;
@@ -78,6 +78,24 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
         EXPECT_EQ(line.find("FLURRY"), std::string::npos) << line;
     }
     EXPECT_EQ(loadKeys("Android", dir.path).flurry(), "FLURRYANDROIDKEY0001");
+}
+
+TEST(Keys, ThePlayersConfigurationFolderComesBeforeTheDataFolder) {
+    TempDir config, data;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string was = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", config.path.c_str(), 1);
+    std::ofstream(data.path / "keys.json") << R"({"FLURRY": {"Android": "FROMTHEDATAFOLDER001"}})";
+    EXPECT_EQ(loadKeys("Android", data.path).flurry(), "FROMTHEDATAFOLDER001");
+    std::filesystem::create_directories(config.path / "grubbly");
+    std::ofstream(config.path / "grubbly" / "keys.json")
+        << R"({"FLURRY": {"Android": "FROMTHECONFIGFOLDER1"}})";
+    EXPECT_EQ(loadKeys("Android", data.path).flurry(), "FROMTHECONFIGFOLDER1");
+    const auto paths = keysSearchPaths(data.path);
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[0], config.path / "grubbly" / "keys.json");
+    EXPECT_EQ(paths[1], data.path / "keys.json");
+    old ? (void)::setenv("XDG_CONFIG_HOME", was.c_str(), 1) : (void)::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(Keys, BrokenOrShippedFilesLeaveServicesUnconfigured) {

@@ -3,22 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.hpp"
-#include "engine/assets/AssetResolver.hpp"
 #include "game/datatables/catalog.hpp"
-#include "game/datatables/itemtypes.hpp"
 #include "game/dbManager.hpp"
 #include "game/i18n/translate.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 
 namespace {
-
-// Puts the language back for the tests that follow (the catalogue translates on first load).
-struct LanguageGuard {
-    std::string saved = language();
-    ~LanguageGuard() { setLanguage(saved); }
-};
 
 size_t placeholders(const std::string& text) {
     static const std::regex re("%[sd]");
@@ -67,21 +59,18 @@ TEST(Localisation, LanguageRules) {
 }
 
 TEST(Localisation, ConvertLanguageReadsTheStoredChoice) {
-    LanguageGuard guard;
     testsupport::TempDir dir;
     dbManager db(dir.path, 4000);
-    convertLanguage(db, {"Android", "ja_JP", "ja"}, false);
-    EXPECT_EQ(language(), "ja");
-    EXPECT_EQ(i18n("newgame"), "ニューゲーム");
-    EXPECT_EQ(i18nFormat("day", 3), "3日目");
-    EXPECT_EQ(eng::AssetResolver::shared().language(), "ja"); // so pictures with words come in Japanese
+    const Translator ja(convertLanguage(db, {"Android", "ja_JP", "ja"}, false));
+    EXPECT_EQ(ja.language(), "ja");
+    EXPECT_EQ(ja("newgame"), "ニューゲーム");
+    EXPECT_EQ(ja.format("day", 3), "3日目");
     db.setUserLanguage("en_GB");
-    convertLanguage(db, {"Android", "ja_JP", "ja"}, false);
-    EXPECT_EQ(language(), "en_GB");
-    EXPECT_EQ(eng::AssetResolver::shared().language(), "en_GB");
-    EXPECT_EQ(i18n("newgame"), "New Game");
-    setLanguage("zh-Hans"); // only unfinished, empty texts exist for it
-    EXPECT_EQ(i18n("bacon"), "Bacon");
+    const Translator gb(convertLanguage(db, {"Android", "ja_JP", "ja"}, false));
+    EXPECT_EQ(gb.language(), "en_GB");
+    EXPECT_EQ(gb("newgame"), "New Game");
+    EXPECT_EQ(ja("newgame"), "ニューゲーム");           // one game's language is not another's
+    EXPECT_EQ(Translator("zh-Hans")("bacon"), "Bacon"); // only unfinished, empty texts exist for it
 }
 
 TEST(Localisation, TableIsCompleteInEnglishAndJapanese) {
@@ -112,8 +101,9 @@ TEST(Localisation, TableIsCompleteInEnglishAndJapanese) {
 TEST(Localisation, EveryKeyTheGameAsksForHasAnEntry) {
     const Translations& t = translations();
     std::set<std::string> keys;
-    for (const auto& type : catalog::types()) {
-        const CatalogTable* table = catalog::table(type);
+    const Catalog catalog(ItemTypes::standard(), Translator("en"));
+    for (const auto& type : catalog.types()) {
+        const CatalogTable* table = catalog.table(type);
         keys.insert(table->nameKey);
         for (const auto& e : table->list) {
             if (e->nameKey) keys.insert(*e->nameKey);
@@ -121,7 +111,7 @@ TEST(Localisation, EveryKeyTheGameAsksForHasAnEntry) {
             if (e->imgName && (type == "ingredient" || type == "patty")) keys.insert(*e->imgName);
         }
     }
-    for (const auto& tab : itemtypes())
+    for (const auto& tab : catalog.itemtypes())
         keys.insert(tab.nameKey);
     // Screen texts.
     for (const char* k : {"newgame",
@@ -224,9 +214,8 @@ TEST(Localisation, PlaceholderIsFilledOnceAndValuesAreNotFormats) {
     EXPECT_EQ(fillPlaceholder("Link: %s!", "http://x.test/%s%d%n"), "Link: http://x.test/%s%d%n!");
     EXPECT_EQ(fillPlaceholder("No value here", "x"), "No value here");
     EXPECT_EQ(fillPlaceholder("100%", "x"), "100%");
-    LanguageGuard guard;
-    setLanguage("en");
-    EXPECT_EQ(i18nFormat("removeingredient", 9).find("9"), 5u);
-    EXPECT_EQ(i18nFormat("fbienjoyplaying", std::string("https://l.test/a%20b")).find("%s"),
+    const Translator en("en");
+    EXPECT_EQ(en.format("removeingredient", 9).find("9"), 5u);
+    EXPECT_EQ(en.format("fbienjoyplaying", std::string("https://l.test/a%20b")).find("%s"),
               std::string::npos);
 }

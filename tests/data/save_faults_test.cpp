@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "FaultVfs.hpp"
-#include "TestSupport.hpp"
+#include "support/FaultVfs.hpp"
+#include "support/TestSupport.hpp"
 #include "game/config/limits.hpp"
 #include "game/dbManager.hpp"
 

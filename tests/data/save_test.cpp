@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TestSupport.hpp"
 #include "game/dbManager.hpp"
+#include "support/TestSupport.hpp"
 
 using grubbly::dbManager;
 using testsupport::LogCapture;

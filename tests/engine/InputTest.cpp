@@ -236,3 +236,45 @@ TEST(Screen, LetterboxAndPixelMapping) {
     e.configureScreen(480, 320, 0, 0); // ignored
     EXPECT_FLOAT_EQ(e.pixelScale(), 2);
 }
+
+// A window of any shape shows the device screen the scenes laid out for; only the scale, the
+// bars and the mapping of window pixels change, as often as the window does.
+TEST(Screen, AViewportOfAnyShapeLeavesTheLayoutAlone) {
+    Engine e(quiet());
+    e.configureScreen(480, 320, 1136, 640);
+    EXPECT_FALSE(e.letterboxed());
+    struct Case {
+        int w, h;
+        float scale, viewX, viewY;
+    } cases[] = {
+        {1920, 600, 600 / 320.0f, -44 - (1920 / (600 / 320.0f) - 568) / 2, 0}, // wide: bars left and right
+        {800, 800, 800 / 568.0f, -44, -(800 / (800 / 568.0f) - 320) / 2},      // square: bars above and below
+        {2272, 1280, 4, -44, 0}, // the same shape, twice as dense
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(e.setViewport(c.w, c.h));
+        EXPECT_FALSE(e.setViewport(c.w, c.h)); // no change, nothing to do
+        EXPECT_FLOAT_EQ(e.actualContentWidth(), 568);
+        EXPECT_FLOAT_EQ(e.actualContentHeight(), 320);
+        EXPECT_FLOAT_EQ(e.screenOriginX(), -44);
+        EXPECT_FLOAT_EQ(e.pixelScale(), c.scale);
+        EXPECT_NEAR(e.viewportArea().x, c.viewX, 1e-3);
+        EXPECT_NEAR(e.viewportArea().y, c.viewY, 1e-3);
+        EXPECT_EQ(e.letterboxed(), c.w * 640 != c.h * 1136);
+        // The window's centre is the visible area's centre.
+        const Vec2 mid = e.pixelToContent(c.w / 2.0f, c.h / 2.0f);
+        EXPECT_NEAR(mid.x, 240, 1e-3);
+        EXPECT_NEAR(mid.y, 160, 1e-3);
+    }
+}
+
+TEST_F(Input, NothingInTheBarsCanBeTouched) {
+    engine.configureScreen(480, 320, 480, 320);
+    engine.setViewport(960, 320);                   // 240 content points of bar on each side
+    box(root(), "wide", 240, 160, 1200, 320, true); // reaches into the bars
+    tap(-50, 160);
+    tap(530, 160);
+    EXPECT_TRUE(calls.empty());
+    tap(10, 160);
+    EXPECT_EQ(calls, (std::vector<std::string>{"wide:began", "wide:ended"}));
+}

@@ -348,3 +348,45 @@ TEST(EngineLifetime, ExpiresWhenTheEngineGoes) {
     }
     EXPECT_TRUE(token.expired());
 }
+
+// The rule of the scene scope: what a scene leaves running ends with it.
+TEST_F(Scenes, ASceneScopeEndsItsTimersWhenHiddenAndItsCallbacksWhenDestroyed) {
+    sm().gotoScene("a");
+    int timers = 0, guarded = 0;
+    probe("a")->scope().timer(100, [&](const TimerEvent&) { ++timers; });
+    auto answer = probe("a")->scope().guard([&](int n) { guarded += n; });
+    answer(1); // while the scene lives
+    sm().gotoScene("b");
+    run(200);
+    EXPECT_EQ(timers, 0); // hidden: its timer never fires
+    answer(1);            // hidden but cached: still alive
+    EXPECT_EQ(guarded, 2);
+    sm().removeScene("a");
+    answer(5); // an answer arriving after the scene is gone does nothing
+    EXPECT_EQ(guarded, 2);
+}
+
+TEST_F(Scenes, TheBackKeyGoesToTheCurrentSceneEvenUnderAnOverlay) {
+    sm().gotoScene("a");
+    sm().gotoScene("b");
+    int a = 0, b = 0;
+    probe("a")->scope().onBack = [&] { return ++a > 0; };
+    probe("b")->scope().onBack = [&] { return ++b > 0; };
+    sm().showOverlay("pause");
+    sm().overlay()->scope().onBack = [] { return true; }; // an overlay's own is never asked
+    engine.injectKey("back", KeyPhase::Down);
+    engine.injectKey("back", KeyPhase::Up); // only the key-down counts
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(a, 0); // a hidden scene is never asked
+    EXPECT_FALSE(engine.quitRequested());
+
+    // A listener added on top (an alert) comes first; a scene that does not handle it lets the
+    // app quit as the platform's back action would.
+    const int alert = engine.addKeyListener([](KeyEvent& k) { return k.keyName == "back"; });
+    engine.injectKey("back", KeyPhase::Down);
+    EXPECT_EQ(b, 1);
+    engine.removeListener(alert);
+    probe("b")->scope().onBack = [] { return false; };
+    engine.injectKey("back", KeyPhase::Down);
+    EXPECT_TRUE(engine.quitRequested());
+}

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "DayHarness.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "game/boot.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 TEST(Boot, ContentSizeByDevice) {
     struct Case {
@@ -25,7 +27,7 @@ TEST(Boot, ContentSizeByDevice) {
 TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
     std::filesystem::path dir;
     {
-        DayHarness h;
+        Game h{onDevice()};
         dir = h.dir;
         EXPECT_EQ(h.engine->scenes().currentName(), "dailyRewards");
         EXPECT_EQ(h.db().getAppRunCount(), 1);
@@ -40,7 +42,7 @@ TEST(Boot, EveryStartEntersDailyRewardsAndCountsTheRun) {
 }
 
 TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
-    DayHarness h;
+    Game h{onDevice()};
     for (int i = 1; i <= 12; ++i)
         h.db().setTutorialRan(i);
     h.startDay();
@@ -51,6 +53,33 @@ TEST(Boot, ReportStoresTheDayAndLeadsToTheNextOne) {
     h.engine->scenes().gotoScene("game", effect("fade", 400));
     h.run(600);
     ASSERT_TRUE(h.inDay());
-    EXPECT_EQ(h.game().iLevels->currentDay, 2);
-    EXPECT_EQ(h.game().totalCustomer, 0);
+    EXPECT_EQ(h.day().iLevels->currentDay, 2);
+    EXPECT_EQ(h.day().totalCustomer, 0);
+}
+
+// Two games in one process: each has its own language, catalogue and day, and what one buys or
+// marks is not seen by the other.
+TEST(Boot, TwoGamesInOneProcessDoNotSeeEachOther) {
+    auto android = [](const char* locale) {
+        auto o = onDevice();
+        o.platform = "Android";
+        o.locale = locale;
+        return o;
+    };
+    Game ja(android("ja_JP"));
+    EXPECT_EQ(eng::AssetResolver::shared().language(), "ja"); // pictures with words follow the game
+    Game en(android("en_US"));
+    EXPECT_EQ(ja.state->i18n.language(), "ja");
+    EXPECT_EQ(en.state->i18n.language(), "en_US");
+    EXPECT_NE(ja.catalog().find("mug_2")->name, en.catalog().find("mug_2")->name);
+
+    ja.catalog().find("mug_2")->unlocked = true;
+    EXPECT_FALSE(en.catalog().find("mug_2")->unlocked);
+    ja.startDay();
+    EXPECT_NE(ja.state->liveDay, nullptr);
+    EXPECT_EQ(en.state->liveDay, nullptr);
+    ja.engine->injectSystem(eng::SystemEventType::Resume); // pauses only the day that is up
+    en.engine->injectSystem(eng::SystemEventType::Resume);
+    EXPECT_TRUE(ja.day().isPaused);
+    EXPECT_EQ(en.scene(), "dailyRewards");
 }

@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include "DayHarness.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/OrderGenerator.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 namespace {
 
-bool promptUp(DayHarness& h) {
-    return h.game().tutorial.tutMask != nullptr;
+bool promptUp(Game& h) {
+    return h.day().tutorial.tutMask != nullptr;
 }
-int prompt(DayHarness& h) {
-    return promptUp(h) ? h.game().tutorial.shown : 0;
+int prompt(Game& h) {
+    return promptUp(h) ? h.day().tutorial.shown : 0;
 }
 
 } // namespace
@@ -30,7 +31,7 @@ class FirstDay : public ::testing::TestWithParam<Screen> {};
 // player's taps would not move the chain on.
 TEST_P(FirstDay, TutorialChainServesAndPays) {
     const Screen screen = GetParam();
-    DayHarness h(screen.w, screen.h, screen.model);
+    Game h{onDevice(screen.w, screen.h, screen.model)};
     auto& g = h.startDay();
     EXPECT_EQ(static_cast<int>(g.iBurgerDesk->containers().size()), screen.containers);
     ASSERT_TRUE(h.inDay());
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
 namespace {
 
 // A later day with every prompt already done, so nothing interrupts.
-GameScene& startPlainDay(DayHarness& h, int day) {
+GameScene& startPlainDay(Game& h, int day) {
     for (int i = 1; i <= 12; ++i)
         h.db().setTutorialRan(i);
     for (int d = 1; d < day; ++d)
@@ -111,8 +112,8 @@ GameScene& startPlainDay(DayHarness& h, int day) {
     return h.startDay();
 }
 
-void stack(DayHarness& h, std::initializer_list<const char*> pieces) {
-    auto& d = *h.game().iBurgerDesk;
+void stack(Game& h, std::initializer_list<const char*> pieces) {
+    auto& d = *h.day().iBurgerDesk;
     for (const char* p : pieces) {
         eng::Vec2 at;
         if (std::string(p) == "bun_bottom")
@@ -135,7 +136,7 @@ int maxTaken(GameScene& g) {
 } // namespace
 
 TEST(DayScene, StackingRefusalsThroughTheDesk) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     stack(h, {"cheese"}); // nothing before the bottom bun
     EXPECT_EQ(g.iBurgerDesk->stack().size(), 0);
@@ -160,7 +161,7 @@ TEST(DayScene, StackingRefusalsThroughTheDesk) {
 }
 
 TEST(DayScene, WrongBurgerMakesTheCustomerSweat) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
@@ -191,7 +192,7 @@ TEST(DayScene, ThrownAwayBurgerCostsByDay) {
         long long cost;
     };
     for (const Case c : {Case{1, 15}, Case{30, 33}}) {
-        DayHarness h;
+        Game h{onDevice()};
         auto& g = startPlainDay(h, c.day);
         const long long before = h.db().getTotalCash();
         stack(h, {"bun_bottom", "patty"}); // half built: 15 G$ of layers
@@ -205,7 +206,7 @@ TEST(DayScene, ThrownAwayBurgerCostsByDay) {
 }
 
 TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();
@@ -236,7 +237,7 @@ TEST(DayScene, NeverServedCustomerLeavesAtTheFourthExpiryAndTheDayEnds) {
 }
 
 TEST(DayScene, PauseDuringAHintOpensNoOverlay) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
     const eng::Vec2 pause = h.centreOf(*g.pauseBtn);
@@ -249,7 +250,7 @@ TEST(DayScene, PauseDuringAHintOpensNoOverlay) {
 }
 
 TEST(DayScene, PauseOverlayResumesAndAbandons) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     h.run(2000);
     h.engine->injectKey("back", eng::KeyPhase::Down);
@@ -278,7 +279,7 @@ TEST(DayScene, PauseOverlayResumesAndAbandons) {
 }
 
 TEST(DayScene, StoreVisitContinuesTheSameDay) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     h.run(1000);
@@ -293,9 +294,9 @@ TEST(DayScene, StoreVisitContinuesTheSameDay) {
     h.engine->injectKey("back", eng::KeyPhase::Down);
     h.run(500);
     ASSERT_EQ(h.engine->scenes().currentName(), "game");
-    EXPECT_EQ(&h.game(), scene);
+    EXPECT_EQ(&h.day(), scene);
     EXPECT_FALSE(g.isPaused);
-    EXPECT_FALSE(h.state->resumeGame);
+    EXPECT_TRUE(h.state->handOver.empty());
     EXPECT_EQ(g.iTimer->currentTime, ticks);
     h.run(1000);
     EXPECT_EQ(g.iTimer->currentTime, ticks + 1);
@@ -306,7 +307,7 @@ TEST(DayScene, SeatingLimitsByDay) {
         int day, most;
     };
     for (const Case c : {Case{5, 3}, Case{7, 4}, Case{9, 4}}) {
-        DayHarness h;
+        Game h{onDevice()};
         auto& g = startPlainDay(h, c.day);
         int most = 0;
         for (int i = 0; i < 25 * 60; ++i) {
@@ -318,7 +319,7 @@ TEST(DayScene, SeatingLimitsByDay) {
 }
 
 TEST(DayScene, AppResumePausesWithOverlayOnlyDuringADay) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
     startPlainDay(h, 2);
     h.run(1000);
@@ -329,7 +330,7 @@ TEST(DayScene, AppResumePausesWithOverlayOnlyDuringADay) {
 }
 
 TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
     startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 90000));
@@ -341,7 +342,7 @@ TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
 }
 
 TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
-    DayHarness h;
+    Game h{onDevice()};
     for (int d = 1; d < 3; ++d)
         h.db().insertDailySales(0); // day 3: two may sit
     auto& g = h.startDay();
@@ -362,7 +363,7 @@ TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
 }
 
 TEST(DayScene, MoneyMayFallBelowZeroAndIsStored) {
-    DayHarness h;
+    Game h{onDevice()};
     h.db().saveTotalCash(10);
     auto& g = startPlainDay(h, 2);
     stack(h, {"bun_bottom", "patty"});
@@ -376,7 +377,7 @@ TEST(DayScene, MoneyMayFallBelowZeroAndIsStored) {
 }
 
 TEST(DayScene, DayLengthCountsOperationTimeAndTheTable) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& db = h.db();
     db.addItem("operationtime_1", "operationtime");
     db.setUseItem("operationtime_1", true);
@@ -390,7 +391,7 @@ TEST(DayScene, DayLengthCountsOperationTimeAndTheTable) {
 }
 
 TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = startPlainDay(h, 2);
     stack(h, {"bun_bottom", "patty"}); // half built before the visit
     h.run(2000);
@@ -427,7 +428,7 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
 }
 
 TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
     startPlainDay(h, 2);
     h.run(1000);

@@ -6,11 +6,12 @@
 
 #include <map>
 
-#include "DayHarness.hpp"
 #include "engine/render/DrawList.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string describe(const Drawn* d) {
 
 class Desk {
   public:
-    Desk(const Shape& s, int sauces) : h(s.w, s.h, s.model) {
+    Desk(const Shape& s, int sauces) : h(onDevice(s.w, s.h, s.model)) {
         for (int i = 1; i <= 12; ++i)
             h.db().setTutorialRan(i);
         h.db().insertDailySales(0);
@@ -161,9 +162,9 @@ class Desk {
         return {e.screenOriginX(), e.screenOriginY(), e.actualContentWidth() - 0.01f,
                 e.actualContentHeight() - 0.01f};
     }
-    IBurgerDesk& desk() { return *h.game().iBurgerDesk; }
+    IBurgerDesk& desk() { return *h.day().iBurgerDesk; }
 
-    DayHarness h;
+    Game h;
     std::vector<Drawn> drawn;
     int taps = 0;
 };

@@ -1,31 +1,32 @@
 #include <gtest/gtest.h>
 
-#include "DayHarness.hpp"
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/helpers/audiohelper.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 TEST(Helpers, AffordableBadgeCountsAndStaysWhenUnchanged) {
-    DayHarness h;
-    EXPECT_EQ(commonFunctions::affordableCount(std::nullopt, h.db()), 22);
+    Game h{onDevice()};
+    EXPECT_EQ(commonFunctions::affordableCount(std::nullopt, h.db(), h.catalog()), 22);
     auto parent = eng::newGroup(&h.engine->stage());
-    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), *parent, 5, 5);
+    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
     ASSERT_EQ(parent->numChildren(), 1);
-    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), *parent, 5, 5);
+    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
     EXPECT_EQ(parent->numChildren(), 1); // same number: nothing new
     h.db().saveTotalCash(-1);
-    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), *parent, 5, 5);
+    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
     EXPECT_EQ(parent->numChildren(), 1); // nothing affordable: the old badge stays
     h.db().saveTotalCash(100000);
-    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), *parent, 5, 5);
+    commonFunctions::showAffordCount(*h.engine, std::nullopt, h.db(), h.catalog(), *parent, 5, 5);
     EXPECT_EQ(parent->numChildren(), 2); // a new badge over the old one
 }
 
 TEST(Helpers, ToastHidesOnItsOwnSchedule) {
-    DayHarness h;
+    Game h{onDevice()};
     auto toast = commonFunctions::showToast(*h.engine, "hello", true);
     h.run(2600);
     EXPECT_FALSE(toast->removed());
@@ -38,7 +39,7 @@ TEST(Helpers, ToastHidesOnItsOwnSchedule) {
 }
 
 TEST(Helpers, InUseCapOfNinePieces) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& db = h.db();
     // Three pieces are equipped at the start; six more fit.
     for (int i : {1, 2, 3, 5, 6, 7}) {
@@ -56,7 +57,7 @@ TEST(Helpers, InUseCapOfNinePieces) {
 }
 
 TEST(Helpers, ShownPromptIsNotShownAgainAndSkipAllEndsThem) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
     // Walk the chain to prompt 3, then skip everything.
@@ -86,7 +87,7 @@ TEST(Helpers, ShownPromptIsNotShownAgainAndSkipAllEndsThem) {
 }
 
 TEST(Helpers, AudioSwitchesSetChannelVolumes) {
-    DayHarness h;
+    Game h{onDevice()};
     auto& audio = h.engine->audio();
     EXPECT_FLOAT_EQ(audio.getVolume(BGM_CHANNEL), 0.3f);
     EXPECT_FLOAT_EQ(audio.getVolume(SOUND_CHANNEL), 1.0f);

@@ -2,11 +2,12 @@
 
 #include <fstream>
 
-#include "DayHarness.hpp"
 #include "game/datas/DayRules.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
-using grubbly::test::DayHarness;
+using testsupport::Game;
+using testsupport::onDevice;
 
 namespace {
 
@@ -40,7 +41,7 @@ class FakeSession : public svc::SocialSession {
 } // namespace
 
 TEST(Roster, FriendsWithCachedPhotosBecomeCustomersAtOnce) {
-    DayHarness h;
+    Game h{onDevice()};
     auto session = std::make_shared<FakeSession>();
     session->dir = h.dir.string();
     h.state->fbUtil = session;
@@ -56,7 +57,7 @@ TEST(Roster, FriendsWithCachedPhotosBecomeCustomersAtOnce) {
 }
 
 TEST(Roster, FailedPhotosGiveOneWalkInEach) {
-    DayHarness h;
+    Game h{onDevice()};
     auto session = std::make_shared<FakeSession>();
     session->photo = FakeSession::Photo::Fails;
     h.state->fbUtil = session;
@@ -68,7 +69,7 @@ TEST(Roster, FailedPhotosGiveOneWalkInEach) {
 }
 
 TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
-    DayHarness h;
+    Game h{onDevice()};
     auto session = std::make_shared<FakeSession>();
     session->photo = FakeSession::Photo::Silent;
     h.state->fbUtil = session;
@@ -82,7 +83,7 @@ TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
 }
 
 TEST(Roster, PayingFriendSpendingGrows) {
-    DayHarness h;
+    Game h{onDevice()};
     auto session = std::make_shared<FakeSession>();
     session->dir = h.dir.string();
     h.state->fbUtil = session;

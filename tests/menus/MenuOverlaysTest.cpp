@@ -40,18 +40,18 @@ TEST(ConfirmReset, WipesProgressAndRaisesTheMark) {
     save.db->setTwitterLiked();
     save.playDays(4);
     // The lookup has marked the bought patty as owned in the shared catalogue.
-    grubbly::dataMapper::getItemsByType(*save.db, "patty");
-    ASSERT_TRUE(grubbly::catalog::find("patty", "patty_3")->unlocked);
+    grubbly::dataMapper::getItemsByType(*save.db, save.catalog, "patty");
+    ASSERT_TRUE(save.catalog.find("patty_3")->unlocked);
 
-    bool mark = false;
+    grubbly::HandOverSlot handOver;
     std::vector<std::string> events;
-    grubbly::confirmResetRules::confirmReset(*save.db, mark,
+    grubbly::confirmResetRules::confirmReset(*save.db, save.catalog, handOver,
                                              [&](const std::string& e) { events.push_back(e); });
 
-    EXPECT_TRUE(mark);
+    EXPECT_TRUE(handOver.take({grubbly::HandOver::Kind::reset}));
     EXPECT_EQ(events, std::vector<std::string>{"Reset Game"});
-    EXPECT_FALSE(grubbly::catalog::find("patty", "patty_3")->unlocked);
-    EXPECT_FALSE(grubbly::catalog::find("patty", "patty_3")->inUse);
+    EXPECT_FALSE(save.catalog.find("patty_3")->unlocked);
+    EXPECT_FALSE(save.catalog.find("patty_3")->inUse);
     EXPECT_EQ(save.db->getTotalCash(), menustest::kStartMoney);
     EXPECT_EQ(save.db->getDay(), 1);
     EXPECT_FALSE(save.db->isTutorialRan(3));

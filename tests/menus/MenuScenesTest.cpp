@@ -3,12 +3,22 @@
 
 #include "engine/widgets/Alert.hpp"
 #include "game/scenes/endOfDay.hpp"
-#include "menus/GameHarness.hpp"
+#include "support/GameHarness.hpp"
 
-using menustest::Game;
-using menustest::localNoon;
+using testsupport::Game;
+using testsupport::localNoon;
 
 namespace {
+
+// One start of the app on a save folder at the given local time, on a phone without the
+// game-centre button.
+testsupport::GameOptions startOn(const std::filesystem::path& dir, std::int64_t now) {
+    testsupport::GameOptions o;
+    o.dataDir = dir;
+    o.now = now;
+    o.platform = "Android";
+    return o;
+}
 
 float alphaOf(Game& g, const std::string& name) {
     auto* o = g.find(name);
@@ -32,18 +42,18 @@ std::string textOf(Game& g, const std::string& name) {
 // From the reward screen through the entrance to the menu.
 // Closes a like or follow prompt with its quit button, as a player not interested would.
 void toOpenMenu(Game& g) {
-    g.wait(500);
-    if (g.scene() == "dailyRewards" && g.find("boxLabel1")) g.touch(240, 160);
-    g.wait(800); // the fades are over
+    g.run(500);
+    if (g.scene() == "dailyRewards" && g.find("boxLabel1")) g.tap(240, 160, 30, 30);
+    g.run(800); // the fades are over
     ASSERT_EQ(g.scene(), "mainMenu");
     if (g.find("entrance")) {
-        g.touch(240, 160);
-        g.wait(1400); // doors gone after 50 + 700 + 500 ms
+        g.tap(240, 160, 30, 30);
+        g.run(1400); // doors gone after 50 + 700 + 500 ms
     }
     if (g.overlay() == "fbLikeOverlay" || g.overlay() == "twitterFollowOverlay") {
-        g.wait(300);
+        g.run(300);
         g.tapNamed("quit");
-        g.wait(400);
+        g.run(400);
     }
     ASSERT_EQ(g.overlay(), "");
 }
@@ -54,14 +64,14 @@ TEST(MenuScenes, NewPlayerAcrossThreeStarts) {
     testsupport::TempDir dir;
     const auto day1 = localNoon(2026, 3, 28);
     {
-        Game g(dir.path, day1);
-        g.wait(500);
+        Game g(startOn(dir.path, day1));
+        g.run(500);
         ASSERT_EQ(g.scene(), "dailyRewards");
         EXPECT_EQ(g.db().getTotalCash(), 4100);
         EXPECT_EQ(textOf(g, "boxLabel1"), "Today");
         // Tapping anywhere continues.
-        g.touch(400, 300);
-        g.wait(400);
+        g.tap(400, 300, 30, 30);
+        g.run(400);
         EXPECT_EQ(g.scene(), "mainMenu");
         ASSERT_TRUE(g.find("entrance"));
         toOpenMenu(g);
@@ -70,49 +80,49 @@ TEST(MenuScenes, NewPlayerAcrossThreeStarts) {
         // Nothing to continue yet: dimmed and inert.
         EXPECT_FLOAT_EQ(alphaOf(g, "continue"), 0.4f);
         g.tapNamed("continue");
-        g.wait(500);
+        g.run(500);
         EXPECT_EQ(g.scene(), "mainMenu");
         // A new game with nothing started begins at once, without asking.
         g.tapNamed("newgame");
         EXPECT_EQ(g.overlay(), "");
-        g.wait(500);
+        g.run(500);
         EXPECT_EQ(g.scene(), "game");
         EXPECT_TRUE(g.db().isGameStarted());
     }
     {
         // The same date again: no reward, no screen, straight to the menu, which can continue.
-        Game g(dir.path, day1 + 3 * 3600);
-        g.wait(100);
+        Game g(startOn(dir.path, day1 + 3 * 3600));
+        g.run(100);
         EXPECT_FALSE(g.find("boxLabel1")); // nothing of the reward screen is drawn
-        g.wait(800);
+        g.run(800);
         EXPECT_EQ(g.scene(), "mainMenu");
         EXPECT_EQ(g.db().getTotalCash(), 4100);
         toOpenMenu(g);
         EXPECT_FLOAT_EQ(alphaOf(g, "continue"), 1.0f);
         g.tapNamed("continue");
-        g.wait(500);
+        g.run(500);
         EXPECT_EQ(g.scene(), "game");
         EXPECT_EQ(g.db().getDay(), 1);
         EXPECT_TRUE(showsText(g.engine->stage(), "Day 1"));
     }
     {
         // The next date (across the spring clock change in many zones): streak day 2.
-        Game g(dir.path, localNoon(2026, 3, 29));
-        g.wait(500);
+        Game g(startOn(dir.path, localNoon(2026, 3, 29)));
+        g.run(500);
         ASSERT_EQ(g.scene(), "dailyRewards");
         EXPECT_EQ(g.db().getTotalCash(), 4100 + 150);
         EXPECT_EQ(textOf(g, "boxLabel1"), "Claimed");
         EXPECT_EQ(textOf(g, "boxLabel2"), "Today");
         // Left alone, it moves on after five seconds.
-        g.wait(5000);
-        g.wait(400);
+        g.run(5000);
+        g.run(400);
         EXPECT_EQ(g.scene(), "mainMenu");
     }
 }
 
 TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     toOpenMenu(g);
     g.db().addTotalEarning(500);
     auto* ads = dynamic_cast<svc::NullAdvertising*>(g.state->services.ads.get());
@@ -126,7 +136,7 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
                                                              {"totalCustLost", 1},
                                                              {"dailyWasted", 0},
                                                              {"totalOrdered", 9}}});
-    g.wait(1600);
+    g.run(1600);
     ASSERT_EQ(g.scene(), "endOfDay");
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(textOf(g, "sales"), "G$1,234");
@@ -151,8 +161,8 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     ASSERT_TRUE(scene);
     auto tab = g.centreOf("chartTab");
     EXPECT_GT(tab.x, 0); // the retracted panel shows its tab
-    g.touch(tab.x, tab.y);
-    g.wait(300);
+    g.tap(tab.x, tab.y, 30, 30);
+    g.run(300);
     EXPECT_TRUE(scene->chartOut());
     ASSERT_TRUE(scene->chartLine());
     ASSERT_EQ(scene->chartLine()->points.size(), 2u);
@@ -168,13 +178,13 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
 
     // To the store and back, then the back key: the menu, and still one day stored.
     ASSERT_TRUE(g.tapNamed("store"));
-    g.wait(500);
+    g.run(500);
     EXPECT_EQ(g.scene(), "enhance");
     g.backKey();
-    g.wait(500);
+    g.run(500);
     EXPECT_EQ(g.scene(), "endOfDay");
     g.backKey();
-    g.wait(600);
+    g.run(600);
     EXPECT_EQ(g.scene(), "mainMenu");
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(g.db().getTopDaysSales(30).size(), 1u);
@@ -186,7 +196,7 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
 
 TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     for (int i = 0; i < 3; ++i)
         g.db().insertDailySales(300);
     g.db().setGameStarted(true);
@@ -196,21 +206,21 @@ TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
 
     // Closing with the corner keeps everything.
     g.tapNamed("newgame");
-    g.wait(400);
+    g.run(400);
     ASSERT_EQ(g.overlay(), "confirmResetOverlay");
-    g.touch(cx + 140, cy - 85);
-    g.wait(400);
+    g.tap(cx + 140, cy - 85, 30, 30);
+    g.run(400);
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(g.scene(), "mainMenu");
     EXPECT_EQ(g.db().getDay(), 4);
 
     g.tapNamed("newgame");
-    g.wait(400);
+    g.run(400);
     ASSERT_EQ(g.overlay(), "confirmResetOverlay");
-    g.touch(cx, cy + 70);
-    g.wait(700);
+    g.tap(cx, cy + 70, 30, 30);
+    g.run(700);
     EXPECT_EQ(g.scene(), "game");
-    EXPECT_FALSE(g.state->reset);
+    EXPECT_TRUE(g.state->handOver.empty());
     EXPECT_EQ(g.db().getTotalCash(), 4000);
     EXPECT_EQ(g.db().getDay(), 1);
 }
@@ -218,37 +228,37 @@ TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {
 TEST(MenuScenes, EntrancePromptOnTheSecondStartPaysTheLikeOnce) {
     testsupport::TempDir dir;
     {
-        Game g(dir.path, localNoon(2026, 5, 1)); // first start: no prompt
+        Game g(startOn(dir.path, localNoon(2026, 5, 1))); // first start: no prompt
         toOpenMenu(g);
-        g.wait(200);
+        g.run(200);
         EXPECT_EQ(g.overlay(), "");
     }
-    Game g(dir.path, localNoon(2026, 5, 1) + 60);
-    g.wait(1300);
+    Game g(startOn(dir.path, localNoon(2026, 5, 1) + 60));
+    g.run(1300);
     ASSERT_EQ(g.scene(), "mainMenu");
-    g.touch(240, 160); // 60 ms from the first touch to its end
-    g.wait(850);
+    g.tap(240, 160, 30, 30); // 60 ms from the first touch to its end
+    g.run(850);
     EXPECT_EQ(g.overlay(), "");
-    g.wait(100); // the prompt comes 950 ms after the first touch
+    g.run(100); // the prompt comes 950 ms after the first touch
     ASSERT_EQ(g.overlay(), "fbLikeOverlay");
-    g.wait(300);
+    g.run(300);
     const long long cash = g.db().getTotalCash();
     const int toastsBefore = g.engine->toastLayer().numChildren();
     g.tapNamed("picture");
     EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
     EXPECT_TRUE(g.db().isFacebookLiked());
-    g.wait(500);
+    g.run(500);
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(g.db().getTotalCash(), cash + 2000);
     // The toast follows a second after the tap, over the menu.
     EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore);
-    g.wait(500);
+    g.run(500);
     EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore + 1);
 }
 
 TEST(MenuScenes, BackKeyOnTheMenuAsksAndYesQuits) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     toOpenMenu(g);
     g.backKey();
     std::shared_ptr<eng::Alert> alert;
@@ -258,16 +268,16 @@ TEST(MenuScenes, BackKeyOnTheMenuAsksAndYesQuits) {
     ASSERT_EQ(alert->buttonLabel(1), "YES");
     EXPECT_FALSE(g.engine->quitRequested());
     auto b = alert->buttonBounds(1);
-    g.touch(b.x + b.w / 2, b.y + b.h / 2);
+    g.tap(b.x + b.w / 2, b.y + b.h / 2, 30, 30);
     EXPECT_TRUE(g.engine->quitRequested());
 }
 
 TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     toOpenMenu(g);
     g.tapNamed("options");
-    g.wait(400);
+    g.run(400);
     ASSERT_EQ(g.scene(), "gameOptions");
     auto label = [&](const char* button) {
         auto* grp = dynamic_cast<eng::Group*>(g.find(button));
@@ -288,7 +298,7 @@ TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
     EXPECT_FALSE(g.db().isMusicOn());
     EXPECT_NE(label("music"), musicOn);
     g.backKey();
-    g.wait(500);
+    g.run(500);
     EXPECT_EQ(g.scene(), "mainMenu");
 }
 
@@ -315,39 +325,39 @@ class FakeSocial : public svc::NullSocialSession {
 
 TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     auto social = std::make_shared<FakeSocial>();
     g.state->fbUtil = social; // before the menu is built
     toOpenMenu(g);
     ASSERT_TRUE(g.find("signIn"));
     const float cx = g.engine->contentWidth() / 2;
-    g.touch(cx - 100 + 60, 25);
+    g.tap(cx - 100 + 60, 25, 30, 30);
     EXPECT_TRUE(g.find("signOut"));
     bool owned = false;
     for (const auto& r : g.db().getAllItems())
         owned = owned || r.itemId == "ingredient_5";
     EXPECT_TRUE(owned);
 
-    g.touch(cx - 100 + 60, 25);
-    g.wait(400);
+    g.tap(cx - 100 + 60, 25, 30, 30);
+    g.run(400);
     ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
-    g.touch(cx, g.engine->contentHeight() / 2 + 70);
-    g.wait(400);
+    g.tap(cx, g.engine->contentHeight() / 2 + 70, 30, 30);
+    g.run(400);
     EXPECT_EQ(g.overlay(), "");
     EXPECT_EQ(social->logouts, 1);
     EXPECT_TRUE(g.find("signIn"));
-    EXPECT_FALSE(g.state->logout);
+    EXPECT_TRUE(g.state->handOver.empty());
 }
 
 // Without a social network (the desktop build) a sign-in fails visibly and grants nothing.
 TEST(MenuScenes, SignInWithoutANetworkSaysItFailed) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     toOpenMenu(g);
     const int toastsBefore = g.engine->toastLayer().numChildren();
     const float cx = g.engine->contentWidth() / 2;
-    g.touch(cx - 100 + 60, 25);
-    g.wait(100);
+    g.tap(cx - 100 + 60, 25, 30, 30);
+    g.run(100);
     EXPECT_EQ(g.engine->toastLayer().numChildren(), toastsBefore + 1);
     EXPECT_TRUE(g.find("signIn"));
     for (const auto& r : g.db().getAllItems())
@@ -357,14 +367,14 @@ TEST(MenuScenes, SignInWithoutANetworkSaysItFailed) {
 TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
     for (int stored : {1, 2}) {
         testsupport::TempDir dir;
-        Game g(dir.path, localNoon(2026, 5, 1));
+        Game g(startOn(dir.path, localNoon(2026, 5, 1)));
         toOpenMenu(g);
         for (int i = 0; i < stored; ++i)
             g.db().insertDailySales(100);
         g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 10}}});
-        g.wait(1100);
+        g.run(1100);
         EXPECT_FALSE(g.db().isTutorialRan(12));
-        g.wait(600);
+        g.run(600);
         // Finishing day 3 leaves day 4 current: that is when the hint shows.
         EXPECT_EQ(g.db().isTutorialRan(12), stored == 2) << "days stored before: " << stored;
     }
@@ -372,16 +382,16 @@ TEST(MenuScenes, PostingHintAfterTheThirdDayOnly) {
 
 TEST(MenuScenes, NextDayFromTheReportPlaysTheFollowingDay) {
     testsupport::TempDir dir;
-    Game g(dir.path, localNoon(2026, 5, 1));
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
     toOpenMenu(g);
     g.tapNamed("newgame");
-    g.wait(600);
+    g.run(600);
     ASSERT_EQ(g.scene(), "game");
     g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400, nlohmann::json{{"dailyEarning", 40}}});
-    g.wait(1600);
+    g.run(1600);
     ASSERT_EQ(g.scene(), "endOfDay");
     ASSERT_TRUE(g.tapNamed("next"));
-    g.wait(600);
+    g.run(600);
     EXPECT_EQ(g.scene(), "game");
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(g.db().getTopDaysSales(5).size(), 1u);

@@ -1,9 +1,10 @@
 #pragma once
-// A fresh save in a temporary folder for the menu tests.
+// A fresh save and catalogue in a temporary folder, for the menu rules that need no screen.
 #include <memory>
 
-#include "data/TestSupport.hpp"
+#include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
+#include "support/TestSupport.hpp"
 
 namespace menustest {
 
@@ -12,6 +13,7 @@ constexpr long long kStartMoney = 4000;
 struct Save {
     testsupport::TempDir dir;
     std::unique_ptr<grubbly::dbManager> db = std::make_unique<grubbly::dbManager>(dir.path, kStartMoney);
+    grubbly::Catalog catalog{grubbly::ItemTypes::standard(), grubbly::Translator("en")};
     // Stores `count` finished days so the current day becomes count + 1.
     void playDays(int count, long long sales = 100) {
         for (int i = 0; i < count; ++i)

@@ -100,20 +100,20 @@ TEST(RewardStreak, MultiplierByGameDay) {
 TEST(RewardHelper, CheapestSearchesSkipOwnedFreeAndSignInItems) {
     menustest::Save save;
     // Fresh save: the cheapest side or accessory not owned is the first sundae.
-    auto item = rh::getCheapItem(*save.db);
+    auto item = rh::getCheapItem(*save.db, save.catalog);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->itemId, "sundae_1");
     // Once it is owned, four items cost 500; the search order puts the mug first.
     save.db->addItem("sundae_1", "sundae");
-    item = rh::getCheapItem(*save.db);
+    item = rh::getCheapItem(*save.db, save.catalog);
     ASSERT_TRUE(item);
     EXPECT_EQ(item->itemId, "mug_2");
 
-    auto ingredient = rh::getCheapIngredient(*save.db);
+    auto ingredient = rh::getCheapIngredient(*save.db, save.catalog);
     ASSERT_TRUE(ingredient);
     EXPECT_GT(ingredient->unlockPrice, 0);
     EXPECT_FALSE(ingredient->unlockMethod);
-    for (const auto& e : grubbly::catalog::table("ingredient")->list) {
+    for (const auto& e : save.catalog.table("ingredient")->list) {
         if (e->unlockPrice > 0 && !e->unlockMethod && !save.owns(e->itemId)) {
             EXPECT_LE(ingredient->unlockPrice, e->unlockPrice) << e->itemId;
         }
@@ -126,7 +126,7 @@ TEST(DailyReward, FiveConsecutiveDatesThenTheStreakStartsAgain) {
     const DateRecord days[] = {date(2026, 6, 28), date(2026, 6, 29), date(2026, 6, 30),
                                date(2026, 7, 1),  date(2026, 7, 2),  date(2026, 7, 3)};
 
-    auto g1 = rh::claimDailyReward(*save.db, days[0], equipAll());
+    auto g1 = rh::claimDailyReward(*save.db, save.catalog, days[0], equipAll());
     ASSERT_TRUE(g1);
     EXPECT_EQ(g1->day, 1);
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 100);
@@ -134,34 +134,34 @@ TEST(DailyReward, FiveConsecutiveDatesThenTheStreakStartsAgain) {
     EXPECT_EQ(g1->record["width"], 76);
 
     // A second start the same date gives nothing and leaves everything as it was.
-    EXPECT_FALSE(rh::claimDailyReward(*save.db, days[0], equipAll()));
+    EXPECT_FALSE(rh::claimDailyReward(*save.db, save.catalog, days[0], equipAll()));
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 100);
     EXPECT_EQ(save.db->getRewardDay(), 1);
 
-    auto g2 = rh::claimDailyReward(*save.db, days[1], equipAll());
-    auto g3 = rh::claimDailyReward(*save.db, days[2], equipAll());
+    auto g2 = rh::claimDailyReward(*save.db, save.catalog, days[1], equipAll());
+    auto g3 = rh::claimDailyReward(*save.db, save.catalog, days[2], equipAll());
     ASSERT_TRUE(g2 && g3);
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 100 + 150 + 200);
 
-    auto g4 = rh::claimDailyReward(*save.db, days[3], equipAll());
+    auto g4 = rh::claimDailyReward(*save.db, save.catalog, days[3], equipAll());
     ASSERT_TRUE(g4);
     EXPECT_EQ(g4->itemId, "sundae_1");
     EXPECT_TRUE(save.owns("sundae_1"));
     EXPECT_FALSE(save.inUse("sundae_1"));
     EXPECT_FALSE(g4->record.contains("amount"));
-    EXPECT_EQ(g4->record["width"], grubbly::catalog::table("sundae")->width);
+    EXPECT_EQ(g4->record["width"], save.catalog.table("sundae")->width);
 
-    auto g5 = rh::claimDailyReward(*save.db, days[4], equipAll());
+    auto g5 = rh::claimDailyReward(*save.db, save.catalog, days[4], equipAll());
     ASSERT_TRUE(g5);
     ASSERT_FALSE(g5->itemId.empty());
     EXPECT_TRUE(save.owns(g5->itemId));
     EXPECT_TRUE(save.inUse(g5->itemId)); // the equip hook was asked
-    EXPECT_EQ(g5->record["width"], 1.5 * grubbly::catalog::table("ingredient")->width);
+    EXPECT_EQ(g5->record["width"], 1.5 * save.catalog.table("ingredient")->width);
     EXPECT_EQ(g5->record["image"].get<std::string>().rfind("media/game/ingredients/fillets/", 0), 0u);
     EXPECT_EQ(save.db->getPreviousRewards().size(), 5u);
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 450); // items cost nothing
 
-    auto g6 = rh::claimDailyReward(*save.db, days[5], equipAll());
+    auto g6 = rh::claimDailyReward(*save.db, save.catalog, days[5], equipAll());
     ASSERT_TRUE(g6);
     EXPECT_EQ(g6->day, 1);
     EXPECT_EQ(save.db->getPreviousRewards().size(), 1u);
@@ -170,15 +170,15 @@ TEST(DailyReward, FiveConsecutiveDatesThenTheStreakStartsAgain) {
 
 TEST(DailyReward, GapAndSetBackClockRestartWithANewList) {
     menustest::Save save;
-    rh::claimDailyReward(*save.db, date(2026, 3, 1), {});
-    rh::claimDailyReward(*save.db, date(2026, 3, 2), {});
-    auto gap = rh::claimDailyReward(*save.db, date(2026, 3, 4), {});
+    rh::claimDailyReward(*save.db, save.catalog, date(2026, 3, 1), {});
+    rh::claimDailyReward(*save.db, save.catalog, date(2026, 3, 2), {});
+    auto gap = rh::claimDailyReward(*save.db, save.catalog, date(2026, 3, 4), {});
     ASSERT_TRUE(gap);
     EXPECT_EQ(gap->day, 1);
     EXPECT_EQ(save.db->getPreviousRewards().size(), 1u);
 
-    rh::claimDailyReward(*save.db, date(2026, 3, 5), {});
-    auto back = rh::claimDailyReward(*save.db, date(2026, 2, 20), {});
+    rh::claimDailyReward(*save.db, save.catalog, date(2026, 3, 5), {});
+    auto back = rh::claimDailyReward(*save.db, save.catalog, date(2026, 2, 20), {});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->day, 1);
     EXPECT_EQ(save.db->getLastRun(), date(2026, 2, 20));
@@ -188,7 +188,7 @@ TEST(DailyReward, MoneyGrowsWithTheGameDay) {
     menustest::Save save;
     save.playDays(10); // game day 11
     const long long cash0 = save.db->getTotalCash();
-    auto g = rh::claimDailyReward(*save.db, date(2026, 1, 1), {});
+    auto g = rh::claimDailyReward(*save.db, save.catalog, date(2026, 1, 1), {});
     ASSERT_TRUE(g);
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 200);
 }
@@ -197,14 +197,14 @@ TEST(DailyReward, NothingLeftToGiveMeansMoney) {
     menustest::Save save;
     for (const char* type : {"soda", "fries", "sundae", "mug", "plate", "customertable", "cutlery", "salt",
                              "pepper", "mat", "tissue", "background", "ingredient"})
-        for (const auto& e : grubbly::catalog::table(type)->list)
+        for (const auto& e : save.catalog.table(type)->list)
             save.db->addItem(e->itemId, type);
     save.playDays(12); // m = 2
     save.db->setRewardDay(3);
     save.db->setLastRun(date(2026, 8, 9));
     const long long cash0 = save.db->getTotalCash();
 
-    auto g4 = rh::claimDailyReward(*save.db, date(2026, 8, 10), equipAll());
+    auto g4 = rh::claimDailyReward(*save.db, save.catalog, date(2026, 8, 10), equipAll());
     ASSERT_TRUE(g4);
     EXPECT_EQ(g4->day, 4);
     EXPECT_TRUE(g4->itemId.empty());
@@ -212,7 +212,7 @@ TEST(DailyReward, NothingLeftToGiveMeansMoney) {
     EXPECT_EQ(g4->record["width"], 114);
     EXPECT_EQ(g4->record["height"], 75);
 
-    auto g5 = rh::claimDailyReward(*save.db, date(2026, 8, 11), equipAll());
+    auto g5 = rh::claimDailyReward(*save.db, save.catalog, date(2026, 8, 11), equipAll());
     ASSERT_TRUE(g5);
     EXPECT_EQ(save.db->getTotalCash(), cash0 + 500 + 600);
 }

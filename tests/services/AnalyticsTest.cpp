@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackRecorder.hpp"
-#include "data/TestSupport.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/QueuedAnalytics.hpp"
 

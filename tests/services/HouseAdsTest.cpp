@@ -13,8 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/Pictures.hpp"
-#include "data/TestSupport.hpp"
+#include "support/Pictures.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
 #include "engine/platform/DesktopPlatform.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "data/TestSupport.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "services/DesktopPurchases.hpp"

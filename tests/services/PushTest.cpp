@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackRecorder.hpp"
-#include "data/TestSupport.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/Push.hpp"
 

@@ -1,7 +1,7 @@
 // The rating prompt's platform part on the engine: its alert and the store link.
 #include <gtest/gtest.h>
 
-#include "data/TestSupport.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/DesktopPlatform.hpp"
 #include "engine/widgets/Alert.hpp"

@@ -12,7 +12,7 @@
 #include <map>
 
 #include "LoopbackRecorder.hpp"
-#include "data/TestSupport.hpp"
+#include "support/TestSupport.hpp"
 #include "engine/platform/ChildProcess.hpp"
 #include "services/LocalTime.hpp"
 #include "services/SystemdReminders.hpp"

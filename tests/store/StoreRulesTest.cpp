@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/SessionState.hpp"
+#include "game/HandOver.hpp"
 #include "game/datas/storeRules.hpp"
 
 using namespace grubbly;
@@ -40,18 +40,18 @@ TEST(CardLook, FirstStateByOwnershipUseAndUnlockMethod) {
         bool owned, inUse;
         long long price;
         std::optional<std::string> method;
-        std::string state;
+        CardState state;
     } cases[] = {
-        {"ingredient", true, true, 100, {}, "inUse"},
-        {"patty", true, false, 100, {}, "notUse"},
-        {"ingredient", false, false, 0, "login", "lock"},
-        {"ingredient", false, false, 0, {}, "price"}, // a free piece still shows its price
-        {"operationtime", false, false, 500, {}, "price"},
-        {"operationtime", true, false, 500, {}, "notUse"},
-        {"soda", true, true, 800, {}, "inUse"},
-        {"soda", true, false, 800, {}, "notUse"},
-        {"soda", false, false, 0, {}, "notUse"}, // free accessory looks like an owned one
-        {"mug", false, false, 800, {}, "price"},
+        {"ingredient", true, true, 100, {}, CardState::inUse},
+        {"patty", true, false, 100, {}, CardState::notUse},
+        {"ingredient", false, false, 0, "login", CardState::lock},
+        {"ingredient", false, false, 0, {}, CardState::price}, // a free piece still shows its price
+        {"operationtime", false, false, 500, {}, CardState::price},
+        {"operationtime", true, false, 500, {}, CardState::notUse},
+        {"soda", true, true, 800, {}, CardState::inUse},
+        {"soda", true, false, 800, {}, CardState::notUse},
+        {"soda", false, false, 0, {}, CardState::notUse}, // free accessory looks like an owned one
+        {"mug", false, false, 800, {}, CardState::price},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type + " owned=" + std::to_string(c.owned) + " price=" + std::to_string(c.price));
@@ -105,7 +105,7 @@ TEST(Confirmation, ActionButtonTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto e = entry(c.type, c.owned, c.inUse, 1500, c.method);
-        ConfirmChoice got = confirmChoice(*e, c.enough);
+        ConfirmChoice got = confirmChoice(*e, c.enough, Translator("en"));
         EXPECT_EQ(got.action, c.action);
         if (c.action != ConfirmAction::Login)
             EXPECT_EQ(got.label, c.label);
@@ -120,7 +120,7 @@ TEST(Confirmation, EnoughCashAtExactlyThePriceAndForFreeItems) {
     EXPECT_FALSE(isEnoughCash(*plate, 1499));
     auto free = entry("mug", false, false, 0);
     EXPECT_TRUE(isEnoughCash(*free, 0));
-    EXPECT_EQ(confirmChoice(*free, true).label, "G$0");
+    EXPECT_EQ(confirmChoice(*free, true, Translator("en")).label, "G$0");
 }
 
 TEST(IngredientRule, LimitIsNineOrTwelveOnATallScreen) {
@@ -178,29 +178,22 @@ TEST(CondimentRule, TwoToThree) {
     EXPECT_TRUE(d.toast.empty());
 }
 
-TEST(HandOver, FirstSetFieldWinsAndOnlyItIsCleared) {
-    SessionState s;
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::None);
+TEST(HandOver, OnlyTheKindsATakerAsksForAreTakenAndCleared) {
+    using Kind = HandOver::Kind;
+    HandOverSlot slot;
+    EXPECT_FALSE(slot.take({Kind::successPurchase}));
 
-    s.loginFacebook = "ingredient_13";
-    s.choosenItem = "soda_2";
-    s.getCoin = "freeCoin";
-    s.successPurchase = "soda_3";
-    TakenHandOver t = takeHandOver(s);
-    EXPECT_EQ(t.kind, HandOver::SuccessPurchase);
-    EXPECT_EQ(t.value, "soda_3");
-    EXPECT_TRUE(s.successPurchase.empty());
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::GetCoin);
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::ChoosenItem);
-    t = takeHandOver(s);
-    EXPECT_EQ(t.kind, HandOver::LoginFacebook);
-    EXPECT_EQ(t.value, "ingredient_13");
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::None);
+    slot.give(HandOver::item(Kind::choosen, "soda_2"));
+    slot.give(HandOver::item(Kind::successPurchase, "soda_3")); // the later decision stands
+    EXPECT_FALSE(slot.take({Kind::resumeGame, Kind::endGame})); // meant for the store, not the day
+    auto h = slot.take({Kind::successPurchase, Kind::choosen});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->kind, Kind::successPurchase);
+    EXPECT_EQ(h->itemId, "soda_3");
+    EXPECT_TRUE(slot.empty());
 
-    s.choosenPatty = "patty_2";
-    s.choosenIngredient = "ingredient_1";
-    s.choosenCondiment = "condiment_3";
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::ChoosenIngredient);
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::ChoosenPatty);
-    EXPECT_EQ(takeHandOver(s).kind, HandOver::ChoosenCondiment);
+    slot.give(HandOver::coins(CoinChoice::freeCoin));
+    h = slot.take({Kind::getCoin});
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h->coin, CoinChoice::freeCoin);
 }

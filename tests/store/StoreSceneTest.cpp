@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "data/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
@@ -17,35 +16,24 @@
 #include "game/overlays/confirmBuyOverlay.hpp"
 #include "game/scenes/enhance.hpp"
 #include "game/scenes/game.hpp"
+#include "support/GameHarness.hpp"
 
 using namespace grubbly;
 
 namespace {
 
-eng::LaunchOptions options(const std::string& dir, int w, int h) {
-    eng::LaunchOptions o;
-    o.dataDir = dir;
-    o.screenWidth = w;
-    o.screenHeight = h;
-    o.headless = true;
-    o.seed = 7;
-    o.nowEpochSeconds = 1767000000;
+testsupport::GameOptions screen(bool tall) {
+    testsupport::GameOptions o;
+    o.pixelWidth = tall ? 1136 : 960;
+    o.now = 1767000000;
+    o.settleMs = 1000;
     return o;
 }
 
-// One game, booted on an ordinary (960x640) or a tall (1136x640) screen.
-struct World {
-    testsupport::TempDir dir;
-    eng::Engine engine;
-    std::unique_ptr<SessionState> state;
-
-    explicit World(bool tall = false, bool storePromptsDone = true)
-        : engine(options(dir.path.string(), tall ? 1136 : 960, 640)) {
-        dataMapper::clearOwnershipFlags(); // the catalogue is shared by every test in the process
-        engine.setPlatform(eng::makeDesktopPlatform(engine.options(), tall ? 1136 : 960, 640));
-        state = boot(engine);
-        engine.injectSystem(eng::SystemEventType::Start);
-        run(1000);
+// One game, booted on an ordinary (960x640) or a tall (1136x640) screen, with the store's ways
+// in as a player uses them.
+struct World : testsupport::Game {
+    explicit World(bool tall = false, bool storePromptsDone = true) : Game(screen(tall)) {
         // The first start's daily reward is not what these tests are about: start from the
         // starting money.
         db().saveTotalCash(4000);
@@ -54,35 +42,16 @@ struct World {
             db().setTutorialRan(11);
         }
     }
-    dbManager& db() { return state->db(); }
-
-    void run(double ms) {
-        for (double t = 0; t < ms; t += 16)
-            engine.step(16);
-    }
-    void tapAt(eng::Vec2 p) {
-        engine.injectTouch(eng::TouchPhase::Began, p.x, p.y);
-        engine.step(16);
-        engine.injectTouch(eng::TouchPhase::Ended, p.x, p.y);
-        run(100);
-    }
-    static eng::Vec2 centre(const eng::DisplayObject& o) {
-        eng::Rect2 b = o.contentBounds();
-        return {b.x + b.w / 2, b.y + b.h / 2};
-    }
-    void go(const std::string& scene, eng::SceneParams params = nullptr) {
-        engine.scenes().gotoScene(scene, {"", 0, std::move(params)});
-        run(200);
-    }
-    EnhanceScene* store() { return dynamic_cast<EnhanceScene*>(engine.scenes().current()); }
-    ConfirmBuyOverlay* overlay() { return dynamic_cast<ConfirmBuyOverlay*>(engine.scenes().overlay()); }
+    void tapAt(eng::Vec2 p) { tap(p, 16, 100); }
+    EnhanceScene* store() { return current<EnhanceScene>(); }
+    ConfirmBuyOverlay* confirm() { return overlayScene<ConfirmBuyOverlay>(); }
 
     void openTab(const std::string& id) {
         for (const auto& t : store()->scrollTab->tabs())
             if (t.id == id) {
                 store()->scrollTab->view()->scrollTo(0, std::max(0.f, t.group->y - 100));
                 run(50);
-                tapAt(centre(*t.group));
+                tapAt(centreOf(*t.group));
                 return;
             }
         FAIL() << "no tab " << id;
@@ -95,7 +64,7 @@ struct World {
             if (s->cards[i]->item->itemId == itemId) {
                 s->slider->gotoPage(static_cast<int>(i / 6) + 1, false);
                 run(50);
-                tapAt(centre(*s->cards[i]->view));
+                tapAt(centreOf(*s->cards[i]->view));
                 run(300);
                 return;
             }
@@ -104,20 +73,10 @@ struct World {
     // Card, then the confirmation's action button.
     void choose(const std::string& itemId) {
         tapCard(itemId);
-        ASSERT_NE(overlay(), nullptr) << itemId;
-        ASSERT_NE(overlay()->actionButton, nullptr) << itemId;
-        tapAt(centre(*overlay()->actionButton));
+        ASSERT_NE(confirm(), nullptr) << itemId;
+        ASSERT_NE(confirm()->actionButton, nullptr) << itemId;
+        tapAt(centreOf(*confirm()->actionButton));
         run(300);
-    }
-    bool inUseInSave(const std::string& itemId) {
-        for (const auto& r : db().getAllItems())
-            if (r.itemId == itemId) return r.inUse;
-        return false;
-    }
-    bool ownedInSave(const std::string& itemId) {
-        for (const auto& r : db().getAllItems())
-            if (r.itemId == itemId) return true;
-        return false;
     }
     // Every text shown by a toast right now.
     std::string toasts() {
@@ -128,10 +87,10 @@ struct World {
                 for (const auto& c : g->children())
                     walk(*c);
         };
-        walk(engine.toastLayer());
+        walk(engine->toastLayer());
         return all;
     }
-    void clearToasts() { engine.toastLayer().removeAll(); }
+    void clearToasts() { engine->toastLayer().removeAll(); }
 };
 
 } // namespace
@@ -147,19 +106,19 @@ TEST(StoreScene, OpensOnTheIngredientPageCheapestFirstSixToAPage) {
         EXPECT_LE(s->cards[i - 1]->item->unlockPrice, s->cards[i]->item->unlockPrice);
     EXPECT_EQ(s->slider->pageCount(), 5);
     // Two rows of three, 100 apart across and 90 down.
-    auto a = World::centre(*s->cards[0]->view), b = World::centre(*s->cards[1]->view),
-         d = World::centre(*s->cards[3]->view);
+    auto a = World::centreOf(*s->cards[0]->view), b = World::centreOf(*s->cards[1]->view),
+         d = World::centreOf(*s->cards[3]->view);
     EXPECT_NEAR(b.x - a.x, 100, 0.5);
     EXPECT_NEAR(d.y - a.y, 90, 0.5);
     EXPECT_NEAR(d.x, a.x, 0.5);
     EXPECT_EQ(s->cashText->text(), "4,000");
 
     // Arrows turn one page, never past the ends.
-    w.tapAt(World::centre(*s->leftArrow));
+    w.tapAt(World::centreOf(*s->leftArrow));
     w.run(500);
     EXPECT_EQ(s->slider->currentPage(), 1);
     for (int i = 0; i < 6; ++i) {
-        w.tapAt(World::centre(*s->rightArrow));
+        w.tapAt(World::centreOf(*s->rightArrow));
         w.run(500);
     }
     EXPECT_EQ(s->slider->currentPage(), 5);
@@ -171,31 +130,31 @@ TEST(StoreScene, CardLooks) {
     auto* s = w.store();
     ICard* login = s->findCard("ingredient_13");
     ASSERT_NE(login, nullptr);
-    EXPECT_EQ(login->currentState, "lock");
+    EXPECT_EQ(login->currentState, CardState::lock);
     EXPECT_NE(login->lock, nullptr);
     EXPECT_EQ(login->priceText->text(), "Login");
 
     ICard* pickle = s->findCard("ingredient_8");
-    EXPECT_EQ(pickle->currentState, "price");
+    EXPECT_EQ(pickle->currentState, CardState::price);
     EXPECT_NE(pickle->buyBanner, nullptr);
     EXPECT_EQ(pickle->priceText->text(), "G$3,500");
     // Not owned: nothing is written and the look stays.
     pickle->setInUse(true, w.db());
-    EXPECT_EQ(pickle->currentState, "price");
-    EXPECT_FALSE(w.ownedInSave("ingredient_8"));
+    EXPECT_EQ(pickle->currentState, CardState::price);
+    EXPECT_FALSE(w.owns("ingredient_8"));
 
     ICard* cheese = s->findCard("ingredient_4");
-    EXPECT_EQ(cheese->currentState, "inUse");
+    EXPECT_EQ(cheese->currentState, CardState::inUse);
     EXPECT_TRUE(cheese->inUseTick->isVisible);
     cheese->setInUse(false, w.db());
-    EXPECT_EQ(cheese->currentState, "notUse");
+    EXPECT_EQ(cheese->currentState, CardState::notUse);
     EXPECT_EQ(cheese->priceText->alpha, 0);
     EXPECT_FALSE(cheese->inUseTick->isVisible);
-    EXPECT_FALSE(w.inUseInSave("ingredient_4"));
+    EXPECT_FALSE(w.inUse("ingredient_4"));
     cheese->setInUse(true, w.db());
     EXPECT_EQ(cheese->priceText->alpha, 1);
     EXPECT_TRUE(cheese->inUseTick->isVisible);
-    EXPECT_TRUE(w.inUseInSave("ingredient_4"));
+    EXPECT_TRUE(w.inUse("ingredient_4"));
 }
 
 TEST(StoreScene, IngredientLimitOnBothScreenShapes) {
@@ -214,24 +173,24 @@ TEST(StoreScene, IngredientLimitOnBothScreenShapes) {
         w.db().saveTotalCash(1000000);
         w.go("enhance");
         const std::string next = "ingredient_" + std::to_string(limit); // owned, out of use
-        ASSERT_FALSE(w.inUseInSave(next));
+        ASSERT_FALSE(w.inUse(next));
         w.choose(next);
-        EXPECT_FALSE(w.inUseInSave(next));
-        EXPECT_EQ(w.store()->findCard(next)->currentState, "notUse");
+        EXPECT_FALSE(w.inUse(next));
+        EXPECT_EQ(w.store()->findCard(next)->currentState, CardState::notUse);
         EXPECT_NE(w.toasts().find(std::to_string(limit) + " pieces"), std::string::npos) << w.toasts();
 
         // Buying a patty at the limit: bought, out of use, and told.
         w.clearToasts();
         w.choose("patty_3");
-        EXPECT_TRUE(w.ownedInSave("patty_3"));
-        EXPECT_FALSE(w.inUseInSave("patty_3"));
+        EXPECT_TRUE(w.owns("patty_3"));
+        EXPECT_FALSE(w.inUse("patty_3"));
         EXPECT_NE(w.toasts().find(std::to_string(limit) + " pieces"), std::string::npos);
 
         // Room again after one goes out.
         w.choose("ingredient_1");
-        EXPECT_FALSE(w.inUseInSave("ingredient_1"));
+        EXPECT_FALSE(w.inUse("ingredient_1"));
         w.choose(next);
-        EXPECT_TRUE(w.inUseInSave(next));
+        EXPECT_TRUE(w.inUse(next));
     }
 }
 
@@ -239,7 +198,7 @@ TEST(StoreScene, TheLastPattyStaysInUse) {
     World w;
     w.go("enhance");
     w.choose("patty_1");
-    EXPECT_TRUE(w.inUseInSave("patty_1"));
+    EXPECT_TRUE(w.inUse("patty_1"));
     EXPECT_NE(w.toasts().find("patty"), std::string::npos);
 }
 
@@ -249,27 +208,27 @@ TEST(StoreScene, CondimentsTwoToThree) {
     w.openTab("condiment");
     ASSERT_EQ(w.store()->currentPage, "condiment");
     w.choose("condiment_1");
-    EXPECT_TRUE(w.inUseInSave("condiment_1"));
+    EXPECT_TRUE(w.inUse("condiment_1"));
     EXPECT_FALSE(w.toasts().empty());
 
     w.clearToasts();
     w.choose("condiment_3"); // bought for 800 and in use: three now
-    EXPECT_TRUE(w.inUseInSave("condiment_3"));
+    EXPECT_TRUE(w.inUse("condiment_3"));
     EXPECT_EQ(w.db().getTotalCash(), 3200);
 
     w.clearToasts();
     w.choose("condiment_4"); // bought for 2,000 while three are in use: kept out, no toast
-    EXPECT_TRUE(w.ownedInSave("condiment_4"));
-    EXPECT_FALSE(w.inUseInSave("condiment_4"));
+    EXPECT_TRUE(w.owns("condiment_4"));
+    EXPECT_FALSE(w.inUse("condiment_4"));
     EXPECT_EQ(w.toasts(), "");
-    EXPECT_EQ(w.store()->findCard("condiment_4")->currentState, "notUse");
+    EXPECT_EQ(w.store()->findCard("condiment_4")->currentState, CardState::notUse);
 
     w.choose("condiment_4"); // USE with three in use: refused, with the toast
-    EXPECT_FALSE(w.inUseInSave("condiment_4"));
+    EXPECT_FALSE(w.inUse("condiment_4"));
     EXPECT_NE(w.toasts().find("3"), std::string::npos);
 
     w.choose("condiment_1"); // with three in use one may go
-    EXPECT_FALSE(w.inUseInSave("condiment_1"));
+    EXPECT_FALSE(w.inUse("condiment_1"));
 }
 
 TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
@@ -277,86 +236,78 @@ TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
     w.go("enhance");
     w.openTab("soda");
     w.choose("soda_2");
-    EXPECT_TRUE(w.inUseInSave("soda_2"));
-    EXPECT_FALSE(w.inUseInSave("soda_1"));
-    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, "notUse");
-    EXPECT_EQ(w.overlay(), nullptr);
+    EXPECT_TRUE(w.inUse("soda_2"));
+    EXPECT_FALSE(w.inUse("soda_1"));
+    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, CardState::notUse);
+    EXPECT_EQ(w.confirm(), nullptr);
     w.choose("soda_2"); // "OK"
-    EXPECT_TRUE(w.inUseInSave("soda_2"));
+    EXPECT_TRUE(w.inUse("soda_2"));
     w.choose("soda_1"); // "USE"
-    EXPECT_TRUE(w.inUseInSave("soda_1"));
-    EXPECT_FALSE(w.inUseInSave("soda_2"));
+    EXPECT_TRUE(w.inUse("soda_1"));
+    EXPECT_FALSE(w.inUse("soda_2"));
 }
 
 TEST(StoreScene, ExactCashAndFreeItems) {
     World w;
     // No shop item is free out of the box; make the first sundae free for this test.
-    auto sundae1 = catalog::find("sundae", "sundae_1");
-    struct Restore {
-        std::shared_ptr<CatalogEntry> e;
-        long long price;
-        ~Restore() { e->unlockPrice = price; }
-    } restore{sundae1, sundae1->unlockPrice};
-    sundae1->unlockPrice = 0;
+    w.catalog().find("sundae_1")->unlockPrice = 0; // this game's catalogue only
     w.db().saveTotalCash(1000);
     w.go("enhance");
     w.openTab("sundae");
-    ASSERT_FALSE(w.ownedInSave("sundae_1"));
-    EXPECT_EQ(w.store()->findCard("sundae_1")->currentState, "notUse");
+    ASSERT_FALSE(w.owns("sundae_1"));
+    EXPECT_EQ(w.store()->findCard("sundae_1")->currentState, CardState::notUse);
     w.tapCard("sundae_1");
-    ASSERT_NE(w.overlay(), nullptr);
-    ASSERT_NE(w.overlay()->actionButton, nullptr);
-    w.tapAt(World::centre(*w.overlay()->actionButton));
+    ASSERT_NE(w.confirm(), nullptr);
+    ASSERT_NE(w.confirm()->actionButton, nullptr);
+    w.tapAt(World::centreOf(*w.confirm()->actionButton));
     w.run(300);
-    EXPECT_TRUE(w.inUseInSave("sundae_1"));
+    EXPECT_TRUE(w.inUse("sundae_1"));
     EXPECT_EQ(w.db().getTotalCash(), 1000);
 
     w.choose("sundae_2"); // 1,000: all the player has
-    EXPECT_TRUE(w.inUseInSave("sundae_2"));
-    EXPECT_FALSE(w.inUseInSave("sundae_1"));
+    EXPECT_TRUE(w.inUse("sundae_2"));
+    EXPECT_FALSE(w.inUse("sundae_1"));
     EXPECT_EQ(w.db().getTotalCash(), 0);
     EXPECT_EQ(w.store()->cashText->text(), "0");
 
     // Short of money: the coin buttons instead of a buy button; nothing is taken.
     w.tapCard("sundae_3");
-    ASSERT_NE(w.overlay(), nullptr);
-    EXPECT_EQ(w.overlay()->actionButton, nullptr);
-    ASSERT_NE(w.overlay()->getFreeButton, nullptr);
-    w.tapAt(World::centre(*w.overlay()->getFreeButton));
+    ASSERT_NE(w.confirm(), nullptr);
+    EXPECT_EQ(w.confirm()->actionButton, nullptr);
+    ASSERT_NE(w.confirm()->getFreeButton, nullptr);
+    w.tapAt(World::centreOf(*w.confirm()->getFreeButton));
     w.run(300);
     EXPECT_EQ(w.store()->currentPage, "free");
-    EXPECT_FALSE(w.ownedInSave("sundae_3"));
+    EXPECT_FALSE(w.owns("sundae_3"));
 }
 
 TEST(StoreScene, ClosingWithoutAChoiceChangesNothing) {
     World w;
     w.go("enhance");
     w.tapCard("ingredient_8");
-    ASSERT_NE(w.overlay(), nullptr);
-    w.tapAt(World::centre(*w.overlay()->closeArea));
+    ASSERT_NE(w.confirm(), nullptr);
+    w.tapAt(World::centreOf(*w.confirm()->closeArea));
     w.run(300);
-    EXPECT_EQ(w.overlay(), nullptr);
-    EXPECT_FALSE(w.ownedInSave("ingredient_8"));
+    EXPECT_EQ(w.confirm(), nullptr);
+    EXPECT_FALSE(w.owns("ingredient_8"));
     EXPECT_EQ(w.db().getTotalCash(), 4000);
-    for (const std::string* f : {&w.state->successPurchase, &w.state->getCoin, &w.state->choosenItem,
-                                 &w.state->choosenIngredient, &w.state->loginFacebook})
-        EXPECT_TRUE(f->empty());
+    EXPECT_TRUE(w.state->handOver.empty());
 }
 
 TEST(StoreScene, OperatingTimeAddsTenSecondsToTheNextDay) {
     World w;
     w.db().saveTotalCash(600);
-    ILevels before(w.db());
+    ILevels before(w.db(), w.catalog());
     before.loadDifficulty();
     w.go("enhance");
     w.openTab("operationtime");
     w.choose("operationtime_1");
-    EXPECT_TRUE(w.inUseInSave("operationtime_1"));
-    ILevels after(w.db());
+    EXPECT_TRUE(w.inUse("operationtime_1"));
+    ILevels after(w.db(), w.catalog());
     after.loadDifficulty();
     EXPECT_EQ(after.time, before.time + 10);
     w.choose("operationtime_1"); // NOT USE
-    EXPECT_FALSE(w.inUseInSave("operationtime_1"));
+    EXPECT_FALSE(w.inUse("operationtime_1"));
 }
 
 TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
@@ -366,36 +317,36 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     w.db().setTutorialRan(10);
     w.go("game");
     w.run(5000);
-    auto* day = dynamic_cast<GameScene*>(w.engine.scenes().current());
+    auto* day = dynamic_cast<GameScene*>(w.engine->scenes().current());
     ASSERT_NE(day, nullptr);
-    w.tapAt(World::centre(*day->storeBtn));
+    w.tapAt(World::centreOf(*day->storeBtn));
     w.run(600);
     ASSERT_NE(w.store(), nullptr);
     const int clockAtVisit = day->iTimer->currentTime;
     EXPECT_EQ(w.store()->returnTarget, "game");
 
     w.store()->openPage("sundae");
-    w.tapAt(World::centre(*w.store()->buyCoinButton));
+    w.tapAt(World::centreOf(*w.store()->buyCoinButton));
     w.run(600);
-    EXPECT_EQ(w.engine.scenes().currentName(), "inAppPurchase");
+    EXPECT_EQ(w.engine->scenes().currentName(), "inAppPurchase");
     w.run(5000);
-    w.engine.injectKey("back", eng::KeyPhase::Down);
-    w.engine.injectKey("back", eng::KeyPhase::Up);
+    w.engine->injectKey("back", eng::KeyPhase::Down);
+    w.engine->injectKey("back", eng::KeyPhase::Up);
     w.run(600);
-    ASSERT_NE(w.store(), nullptr) << w.engine.scenes().currentName();
+    ASSERT_NE(w.store(), nullptr) << w.engine->scenes().currentName();
     EXPECT_EQ(w.store()->returnTarget, "game");
     EXPECT_EQ(w.store()->currentPage, "ingredient"); // the coin button opened it before leaving
 
     // Short of money on another page: BUY COIN, then back, finds that page as it was.
     w.openTab("sundae");
     w.tapCard("sundae_6");
-    ASSERT_NE(w.overlay(), nullptr);
-    ASSERT_NE(w.overlay()->buyCoinButton, nullptr);
-    w.tapAt(World::centre(*w.overlay()->buyCoinButton));
+    ASSERT_NE(w.confirm(), nullptr);
+    ASSERT_NE(w.confirm()->buyCoinButton, nullptr);
+    w.tapAt(World::centreOf(*w.confirm()->buyCoinButton));
     w.run(600);
-    EXPECT_EQ(w.engine.scenes().currentName(), "inAppPurchase");
-    w.engine.injectKey("back", eng::KeyPhase::Down);
-    w.engine.injectKey("back", eng::KeyPhase::Up);
+    EXPECT_EQ(w.engine->scenes().currentName(), "inAppPurchase");
+    w.engine->injectKey("back", eng::KeyPhase::Down);
+    w.engine->injectKey("back", eng::KeyPhase::Up);
     w.run(600);
     ASSERT_NE(w.store(), nullptr);
     EXPECT_EQ(w.store()->currentPage, "sundae");
@@ -404,11 +355,11 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
 
     // Buy the pickle and see it on the desk when the day continues.
     w.choose("ingredient_8");
-    EXPECT_TRUE(w.inUseInSave("ingredient_8"));
-    w.engine.injectKey("back", eng::KeyPhase::Down);
-    w.engine.injectKey("back", eng::KeyPhase::Up);
+    EXPECT_TRUE(w.inUse("ingredient_8"));
+    w.engine->injectKey("back", eng::KeyPhase::Down);
+    w.engine->injectKey("back", eng::KeyPhase::Up);
     w.run(600);
-    ASSERT_EQ(w.engine.scenes().current(), day);
+    ASSERT_EQ(w.engine->scenes().current(), day);
     EXPECT_FALSE(day->isPaused);
     EXPECT_EQ(day->iTimer->currentTime, clockAtVisit);
     bool pickleOnDesk = false;
@@ -419,7 +370,8 @@ TEST(StoreScene, FromARunningDayThroughTheCoinShopAndBack) {
     const auto* badge = day->storeBtn->get<std::weak_ptr<eng::Group>>("affordCount");
     ASSERT_NE(badge, nullptr);
     ASSERT_FALSE(badge->expired());
-    EXPECT_EQ(*badge->lock()->get<int>("count"), commonFunctions::affordableCount(std::nullopt, w.db()));
+    EXPECT_EQ(*badge->lock()->get<int>("count"),
+              commonFunctions::affordableCount(std::nullopt, w.db(), w.catalog()));
     EXPECT_LT(*badge->lock()->get<int>("count"), 22);
     w.run(2500);
     EXPECT_GT(day->iTimer->currentTime, clockAtVisit);
@@ -440,9 +392,9 @@ TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
 
     w.go("game");
     w.run(1000);
-    auto* day = dynamic_cast<GameScene*>(w.engine.scenes().current());
+    auto* day = dynamic_cast<GameScene*>(w.engine->scenes().current());
     ASSERT_NE(day, nullptr);
-    w.tapAt(World::centre(*day->storeBtn));
+    w.tapAt(World::centreOf(*day->storeBtn));
     w.run(600);
     ASSERT_NE(w.store(), nullptr);
     EXPECT_TRUE(w.db().isTutorialRan(10));
@@ -480,9 +432,10 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
         w.go("enhance");
         w.choose("ingredient_13");
         EXPECT_EQ(fb->calls, 1);
-        EXPECT_EQ(w.ownedInSave("ingredient_13"), c.unlocked);
-        EXPECT_EQ(w.inUseInSave("ingredient_13"), c.unlocked); // room on the desk: in use at once
-        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, c.unlocked ? "inUse" : "lock");
+        EXPECT_EQ(w.owns("ingredient_13"), c.unlocked);
+        EXPECT_EQ(w.inUse("ingredient_13"), c.unlocked); // room on the desk: in use at once
+        EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState,
+                  c.unlocked ? CardState::inUse : CardState::lock);
         const bool logged = std::find(analytics->events.begin(), analytics->events.end(),
                                       "Facebook login from store") != analytics->events.end();
         EXPECT_EQ(logged, c.unlocked);
@@ -493,12 +446,12 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
 TEST(StoreScene, FreeCoinsPagePostsOncePerDay) {
     World w;
     std::function<void(const std::string&, bool)> post;
-    EnhanceScene::setSocialBoardBuilder([&post](eng::Engine&, eng::Group&, eng::Group& storeView,
-                                                std::function<void(const std::string&, bool)> cb) {
+    w.state->socialBoard = [&post](eng::Engine&, eng::Group&, eng::Group& storeView,
+                                   std::function<void(const std::string&, bool)> cb) {
         auto box = eng::newGroup(&storeView);
         box->name = "postBox";
         post = std::move(cb);
-    });
+    };
     w.go("enhance", {{"item", "free"}});
     ASSERT_EQ(w.store()->currentPage, "free");
     ASSERT_TRUE(post);
@@ -517,7 +470,6 @@ TEST(StoreScene, FreeCoinsPagePostsOncePerDay) {
     EXPECT_EQ(w.store()->cashText->text(), "5,000");
     post("facebook", true); // the same day again: nothing more
     EXPECT_EQ(w.db().getTotalCash(), 5000);
-    EnhanceScene::setSocialBoardBuilder({});
 }
 
 TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {
@@ -526,18 +478,18 @@ TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {
     w.go("enhance");
     auto* s = w.store();
     const float y = s->gridCenterY(), x = s->gridCenterX();
-    w.engine.injectTouch(eng::TouchPhase::Began, x + 100, y);
+    w.engine->injectTouch(eng::TouchPhase::Began, x + 100, y);
     for (int i = 1; i <= 10; ++i) {
-        w.engine.step(16);
-        w.engine.injectTouch(eng::TouchPhase::Moved, x + 100 - 20.f * i, y);
+        w.engine->step(16);
+        w.engine->injectTouch(eng::TouchPhase::Moved, x + 100 - 20.f * i, y);
     }
-    w.engine.injectTouch(eng::TouchPhase::Ended, x - 100, y);
+    w.engine->injectTouch(eng::TouchPhase::Ended, x - 100, y);
     w.run(800);
     EXPECT_EQ(s->slider->currentPage(), 2);
-    EXPECT_EQ(w.overlay(), nullptr); // a swipe is no tap on a card
+    EXPECT_EQ(w.confirm(), nullptr); // a swipe is no tap on a card
 
-    w.tapAt(World::centre(*s->backButton));
+    w.tapAt(World::centreOf(*s->backButton));
     w.run(600);
-    EXPECT_EQ(w.engine.scenes().currentName(), "mainMenu");
-    EXPECT_FALSE(w.state->resumeGame);
+    EXPECT_EQ(w.engine->scenes().currentName(), "mainMenu");
+    EXPECT_TRUE(w.state->handOver.empty());
 }

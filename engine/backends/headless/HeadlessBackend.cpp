@@ -51,8 +51,9 @@ void HeadlessBackend::advance(double ms) {
 Capture HeadlessBackend::capture() {
     Capture f;
     if (!renderer_) return f;
-    buildDrawList(engine_.stage(), list_);
-    renderer_->render(list_, ScreenMapping::of(engine_));
+    const ScreenMapping screen = ScreenMapping::of(engine_);
+    buildDrawList(engine_.stage(), list_, screen);
+    renderer_->render(list_, screen);
     SDL_RenderFlush(sdl_);
     f.width = surface_->w;
     f.height = surface_->h;

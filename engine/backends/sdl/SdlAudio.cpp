@@ -3,16 +3,46 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <set>
 
 #include "engine/audio/ChannelAudio.hpp"
 #include "engine/audio/SoundFiles.hpp"
 #include "engine/core/Log.hpp"
 
+// ALSA prints its complaints (no card, no configuration) straight to stderr while SDL looks for a
+// sound device; on a machine without sound that is a screenful before the game even starts. They
+// go to the log instead, where only --verbose shows them.
+extern "C" void grubblyAlsaMessage(const char* file, int line, const char* function, int err, const char* fmt,
+                                   ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    eng::logDebug(std::string("alsa: ") + (function ? function : "") + ": " + text +
+                  (err ? std::string(" (") + std::to_string(err) + ")" : std::string()));
+    (void)file;
+    (void)line;
+}
+
 namespace eng {
 namespace {
+
+void routeAlsaMessages() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The same library SDL opens for its ALSA driver, so the handler is the one SDL's calls meet.
+    // Left open on purpose: closing it would drop the handler.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(grubblyAlsaMessage);
+}
 
 class SdlSound : public Sound {
   public:
@@ -69,9 +99,10 @@ class SdlAudio : public ChannelAudio {
     SoundHandle load(const std::string& logical) {
         const std::string file = resolveSoundFile(logical);
         Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
+        // Loud, once: a missing sound means a broken build or install, not a quiet game.
         if (!chunk && missing_.insert(logical).second)
-            logWarn("audio: cannot load " + logical +
-                    (file.empty() ? "" : std::string(": ") + Mix_GetError()));
+            logError(file.empty() ? "audio: sound " + logical + " is missing from the game's media folder"
+                                  : "audio: cannot load " + logical + ": " + Mix_GetError());
         auto s = std::make_shared<SdlSound>(logical, chunk); // no chunk: play() just returns -1
         sounds_.erase(std::remove_if(sounds_.begin(), sounds_.end(), [](auto& w) { return w.expired(); }),
                       sounds_.end());
@@ -86,8 +117,9 @@ class SdlAudio : public ChannelAudio {
 } // namespace
 
 std::unique_ptr<Audio> makeSdlAudio() {
+    routeAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarn(std::string("audio: no audio device, playing silently: ") + SDL_GetError());
+        logWarn(std::string("audio: no sound device, playing silently: ") + SDL_GetError());
         return makeNullAudio();
     }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);

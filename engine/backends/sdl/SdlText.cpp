@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/core/Log.hpp"
@@ -107,7 +108,15 @@ TTF_Font* SdlText::open(const std::string& file, int pixelSize) {
 
 std::string SdlText::faceFor(const std::string& text, const std::string& font) {
     auto it = faceForFont_.find(font);
-    if (it == faceForFont_.end()) it = faceForFont_.emplace(font, resolver_.resolveFont(font)).first;
+    if (it == faceForFont_.end()) {
+        it = faceForFont_.emplace(font, resolver_.resolveFont(font)).first;
+        // Loud, once a file: without the game's own font the text changes shape and size.
+        static std::set<std::string> reported;
+        if (!resolver_.bundledFont(font) && reported.insert(AssetResolver::fontFileName(font)).second)
+            logError("font: " + AssetResolver::fontFileName(font) + " for \"" + font +
+                     "\" is missing from the game's media folder; drawing with " +
+                     (it->second.empty() ? std::string("nothing") : it->second) + " instead");
+    }
     const std::string& primary = it->second;
     if (primary.empty() && !warnedNoFont_) {
         warnedNoFont_ = true;
@@ -129,7 +138,18 @@ std::string SdlText::faceFor(const std::string& text, const std::string& font) {
 
 const std::string& SdlText::cjkFace(bool bold) {
     auto& face = bold ? cjkBold_ : cjkRegular_;
-    if (!face) face = resolver_.resolveCjkFont(bold);
+    if (!face) {
+        face = resolver_.resolveCjkFont(bold);
+        // The game's own Japanese faces are in its media folder; anything else is a stand-in.
+        const auto& roots = resolver_.mediaRoots();
+        const bool own = std::any_of(roots.begin(), roots.end(),
+                                     [&](const std::string& r) { return face->rfind(r, 0) == 0; });
+        static std::set<bool> reported;
+        if (!own && reported.insert(bold).second)
+            logError(std::string("font: ") + (bold ? "cjk-bold.ttf" : "cjk.ttf") +
+                     " is missing from the game's media folder; Japanese is drawn with " +
+                     (face->empty() ? std::string("nothing") : *face) + " instead");
+    }
     return *face;
 }
 

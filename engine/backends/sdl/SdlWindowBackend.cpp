@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/SdlWindowBackend.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,20 @@ namespace eng {
 namespace {
 
 constexpr double kMaxFrameMs = 100; // a stall (dragging the window, a breakpoint) is not game time
+constexpr int kIconPixels = 128;
+
+// The display the player is looking at: the one under the mouse, else the first.
+int displayUnderMouse() {
+    int mx = 0, my = 0;
+    SDL_GetGlobalMouseState(&mx, &my);
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayBounds(i, &r) == 0 && mx >= r.x && my >= r.y && mx < r.x + r.w && my < r.y + r.h)
+            return i;
+    }
+    return 0;
+}
 
 std::string keyName(SDL_Keycode k) {
     switch (k) {
@@ -52,18 +67,43 @@ std::string keyName(SDL_Keycode k) {
 
 } // namespace
 
-SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(engine) {
+WindowBox firstWindowBox(WindowBox usable, int dw, int dh, bool exact) {
+    if (usable.w <= 0 || usable.h <= 0) usable = {0, 0, 1136, 640};
+    dw = std::max(dw, 1);
+    dh = std::max(dh, 1);
+    const double tw = usable.w * 0.8, th = usable.h * 0.8;
+    WindowBox b;
+    if (exact && dw <= tw && dh <= th) {
+        b.w = dw;
+        b.h = dh;
+    } else {
+        const double s = std::min(tw / dw, th / dh);
+        b.w = std::max(1, static_cast<int>(std::lround(dw * s)));
+        b.h = std::max(1, static_cast<int>(std::lround(dh * s)));
+    }
+    b.x = usable.x + (usable.w - b.w) / 2;
+    b.y = usable.y + (usable.h - b.h) / 2;
+    return b;
+}
+
+SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) : engine_(engine) {
     // Each frame is stepped by the real time it took, so it never needs to wait for the network.
     engine_.setNetworkWait(false);
     session_ = std::make_unique<SdlSession>(false);
     if (!session_->ok()) return;
-    window_ = SDL_CreateWindow("Grubbly", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(ww, 64),
-                               std::max(wh, 64), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int display = displayUnderMouse();
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        usable = {0, 0, 0, 0};
+    const WindowBox box = firstWindowBox({usable.x, usable.y, usable.w, usable.h}, dw, dh, exact);
+    window_ = SDL_CreateWindow("Grubbly", box.x, box.y, box.w, box.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) {
         logError(std::string("cannot open a window: ") + SDL_GetError());
         return;
     }
     SDL_SetWindowMinimumSize(window_, 160, 100);
+    setIcon();
     sdl_ = SDL_CreateRenderer(
         window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (sdl_) {
@@ -81,6 +121,10 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int ww, int wh) : engine_(eng
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
+    // The device screen the game lays out for; the window shows it at whatever size it has.
+    engine_.configureScreen(engine_.contentWidth(), engine_.contentHeight(), std::max(dw, 1),
+                            std::max(dh, 1));
+    SDL_ShowWindow(window_);
     syncScreen();
     SDL_StopTextInput(); // SDL starts with it on; a text field turns it on when it has focus
     lastTick_ = SDL_GetPerformanceCounter();
@@ -95,12 +139,75 @@ SdlWindowBackend::~SdlWindowBackend() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
+void SdlWindowBackend::setIcon() {
+    // The game's own icon, from its vector master.
+    const auto icon = AssetResolver::shared().resolveImage("media/icons/icon.png");
+    SDL_Surface* s = nullptr;
+    if (icon && icon->vector) {
+        if (SDL_RWops* rw = SDL_RWFromFile(icon->file.c_str(), "rb")) {
+            s = IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels);
+            SDL_RWclose(rw);
+        }
+    }
+    if (!s) {
+        logWarn("window: no icon (media/icons/icon.svg is missing)");
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
 void SdlWindowBackend::syncScreen() {
     int pw = 0, ph = 0;
-    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
-    if (pw <= 0 || ph <= 0) return;
-    if (pw != engine_.pixelWidth() || ph != engine_.pixelHeight())
-        engine_.configureScreen(engine_.contentWidth(), engine_.contentHeight(), pw, ph);
+    if (SDL_GetRendererOutputSize(sdl_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+    engine_.setViewport(pw, ph);
+}
+
+bool SdlWindowBackend::fullScreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindowBackend::setFullScreen(bool on) {
+    if (!window_ || on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logWarn(std::string("window: cannot switch full screen: ") + SDL_GetError());
+    syncScreen();
+}
+
+void SdlWindowBackend::resizeWindow(int w, int h) {
+    if (!window_) return;
+    SDL_SetWindowSize(window_, std::max(w, 1), std::max(h, 1));
+    syncScreen();
+}
+
+WindowBox SdlWindowBackend::windowBox() const {
+    WindowBox b;
+    if (!window_) return b;
+    SDL_GetWindowPosition(window_, &b.x, &b.y);
+    SDL_GetWindowSize(window_, &b.w, &b.h);
+    return b;
+}
+
+std::uint32_t SdlWindowBackend::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+
+// F11 and Alt+Enter belong to the window, not the game: they switch full screen and neither their
+// press nor their release reaches the game.
+bool SdlWindowBackend::handleShortcut(const SDL_Event& e) {
+    const SDL_Keycode k = e.key.keysym.sym;
+    if (e.type == SDL_KEYUP) {
+        if (!swallowed_.erase(k)) return false;
+        return true;
+    }
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    const bool toggle = k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER));
+    if (!toggle) return false;
+    swallowed_.insert(k);
+    if (e.key.repeat) return true;
+    setFullScreen(!fullScreen());
+    engine_.platform().fullScreenChanged(fullScreen());
+    return true;
 }
 
 void SdlWindowBackend::handle(const SDL_Event& e) {
@@ -116,10 +223,15 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
     case SDL_QUIT:
         closed_ = true;
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture went with the device; they are made again as they are drawn.
+        renderer_->dropCaches();
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             syncScreen();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -174,6 +286,17 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
             engine_.injectTouch(TouchPhase::Ended, p.x, p.y, 0);
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        float dx = e.wheel.preciseX, dy = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            dx = -dx;
+            dy = -dy;
+        }
+        const Vec2 p = toContent(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY));
+        engine_.injectWheel(p.x, p.y, dx, dy);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -196,6 +319,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+        if (handleShortcut(e)) break;
         if (e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE) break;
         engine_.injectKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up);
         break;
@@ -205,6 +329,14 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
     default:
         break;
     }
+}
+
+void SdlWindowBackend::draw() {
+    // The size can change between events and this frame (a display change, a full-screen switch).
+    syncScreen();
+    const ScreenMapping screen = ScreenMapping::of(engine_);
+    buildDrawList(engine_.stage(), list_, screen);
+    renderer_->render(list_, screen);
 }
 
 void SdlWindowBackend::frame() {
@@ -228,8 +360,7 @@ void SdlWindowBackend::frame() {
     engine_.step(std::clamp(ms, 0.0, kMaxFrameMs));
     const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
     if (!minimised) {
-        buildDrawList(engine_.stage(), list_);
-        renderer_->render(list_, ScreenMapping::of(engine_));
+        draw();
         SDL_RenderPresent(sdl_);
     }
     if (!vsync_ || minimised) {
@@ -261,8 +392,7 @@ void SdlWindowBackend::advance(double ms) {
 
 Capture SdlWindowBackend::capture() {
     Capture f;
-    buildDrawList(engine_.stage(), list_);
-    renderer_->render(list_, ScreenMapping::of(engine_));
+    draw();
     SDL_GetRendererOutputSize(sdl_, &f.width, &f.height);
     f.rgba.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height) * 4);
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, f.rgba.data(), f.width * 4) != 0) {
@@ -280,8 +410,8 @@ int SdlWindowBackend::run() {
     return 0;
 }
 
-std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int ww, int wh) {
-    auto b = std::make_unique<SdlWindowBackend>(engine, ww, wh);
+std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int dw, int dh, bool exact) {
+    auto b = std::make_unique<SdlWindowBackend>(engine, dw, dh, exact);
     if (!b->ok()) return nullptr;
     return b;
 }

@@ -1,10 +1,16 @@
 #pragma once
-// The desktop window: resizable, high-DPI, letterboxed. Mouse and fingers become touches, Escape and
-// the Android back key become "back", focus loss or hiding suspends and regaining it resumes,
-// closing exits. In a browser the window is the page's canvas and the page's loop calls frame().
+// The desktop window: resizable, high-DPI, letterboxed. Mouse and fingers become touches, the wheel
+// scrolls what is under the pointer, Escape and the Android back key become "back", F11 and
+// Alt+Enter switch full screen, focus loss or hiding suspends and regaining it resumes, closing
+// exits. In a browser the window is the page's canvas and the page's loop calls frame().
+//
+// The device screen the game laid itself out for stays as it was at start; the window only
+// changes how big it is shown. Every frame reads the drawable size anew, so a resize, a move to
+// another display or a change of pixel density needs nothing from the scenes.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/backends/Backend.hpp"
 #include "engine/core/Geometry.hpp"
@@ -20,9 +26,18 @@ class SdlSession;
 class SdlRenderer;
 class SdlText;
 
+struct WindowBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Where the first window goes on a display whose usable area (without panels and docks) is
+// `usable`: 80% of it at the device's shape, centred; the device size itself when `exact` asks
+// for it and it fits that 80%. Never larger than the usable area, never off it.
+WindowBox firstWindowBox(WindowBox usable, int deviceWidth, int deviceHeight, bool exact);
+
 class SdlWindowBackend : public Backend {
   public:
-    SdlWindowBackend(Engine& engine, int windowWidth, int windowHeight);
+    SdlWindowBackend(Engine& engine, int deviceWidth, int deviceHeight, bool exactSize = false);
     ~SdlWindowBackend() override;
     bool ok() const { return renderer_ != nullptr; }
 
@@ -30,14 +45,24 @@ class SdlWindowBackend : public Backend {
     Capture capture() override;
     int run() override;
     bool isHeadless() const override { return false; }
+    bool fullScreen() const override;
+    void setFullScreen(bool on) override;
     // One frame: events, a step of the clock by the real time passed, drawing.
     void frame();
     // Sends the exit event once (run() does when the loop ends).
     void finish();
 
+    // For tests and tools: the window in screen units, and its SDL id (for synthetic events).
+    void resizeWindow(int width, int height);
+    WindowBox windowBox() const;
+    std::uint32_t windowId() const;
+
   private:
     void handle(const SDL_Event& e);
+    bool handleShortcut(const SDL_Event& e);
     void syncScreen();
+    void setIcon();
+    void draw();
 
     Engine& engine_;
     std::unique_ptr<SdlSession> session_;
@@ -50,6 +75,7 @@ class SdlWindowBackend : public Backend {
     bool mouseDown_ = false, suspended_ = false, closed_ = false, exitSent_ = false, vsync_ = false;
     bool textInput_ = false;
     std::map<std::int64_t, int> fingers_; // SDL finger id -> touch id
+    std::set<std::int32_t> swallowed_;    // keys whose release belongs to a shortcut
     Vec2 lastMouse_;
     int nextTouchId_ = 1;
 };

@@ -261,6 +261,49 @@ TEST_F(WidgetTest, ScrollViewMomentumAndSpringBack) {
     EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 0);
 }
 
+TEST_F(WidgetTest, TheWheelScrollsWhatIsUnderThePointerAndStopsAtTheEnds) {
+    auto s = tabStrip(engine_);
+    engine_.injectWheel(75, 160, 0, -1); // one notch towards the player: down the list
+    run(300);
+    EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 40);
+    engine_.injectWheel(75, 160, 0, -2);
+    engine_.injectWheel(75, 160, 0, -2); // before the last notch has settled: they add up
+    run(300);
+    EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 200);
+    engine_.injectWheel(75, 160, 0, -10);
+    run(300);
+    EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 220); // the end of the list
+    engine_.injectWheel(300, 160, 0, 10);              // not over the strip: nothing moves
+    run(300);
+    EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 220);
+    engine_.injectWheel(75, 160, 0, 1.5f); // a touchpad's part of a notch
+    run(300);
+    EXPECT_FLOAT_EQ(s->view->scrollPosition().y, 160);
+
+    // A strip that scrolls only sideways takes the ordinary wheel sideways.
+    eng::ScrollViewOptions o;
+    o.left = 200;
+    o.top = 0;
+    o.width = 200;
+    o.height = 60;
+    o.scrollWidth = 600;
+    o.verticalScrollDisabled = true;
+    auto row = eng::ScrollView::create(engine_, o, &engine_.sceneLayer());
+    engine_.injectWheel(300, 30, 0, -1);
+    run(300);
+    EXPECT_FLOAT_EQ(row->scrollPosition().x, 40);
+
+    // Pages turn one a notch.
+    auto book = bookOf(engine_, 3);
+    engine_.injectWheel(240, 175, 0, -1);
+    run(1000);
+    EXPECT_EQ(book->currentPage(), 2);
+    engine_.injectWheel(240, 175, 0, 0.5f);
+    engine_.injectWheel(240, 175, 0, 0.5f);
+    run(1000);
+    EXPECT_EQ(book->currentPage(), 1);
+}
+
 TEST_F(WidgetTest, AlertButtonsInOrderChoiceAndDismissal) {
     int beneath = 0;
     auto under = eng::newRect(&engine_.sceneLayer(), 240, 160, 480, 320);
@@ -344,6 +387,34 @@ TEST_F(WidgetTest, ButtonPressReleaseDragOffAndDisabled) {
     tap(305, 160);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(releases, 1);
+}
+
+// A picture added beside a button (an icon) takes a touch but never fires it; a press keeps the
+// alpha the button was given (a dimmed button stays dimmed); the label is found by name.
+TEST_F(WidgetTest, AButtonFiresOnlyOverItsOwnBoxAndKeepsItsAlpha) {
+    int releases = 0;
+    eng::ButtonOptions o;
+    o.defaultFile = "media/store/ui/coinsbutton.png";
+    o.width = 73;
+    o.height = 25;
+    o.label = "BUY";
+    o.onRelease = [&](eng::Button&) { ++releases; };
+    auto b = eng::Button::create(engine_, o, &engine_.sceneLayer());
+    b->x = 240;
+    b->y = 160;
+    auto icon = eng::newImage(b.get(), "media/store/ui/coins.png", 38, 26);
+    icon->x = -58; // outside the button's own 73 x 25
+    eng::DisplayObject* label = nullptr;
+    for (const auto& c : b->children())
+        if (c->name == "label") label = c.get();
+    EXPECT_EQ(label, b->labelText());
+
+    tap(240 - 58, 160);
+    EXPECT_EQ(releases, 0);
+    b->alpha = 0.4f;
+    tap(240, 160);
+    EXPECT_EQ(releases, 1);
+    EXPECT_FLOAT_EQ(b->alpha, 0.4f);
 }
 
 TEST_F(WidgetTest, TextBoxFocusTypingEditingAndLosingFocus) {

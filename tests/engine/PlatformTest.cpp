@@ -86,6 +86,33 @@ TEST(Platform, FoldersAreCreatedUnderTheDataDirAndTheDeviceIdIsStable) {
     EXPECT_EQ(id.size(), 32u);
 }
 
+// Without --data-dir the per-user folders follow the XDG variables (else the usual dot folders).
+TEST(Platform, PerUserFoldersFollowTheXdgVariables) {
+    TempDir dir;
+    struct Var {
+        const char* name;
+        std::string was;
+        bool set;
+    } vars[] = {{"XDG_DATA_HOME", "", false}, {"XDG_CACHE_HOME", "", false}, {"XDG_CONFIG_HOME", "", false}};
+    for (auto& v : vars)
+        if (const char* old = std::getenv(v.name)) v.was = old, v.set = true;
+    ::setenv("XDG_DATA_HOME", (dir.path / "data").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (dir.path / "cache").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (dir.path / "config").c_str(), 1);
+    {
+        DesktopPlatform p(eng::LaunchOptions{}, 480, 320);
+        EXPECT_EQ(fs::path(p.documentsDir()), dir.path / "data" / "grubbly" / "Documents");
+        EXPECT_EQ(fs::path(p.cachesDir()), dir.path / "cache" / "grubbly");
+        EXPECT_TRUE(fs::is_directory(p.cachesDir()));
+        EXPECT_EQ(fs::path(DesktopPlatform::defaultConfigDir()), dir.path / "config" / "grubbly");
+    }
+    ::unsetenv("XDG_CACHE_HOME");
+    EXPECT_EQ(fs::path(DesktopPlatform::defaultCacheDir()),
+              fs::path(std::getenv("HOME")) / ".cache" / "grubbly");
+    for (auto& v : vars)
+        v.set ? (void)::setenv(v.name, v.was.c_str(), 1) : (void)::unsetenv(v.name);
+}
+
 TEST(Platform, LinksAreRecordedAndOnlySafeSchemesOpen) {
     TempDir dir;
     eng::LaunchOptions o;

@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudio.hpp"
 #include "engine/audio/SoundFiles.hpp"
 #include "engine/backends/sdl/SdlAudio.hpp"
+#include "engine/core/Log.hpp"
 
 TEST(SdlAudio, PlaysFadesAndSurvivesMissingSounds) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -34,11 +35,20 @@ TEST(SdlAudio, PlaysFadesAndSurvivesMissingSounds) {
     audio->update(1200);
     EXPECT_FALSE(audio->isPlaying(10));
 
+    std::vector<std::pair<eng::LogLevel, std::string>> logged;
+    auto previous =
+        eng::setLogSink([&](eng::LogLevel l, std::string_view m) { logged.emplace_back(l, std::string(m)); });
     auto missing = audio->loadSound("media/audio/no_such_sound.mp3");
+    audio->loadSound("media/audio/no_such_sound.mp3");
+    eng::setLogSink(previous);
     ASSERT_TRUE(missing);
     eng::PlayOptions once;
     once.channel = 20;
     EXPECT_EQ(audio->play(missing, once), -1);
+    // Said loudly, and once.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0].first, eng::LogLevel::Error);
+    EXPECT_NE(logged[0].second.find("no_such_sound"), std::string::npos);
 
     auto click = audio->loadSound("media/audio/button-pause.mp3");
     EXPECT_EQ(audio->play(click, once), 20);

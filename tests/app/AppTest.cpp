@@ -15,13 +15,15 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/platform/InstanceLock.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 struct Outcome {
     int code = -1;
-    std::string err;
+    std::string err, out;
 };
 
 struct App : ::testing::Test {
@@ -29,20 +31,24 @@ struct App : ::testing::Test {
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome run(const std::string& args) {
-        const fs::path exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly";
-        const fs::path err = dir / "stderr.txt";
+    Outcome run(const std::string& args,
+                const fs::path& exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly") {
+        const fs::path err = dir / "stderr.txt", out = dir / "stdout.txt";
         std::ostringstream cmd; // streamed: GCC 12 warns falsely on the same sum of strings
-        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args
-            << " >/dev/null 2>'" << err.string() << "'";
+        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args << " >'"
+            << out.string() << "' 2>'" << err.string() << "'";
         Outcome r;
         const int status = std::system(cmd.str().c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(err);
+        r.err = slurp(err);
+        r.out = slurp(out);
+        return r;
+    }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p);
         std::stringstream s;
         s << in.rdbuf();
-        r.err = s.str();
-        return r;
+        return s.str();
     }
     // Starts the program without waiting; its stderr goes to dir/stderr.txt.
     pid_t start(const std::vector<std::string>& args) {
@@ -149,7 +155,8 @@ TEST_F(App, TermAndIntEndAHeadlessRunWithTheSaveClosed) {
         std::string forever; // headless time runs as fast as the machine allows: make it days
         for (int i = 0; i < 200; ++i)
             forever += "wait 3600000\n";
-        const pid_t pid = start({"--headless", "--script", script(forever)});
+        // --verbose: "DB CLOSED" is an informational line.
+        const pid_t pid = start({"--headless", "--verbose", "--script", script(forever)});
         ASSERT_GT(pid, 0);
         // Let it reach the long wait (the save is open once the first scene is up).
         for (int i = 0; i < 200 && !fs::exists(dir / "data" / "Documents" / "data.db") &&
@@ -194,4 +201,77 @@ TEST_F(App, AShotOntoAFullDiskFailsAndLeavesNoFile) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 2: could not write"), std::string::npos) << r.err;
     EXPECT_EQ(left, std::vector<std::string>{"filler"}); // no empty picture, no temporary file
+}
+
+TEST_F(App, ASecondCopyOnTheSameDataFolderSaysSoAndTouchesNothing) {
+    const fs::path data = dir / "data";
+    eng::InstanceLock first(data.string()); // another copy is running on it
+    ASSERT_EQ(first.state(), eng::InstanceLock::State::Held);
+    const Outcome r =
+        run("--headless --script '" + script("wait 100\nshot " + (dir / "x.png").string() + "\n") + "'");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("already running"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    // No save, no caches, no device id: only the lock the first copy made.
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(data))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"grubbly.lock"});
+}
+
+TEST_F(App, TheLockGoesWithTheCopyThatHeldIt) {
+    EXPECT_EQ(run("--headless").code, 0);
+    EXPECT_EQ(run("--headless").code, 0); // the first run's lock went when it ended
+    eng::InstanceLock after((dir / "data").string());
+    EXPECT_EQ(after.state(), eng::InstanceLock::State::Held);
+}
+
+TEST_F(App, VersionHelpWithDefaultsAndLogLevels) {
+    const Outcome v = run("--version");
+    EXPECT_EQ(v.code, 0);
+    EXPECT_EQ(v.out, "grubbly 1.1.1\n");
+    const Outcome h = run("--help");
+    EXPECT_EQ(h.code, 0);
+    for (const char* want : {"--data-dir DIR", "(default: 1136x640", "(default: Desktop)", "--verbose",
+                             "--quiet", "--version", "F11"})
+        EXPECT_NE(h.out.find(want), std::string::npos) << want << " in\n" << h.out;
+
+    // A broken keys.json is worth a warning; starting up is not worth a line.
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "keys.json") << "{ broken";
+    const Outcome plain = run("--headless");
+    EXPECT_EQ(plain.code, 0);
+    EXPECT_NE(plain.err.find("[warn] keys:"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.find("[info]"), std::string::npos) << plain.err;
+    const Outcome quiet = run("--headless --quiet");
+    EXPECT_EQ(quiet.err, "") << quiet.err;
+    EXPECT_EQ(run("--verbose --quiet").code, 2);
+    fs::remove_all(dir / "data");
+    const Outcome verbose = run("--headless --verbose"); // a fresh save: its making is told
+    EXPECT_NE(verbose.err.find("[info]"), std::string::npos) << verbose.err;
+}
+
+// The build folder carries everything the game loads, and finds it from where the program is:
+// a copy moved elsewhere draws its art; a program without its data stops and says why.
+TEST_F(App, AMovedBuildFindsItsArtAndOneWithoutItSaysWhy) {
+    const fs::path build(GRUBBLY_TEST_BINARY_DIR), moved = dir / "moved";
+    fs::create_directories(moved);
+    fs::copy_file(build / "grubbly", moved / "grubbly");
+    fs::permissions(moved / "grubbly", fs::perms::owner_exec, fs::perm_options::add);
+    const Outcome bare = run("--headless", moved / "grubbly");
+    EXPECT_EQ(bare.code, 1);
+    EXPECT_NE(bare.err.find("cannot find the game's data"), std::string::npos) << bare.err;
+    EXPECT_FALSE(fs::exists(dir / "data")); // stopped before anything was made
+
+    std::error_code ec;
+    fs::copy(build / "media", moved / "media",
+             fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+    if (ec) fs::copy(build / "media", moved / "media", fs::copy_options::recursive);
+    const fs::path shot = dir / "moved.png";
+    const Outcome r = run("--headless --screen 960x640 --script '" +
+                              script("wait 1500\nshot " + shot.string() + "\n") + "'",
+                          moved / "grubbly");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_EQ(r.err.find("missing"), std::string::npos) << r.err; // no image, font or sound
 }

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <mutex>
 
-#include "data/Pictures.hpp"
+#include "support/Pictures.hpp"
 #include "engine/Engine.hpp"
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
 #include "engine/backends/sdl/SdlRenderer.hpp"
+#include "engine/backends/sdl/SdlSession.hpp"
+#include "engine/backends/sdl/SdlText.hpp"
 #include "engine/core/Log.hpp"
 
 using namespace eng;
@@ -187,6 +190,34 @@ TEST_F(Headless, MissingImageDrawsAPlaceholderAndLogsOnce) {
         return l.find("media/nowhere/ghost.png") != std::string::npos;
     });
     EXPECT_EQ(mentions, 1);
+}
+
+// A build without the game's fonts still draws text (with a system face) but says so, once a file.
+TEST(Fonts, AMissingFontIsAnErrorOnce) {
+    std::vector<std::pair<LogLevel, std::string>> logged;
+    auto previous =
+        setLogSink([&](LogLevel l, std::string_view m) { logged.emplace_back(l, std::string(m)); });
+    {
+        SdlSession session(true);
+        ASSERT_TRUE(session.ok());
+        const AssetResolver empty(std::vector<std::string>{});
+        SdlText text(empty);
+        text.layout("Edo", "Edo", 20, 0);
+        text.layout("Edo again", "Edo", 12, 0);
+        text.layout("ok", "Unknown face", 12, 0); // regular.ttf
+        text.layout("\xe6\x97\xa5\xe6\x9c\xac", "Abadi MT Condensed Extra Bold", 12,
+                    0); // Japanese in a bold face
+        text.layout("\xe6\x97\xa5", "Abadi MT Condensed Extra Bold", 16, 0);
+    }
+    setLogSink(previous);
+    auto about = [&](const char* file) {
+        return std::count_if(logged.begin(), logged.end(), [&](const auto& l) {
+            return l.first == LogLevel::Error && l.second.find(file) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(about("edo.ttf"), 1);
+    EXPECT_EQ(about("regular.ttf"), 1);
+    EXPECT_EQ(about("cjk-bold.ttf"), 1);
 }
 
 TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {

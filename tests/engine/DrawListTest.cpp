@@ -61,6 +61,49 @@ TEST(DrawList, ContainersNestTheirClipsAndMasksBracketTheirSubtree) {
     EXPECT_NEAR(clip.h, 40, 1e-4);
 }
 
+// In a window wider than the device screen everything is cut at the screen's edges, except a
+// bleeding backdrop, which grows to reach the window's edges (and stays inside its containers).
+TEST(DrawList, ALetterboxClipsAllButBleedingBackdrops) {
+    auto root = newGroup();
+    auto walker = newRect(root.get(), -100, 160, 40, 80); // walking in from outside the screen
+    auto layer = newGroup(root.get());
+    layer->bleed = true;
+    auto backdrop = newRect(layer.get(), 240, 160, 480, 320);
+    auto onBackdrop = newRect(layer.get(), 240, 160, 10, 10); // a bleeding subtree is not cut either
+    auto box = newContainer(root.get(), 100, 100);
+    box->x = 50;
+    box->y = 50;
+    auto inBox = newRect(box.get(), 0, 0, 300, 300);
+    inBox->bleed = true;
+
+    const Letterbox lb{{0, 0, 480, 320}, {-240, 0, 960, 320}}; // twice as wide as the screen
+    DrawList list;
+    buildDrawList(*root, list, &lb);
+    auto find = [&](const DisplayObject* o) -> const DrawCommand& {
+        for (const auto& c : list.commands)
+            if (c.object == o) return c;
+        ADD_FAILURE() << "not drawn";
+        return list.commands.front();
+    };
+    auto clipOf = [&](const DrawCommand& c) { return list.clips.at(static_cast<size_t>(c.clip)); };
+    EXPECT_FLOAT_EQ(clipOf(find(walker.get())).w, 480); // cut at the screen's edges
+    const DrawCommand& bd = find(backdrop.get());
+    EXPECT_EQ(bd.clip, -1);
+    // Grown about its centre by the window's 2x: it reaches both window edges.
+    const Rect2 grown = transformedBounds(bd.world, ownBox(*backdrop));
+    EXPECT_NEAR(grown.x, -240, 1e-3);
+    EXPECT_NEAR(grown.w, 960, 1e-3);
+    EXPECT_EQ(find(onBackdrop.get()).clip, -1);
+    const Rect2 boxClip = clipOf(find(inBox.get()));
+    EXPECT_FLOAT_EQ(boxClip.x, 0);
+    EXPECT_FLOAT_EQ(boxClip.w, 100);
+
+    // Without a letterbox (the window is the device's shape) a bleed changes nothing.
+    buildDrawList(*root, list);
+    EXPECT_EQ(find(walker.get()).clip, -1);
+    EXPECT_NEAR(transformedBounds(find(backdrop.get()).world, ownBox(*backdrop)).w, 480, 1e-3);
+}
+
 TEST(RasterSize, ExactWhenSteadyQuantisedWhenScaledAndCapped) {
     EXPECT_EQ(rasterSize(100, 2.3667f, 1), 237);
     EXPECT_EQ(rasterSize(100, 1, 1.1f), rasterSize(100, 1, 1.15f)); // one raster for a small zoom range

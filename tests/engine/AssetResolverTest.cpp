@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data/Pictures.hpp"
+#include "support/Pictures.hpp"
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/assets/ImageProbe.hpp"
 
