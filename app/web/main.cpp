@@ -1,7 +1,6 @@
 // The game in a browser page: the page's loop drives the same engine, window backend and game as
 // the desktop. Before the first scene the save is claimed for this tab and read in from the
 // browser's storage; a second tab on the same save says so and touches nothing.
-#include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -47,12 +46,6 @@ WebApp* app = nullptr;
 void stop() {
     app->phase = Phase::Stopped;
     emscripten_cancel_main_loop();
-}
-
-// Blur is not hiding: a page in view keeps playing while another window has the focus.
-int dropFocusEvents(void*, SDL_Event* e) {
-    if (e->type != SDL_WINDOWEVENT) return 1;
-    return e->window.event != SDL_WINDOWEVENT_FOCUS_LOST && e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED;
 }
 
 void startGame() {
@@ -222,7 +215,7 @@ int main() {
         eng::web::showNotice("Grubbly", "This browser cannot draw the game (no WebGL or canvas).", false);
         return 1;
     }
-    SDL_SetEventFilter(dropFocusEvents, nullptr);
+    eng::web::ignoreFocusChanges();
     eng::web::installPageHooks({
         [] {
             if (app->phase != Phase::Running) return;

@@ -1,5 +1,7 @@
 #include "engine/backends/web/WebPage.hpp"
 
+#include <SDL.h>
+
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -130,6 +132,17 @@ void mark(const std::string& what) {
 
 void pauseAudio(bool paused) {
     grubbly_pause_audio(paused ? 1 : 0);
+}
+
+namespace {
+int dropFocusEvents(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT) return 1;
+    return e->window.event != SDL_WINDOWEVENT_FOCUS_LOST && e->window.event != SDL_WINDOWEVENT_FOCUS_GAINED;
+}
+} // namespace
+
+void ignoreFocusChanges() {
+    SDL_SetEventFilter(dropFocusEvents, nullptr);
 }
 
 } // namespace eng::web

@@ -13,6 +13,9 @@ struct PageHooks {
 };
 // Call once, after the SDL window exists (its own listeners must run first).
 void installPageHooks(PageHooks hooks);
+// Blur is not hiding: a page in view keeps playing while another window has the focus, so the
+// window's focus events are dropped (visibility comes through the page hooks).
+void ignoreFocusChanges();
 
 // Covers the canvas with a title and a line of text; a tap on it reloads the page when asked.
 void showNotice(const std::string& title, const std::string& text, bool tapReloads);
