@@ -167,7 +167,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         HttpResponse r;
         r.isError = true;
         r.errorMessage = why;
-        finished_.push_back({0, std::move(onDone), std::move(r)});
+        finished_.add(0, std::move(onDone), std::move(r));
         return 0;
     };
     if (!webScheme(req.url)) return failStart("unsupported address");
@@ -209,22 +209,13 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
 
 void HttpClient::cancel(int id) {
     if (id == 0) return;
-    // Finished but not yet delivered counts as still running: no callback either.
-    finished_.erase(
-        std::remove_if(finished_.begin(), finished_.end(), [id](const Finished& f) { return f.id == id; }),
-        finished_.end());
-    if (delivering_)
-        for (auto& f : *delivering_)
-            if (f.id == id) f.onDone = nullptr;
+    finished_.drop(id);
     transfers_.erase(id); // ~Transfer stops the page's fetch
 }
 
 void HttpClient::cancelAll() {
     transfers_.clear();
-    finished_.clear();
-    if (delivering_)
-        for (auto& f : *delivering_)
-            f.onDone = nullptr;
+    finished_.dropAll();
 }
 
 std::size_t HttpClient::inFlight() const {
@@ -276,25 +267,13 @@ void HttpClient::collect() {
         if (r.isError) logWarn("http: " + r.errorMessage);
         const int id = t->id;
         t->id = 0; // nothing left to stop in the page
-        finished_.push_back({id, std::move(t->onDone), std::move(r)});
+        finished_.add(id, std::move(t->onDone), std::move(r));
     }
 }
 
 void HttpClient::update() {
     collect();
-    if (finished_.empty()) return;
-    std::vector<Finished> ready;
-    ready.swap(finished_);
-    // Callbacks last: they may start or cancel transfers freely, including one of those about to
-    // be delivered here (cancel() clears its callback in delivering_).
-    auto* outer = delivering_;
-    delivering_ = &ready;
-    for (std::size_t i = 0; i < ready.size(); ++i) {
-        HttpCallback cb = std::move(ready[i].onDone);
-        ready[i].onDone = nullptr;
-        if (cb) guarded("http completion", [&] { cb(ready[i].response); });
-    }
-    delivering_ = outer;
+    finished_.deliver();
 }
 
 } // namespace eng
