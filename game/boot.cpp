@@ -26,6 +26,8 @@
 #include "game/scenes/gameOptions.hpp"
 #include "game/scenes/gamePause.hpp"
 #include "game/scenes/mainMenu.hpp"
+#include "game/scenes/singleTutorial.hpp"
+#include "game/scenes/tutorials.hpp"
 
 namespace grubbly {
 
@@ -133,6 +135,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene(scene::mainMenu, [sp] { return std::make_unique<MainMenuScene>(*sp); });
     scenes.registerScene(scene::endOfDay, [sp] { return std::make_unique<EndOfDayScene>(*sp); });
     scenes.registerScene(scene::gameOptions, [sp] { return std::make_unique<GameOptionsScene>(*sp); });
+    scenes.registerScene(scene::tutorials, [sp] { return std::make_unique<TutorialsScene>(*sp); });
+    scenes.registerScene(scene::singleTutorial, [sp] { return std::make_unique<SingleTutorialScene>(*sp); });
     scenes.registerScene(scene::confirmResetOverlay,
                          [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
     scenes.registerScene(scene::confirmLogoutOverlay,
