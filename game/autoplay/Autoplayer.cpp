@@ -481,6 +481,7 @@ void Autoplayer::onReport(const Screen& s) {
     const Report& r = *s.report;
     if (r.day != reportDay_) {
         reportDay_ = r.day;
+        dayId_ = 0; // the next day's scene is another, wherever it is built
         lastProgress_ = now_;
         DayRecord rec;
         rec.day = r.day;

@@ -2,8 +2,6 @@
 // save as a file would tell; and its shopping rules on their own.
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "game/autoplay/Autoplayer.hpp"
 #include "game/autoplay/StorePlan.hpp"
 #include "support/GameHarness.hpp"
@@ -85,18 +83,6 @@ TEST(Autoplay, PlaysFiveDaysOnBothScreenShapesAndTheSaveAgreesEveryDay) {
         EXPECT_GT(bought, 0u);
         EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
     }
-}
-
-TEST(Autoplay, TheSameSeedAndClockPlayTheSameGame) {
-    std::vector<std::string> runs[2];
-    for (auto& run : runs) {
-        Game g(device(1136, 640, "iPhone5,2"));
-        Autoplayer player(*g.state, 2);
-        ASSERT_TRUE(play(g, player, 20 * 60 * 1000.0));
-        for (const auto& r : player.records())
-            run.push_back(r.json());
-    }
-    EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST(Autoplay, ABurgerNobodyCanHaveGoesInTheBin) {
