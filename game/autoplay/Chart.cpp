@@ -92,7 +92,6 @@ std::shared_ptr<eng::Group> drawChart(const eng::Engine& e, const std::vector<Da
     }
     for (int s = 0; s <= 3; ++s)
         label(g, std::to_string(s), right + 4, yStars(s), 9, kStars, 0);
-    label(g, "stars", right + 4, bottom + 10, 9, kStars, 0);
     auto axis = eng::newLine(g, {{left, top}, {left, bottom}});
     axis->color = kInk;
 
