@@ -105,6 +105,21 @@ TEST(Autoplay, ABurgerNobodyCanHaveGoesInTheBin) {
     EXPECT_EQ(player.records().at(0).waste, 1);
 }
 
+TEST(Autoplay, ADayPausedByTheAppComingBackIsResumedFromThePauseOverlay) {
+    Game g(device(1136, 640, "iPhone5,2"));
+    Autoplayer player(*g.state, 1);
+    player.start();
+    ASSERT_TRUE(g.runUntil([&] { return g.inDay() && !g.day().friends.empty() && g.day().totalOrdered > 0; },
+                           5 * 60 * 1000.0));
+    g.engine->injectSystem(eng::SystemEventType::Suspend); // the window lost and regained focus
+    g.engine->injectSystem(eng::SystemEventType::Resume);
+    g.run(100);
+    EXPECT_EQ(g.overlay(), "gamePause");
+    ASSERT_TRUE(g.runUntil([&] { return player.finished(); }, 10 * 60 * 1000.0));
+    EXPECT_EQ(player.problem(), "");
+    EXPECT_EQ(player.records().at(0).lost, 0);
+}
+
 // --- Shopping ------------------------------------------------------------------------------
 
 namespace {
