@@ -332,6 +332,11 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     auto skip = eng::newImage(g, "media/tutorials/button.png", 70, 25);
     skip->x = textAt.x + 255.0f / 2 - 45;
     skip->y = textAt.y + 105.0f / 2 - 23;
+    // What the prompt lets through and where it can be skipped, for whoever reads the screen.
+    group->name = kPromptName;
+    group->set("prompt", prompt.id);
+    group->set("sensor", r);
+    group->set("skip", Vec2{skip->x, skip->y});
     auto skipLabel = eng::newText(g, "SKIP ALL", skip->x, skip->y, hoboFont, 9);
     skipLabel->color = eng::Color::rgb(255, 255, 255);
     dbManager* d = &db;
