@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
@@ -22,6 +23,8 @@
 #include "engine/platform/DesktopPlatform.hpp"
 #include "engine/platform/InstanceLock.hpp"
 #include "game/SessionState.hpp"
+#include "game/autoplay/Autoplayer.hpp"
+#include "game/autoplay/Chart.hpp"
 #include "game/boot.hpp"
 
 #ifndef GRUBBLY_VERSION
@@ -143,6 +146,70 @@ std::string readScript(const std::string& path, std::string& error) {
     return text;
 }
 
+// --autoplay: the built-in player plays the days asked for, headless as fast as frames go, in a
+// window at the speed of the clock. Each day's record is written as soon as it is done, so a run
+// that is stopped keeps what it played. Returns the exit code.
+int autoplay(eng::Engine& engine, grubbly::SessionState& game, eng::Backend& backend,
+             const eng::LaunchOptions& opts, std::ofstream& report) {
+    bool reportFailed = false;
+    grubbly::autoplay::Autoplayer player(game, *opts.autoplayDays);
+    player.onDay = [&](const grubbly::autoplay::DayRecord& r) {
+        if (!report.is_open()) return;
+        report << r.json() << "\n" << std::flush;
+        reportFailed = reportFailed || !report;
+    };
+    player.onFinished = [&engine] { engine.requestQuit(); };
+    player.start();
+    if (backend.isHeadless()) {
+        while (!engine.quitRequested())
+            backend.advance(1000); // steps of a frame, nothing drawn
+    } else {
+        backend.run(); // until the last day is played or the window is closed
+    }
+    int code = 0;
+    if (!opts.autoplayChart.empty()) {
+        auto chart = grubbly::autoplay::drawChart(engine, player.records());
+        engine.alertLayer().insert(chart);
+        if (!backend.screenshot(opts.autoplayChart)) {
+            std::cerr << "grubbly: could not write " << eng::escapeControls(opts.autoplayChart) << "\n";
+            code = 1;
+        }
+        chart->removeSelf();
+    }
+    // The save closes (a stop signal's exit comes later, from main).
+    if (backend.isHeadless() && !stopSignal) engine.injectSystem(eng::SystemEventType::Exit);
+    if (reportFailed) {
+        std::cerr << "grubbly: could not write all of " << eng::escapeControls(opts.autoplayReport) << "\n";
+        code = 1;
+    }
+    const auto& days = player.records();
+    std::cout << "autoplay: " << days.size() << " of " << *opts.autoplayDays << " days played";
+    if (!days.empty()) std::cout << ", cash G$" << days.back().cash << " after day " << days.back().day;
+    std::cout << "\n";
+    if (!player.problem().empty()) {
+        std::cerr << "grubbly: the player stopped: " << player.problem() << "\n";
+        code = 1;
+    }
+    return code;
+}
+
+// The autoplay's files are checked before the game starts, so a typo costs no daily reward: the
+// report is opened (emptied) at once, the chart's folder must take a new file.
+std::string openAutoplayFiles(const eng::LaunchOptions& opts, std::ofstream& report) {
+    if (!opts.autoplayReport.empty()) {
+        report.open(opts.autoplayReport, std::ios::trunc);
+        if (!report) return "cannot write the report " + opts.autoplayReport;
+    }
+    if (!opts.autoplayChart.empty()) {
+        std::string folder = opts.autoplayChart.substr(0, opts.autoplayChart.find_last_of('/') + 1);
+        if (folder.empty()) folder = ".";
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0)
+            return "cannot write the chart " + opts.autoplayChart + " (no folder to write it in)";
+    }
+    return {};
+}
+
 // Said where the player looks: a message box in a window (the short form), stderr always (with
 // the details).
 void tellPlayer(const std::string& message, const std::string& details, bool headless) {
@@ -207,6 +274,13 @@ int main(int argc, char** argv) {
         eng::logWarn("cannot lock " + lock.path() + " (" + lock.error() +
                      "); a second copy would not be stopped");
 
+    std::ofstream autoplayReport;
+    if (opts.autoplayDays)
+        if (const std::string error = openAutoplayFiles(opts, autoplayReport); !error.empty()) {
+            std::cerr << "grubbly: " << eng::escapeControls(error) << "\n";
+            return 2;
+        }
+
     if (!opts.seed) opts.seed = static_cast<std::uint64_t>(std::time(nullptr));
     if (!opts.nowEpochSeconds) opts.nowEpochSeconds = static_cast<std::int64_t>(std::time(nullptr));
 
@@ -241,7 +315,9 @@ int main(int argc, char** argv) {
     engine.step(0);                                   // the first scene is in place before any script command
 
     int code = 0;
-    if (!script.commands.empty() || !opts.scriptPath.empty()) {
+    if (opts.autoplayDays) {
+        code = autoplay(engine, *game, *backend, opts, autoplayReport);
+    } else if (!script.commands.empty() || !opts.scriptPath.empty()) {
         code = eng::runScript(script.commands, engine, *backend, std::cerr);
         if (!opts.headless && !engine.quitRequested()) {
             const int played = backend->run();

@@ -36,9 +36,11 @@ class Engine {
     const LaunchOptions& options() const { return options_; }
 
     Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
     TimerService& timers() { return timers_; }
     TransitionService& transitions() { return transitions_; }
     SceneManager& scenes() { return *scenes_; }
+    const SceneManager& scenes() const { return *scenes_; }
     Random& random() { return random_; }
     Audio& audio() { return *audio_; }
     void setAudio(std::unique_ptr<Audio> audio);
@@ -89,6 +91,8 @@ class Engine {
     Group& toastLayer() { return *toastLayer_; } // above every scene; survives scene changes
     Group& adLayer() { return *adLayer_; }       // advertisements: above scenes, overlays and toasts
     Group& alertLayer() { return *alertLayer_; } // platform alerts and widgets that must be on top
+    const Group& adLayer() const { return *adLayer_; }
+    const Group& alertLayer() const { return *alertLayer_; }
     const std::shared_ptr<Group>& stagePtr() const { return stage_; }
 
     // --- Input ----------------------------------------------------------------------------------

@@ -35,14 +35,14 @@ struct ConfirmBuyParams {
     }
 };
 
-// "singleTutorial": the tutorial to show.
+// "singleTutorial": the chapter of the tutorial book to show ("makeBurger", "shopping", "getCoins").
 struct SingleTutorialParams {
-    int tutId = 1;
+    std::string tutId;
     eng::SceneParams toParams() const { return {{"tutId", tutId}}; }
     static SingleTutorialParams from(const eng::SceneParams& p) {
         SingleTutorialParams out;
-        if (p.is_object() && p.contains("tutId") && p["tutId"].is_number_integer())
-            out.tutId = p["tutId"].get<int>();
+        if (p.is_object() && p.contains("tutId") && p["tutId"].is_string())
+            out.tutId = p["tutId"].get<std::string>();
         return out;
     }
 };

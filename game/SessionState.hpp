@@ -9,7 +9,7 @@
 #include "game/config/settings.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
-#include "game/helpers/socialBoard.hpp"
+#include "game/facebookUtil.hpp"
 #include "game/i18n/translate.hpp"
 #include "services/Services.hpp"
 
@@ -30,7 +30,7 @@ struct SessionState {
     svc::Services services;
 
     std::unique_ptr<grubbly::dbManager> dbManager;
-    std::shared_ptr<svc::SocialSession> fbUtil;
+    std::shared_ptr<facebookUtil> fbUtil; // the social-network session, on its plug-in
     std::optional<bool> isGCLogin;
     std::shared_ptr<svc::GameNetwork> gameNetwork; // only after a successful log-in
     eng::SoundHandle buttonSound;                  // loaded once at start-up
@@ -42,9 +42,6 @@ struct SessionState {
     // day has ended since it was last entered.
     GameScene* liveDay = nullptr;
     bool dayEnded = false;
-
-    // Builds the store's free-coins page; empty: the stand-in board.
-    SocialBoardBuilder socialBoard;
 
     // The decision an overlay hands to the scene underneath.
     HandOverSlot handOver;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
@@ -26,6 +27,10 @@
 #include "game/scenes/gameOptions.hpp"
 #include "game/scenes/gamePause.hpp"
 #include "game/scenes/mainMenu.hpp"
+#include "game/scenes/singleTutorial.hpp"
+#include "game/scenes/tutorials.hpp"
+#include "services/microblog/MicroblogClient.hpp"
+#include "services/social/GraphSocialNetwork.hpp"
 
 namespace grubbly {
 
@@ -35,6 +40,38 @@ ContentSize chooseContentSize(const std::string& model, int pw, int ph) {
     if (apple) return {longer > 960 ? 568.0f : 480.0f, 320};
     if (static_cast<double>(longer) / shorter > 1.72) return {568, 320};
     return {512, 320};
+}
+
+void startSocialServices(SessionState& s) {
+    eng::Engine& engine = *s.engine;
+    const Translator& t = s.i18n;
+    svc::PanelStyle style;
+    style.font = hoboFont;
+    style.codeFont = hoboFont;
+
+    svc::GraphConfig graph;
+    graph.graphUrl = s.keys.FACEBOOK.GRAPH_URL;
+    graph.clientToken = s.keys.FACEBOOK.CLIENT_TOKEN;
+    graph.tokenFile =
+        (std::filesystem::path(engine.platform().documentsDir()) / svc::kGraphTokenFileName).string();
+    graph.texts = {t("fbpaneltitle"),   t("fbpanelvisit"), t("fbpanelentercode"),
+                   t("fbpanelwaiting"), t("openpage"),     t("cancel")};
+    graph.style = style;
+    facebookUtil::Options fb;
+    fb.appId = s.keys.FACEBOOK.APPID;
+    fb.cachesDir = engine.platform().cachesDir();
+    fb.signOutOnFailure = !s.settings.device.android;
+    s.fbUtil = std::make_shared<facebookUtil>(
+        engine, *s.dbManager, std::make_shared<svc::GraphSocialNetwork>(engine, std::move(graph)), s.i18n,
+        fb);
+
+    svc::MicroblogConfig microblog;
+    microblog.apiUrl = s.keys.TWITTER.API_URL;
+    microblog.consumerKey = s.keys.TWITTER.CONSUMER_KEY;
+    microblog.consumerSecret = s.keys.TWITTER.CONSUMER_SECRET;
+    microblog.texts = {t("twpaneltitle"), t("twpanelhint"), t("ok"), t("cancel")};
+    microblog.style = style;
+    s.services.microblog = std::make_shared<svc::MicroblogClient>(engine, std::move(microblog));
 }
 
 std::unique_ptr<SessionState> boot(eng::Engine& engine) {
@@ -67,15 +104,13 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
         engine.platform().documentsDir(), s.keys.initialMoney,
         [e] { return static_cast<std::time_t>(e->clock().epochSeconds()); },
         [e](const std::string& text) { commonFunctions::showToast(*e, text, true); });
+    // A browser keeps the save in memory and writes it through after each change.
+    s.dbManager->setCommitHook([e] { e->platform().documentsChanged(); });
     s.dbManager->incrementAppRunCount();
 
-    // 6-8. Social session, game network, notifications.
+    // 7-8. Game network, notifications. (The social session, step 6, follows the language: its
+    // sign-in panel speaks it.)
     SessionState* sp = &s;
-    s.fbUtil = s.services.social;
-    if (auto none = std::dynamic_pointer_cast<svc::NullSocialSession>(s.services.social))
-        none->onMessage = [e, sp](const std::string& key) {
-            commonFunctions::showToast(*e, sp->i18n(key), true);
-        };
     s.services.notifications->registerNotification();
 
     // 9. Language, before anything shows translated text; the catalogue's texts are in it.
@@ -88,6 +123,10 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // start above wait until now).
     s.dbManager->setSaveProblemHook(
         [e, sp](const std::string& key) { commonFunctions::showToast(*e, sp->i18n(key), true); });
+
+    // 6. The social session on the desktop's plug-ins: the network's Graph interface and the
+    // microblog client, both at the addresses of the keys file.
+    startSocialServices(s);
 
     // 10-12. Rating prompt, interstitials, the Kindle flavour without ads.
     s.services.rating->rateThis(s.keys.uniqueAppId(), s.keys.uniqueAppId());
@@ -131,6 +170,8 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     scenes.registerScene(scene::mainMenu, [sp] { return std::make_unique<MainMenuScene>(*sp); });
     scenes.registerScene(scene::endOfDay, [sp] { return std::make_unique<EndOfDayScene>(*sp); });
     scenes.registerScene(scene::gameOptions, [sp] { return std::make_unique<GameOptionsScene>(*sp); });
+    scenes.registerScene(scene::tutorials, [sp] { return std::make_unique<TutorialsScene>(*sp); });
+    scenes.registerScene(scene::singleTutorial, [sp] { return std::make_unique<SingleTutorialScene>(*sp); });
     scenes.registerScene(scene::confirmResetOverlay,
                          [sp] { return std::make_unique<ConfirmResetOverlay>(*sp); });
     scenes.registerScene(scene::confirmLogoutOverlay,

@@ -21,4 +21,9 @@ ContentSize chooseContentSize(const std::string& model, int pixelWidth, int pixe
 // they shut down).
 std::unique_ptr<SessionState> boot(eng::Engine& engine);
 
+// The social session (fbUtil) and the microblog client on the desktop plug-ins, configured from
+// the keys record, in the session's language. Part of boot(); called again (a test that points
+// the keys at local fakes) it replaces both.
+void startSocialServices(SessionState& s);
+
 } // namespace grubbly

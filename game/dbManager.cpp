@@ -300,6 +300,22 @@ void dbManager::close() {
     closeDb();
 }
 
+void dbManager::setCommitHook(std::function<void()> onCommit) {
+    onCommit_ = std::move(onCommit);
+    if (!db_) return;
+    if (!onCommit_) {
+        sqlite3_commit_hook(db_, nullptr, nullptr);
+        return;
+    }
+    sqlite3_commit_hook(
+        db_,
+        [](void* self) {
+            static_cast<dbManager*>(self)->onCommit_();
+            return 0; // never turn the commit into a rollback
+        },
+        this);
+}
+
 void dbManager::setClock(Clock clock) {
     clock_ = clock ? std::move(clock) : Clock([] { return std::time(nullptr); });
 }
@@ -891,10 +907,15 @@ bool dbManager::setPost(std::string_view platform) {
     if (!key) return false;
     const long long today = static_cast<long long>(todayStamp());
     if (wholeNumber(key, -kMaxStamp, kMaxStamp) == today) return false;
-    if (toast_) toast_("You are rewarded G$1,000!");
+    // The stamp and the money land together or not at all (a failed write puts both back, so a
+    // post later that day pays), and the player hears of it only once it is kept.
+    Transaction t(*this);
     settings_[key] = today;
     settings_["totalCash"] = addMoney(getTotalCash(), 1000);
-    return saveSettings();
+    saveSettings();
+    if (!t.commit()) return false;
+    if (toast_) toast_("You are rewarded G$1,000!");
+    return true;
 }
 
 bool dbManager::isFacebookLiked() const {

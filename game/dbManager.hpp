@@ -109,6 +109,9 @@ class dbManager {
     // a run of failed writes (again after a write has gone through), memoryOnlyKey once per run.
     // A notice from before the hook was set is delivered when it is set.
     void setSaveProblemHook(ToastHook hook);
+    // Told of every committed transaction, as it commits (before it reaches the file): it may
+    // only note that the save changed, never touch the save itself.
+    void setCommitHook(std::function<void()> onCommit);
     void setClock(Clock clock);
 
     // The in-memory settings record (authoritative during the run).
@@ -261,6 +264,7 @@ class dbManager {
     Clock clock_;
     ToastHook toast_;
     ToastHook problemHook_;
+    std::function<void()> onCommit_;
     sqlite3* db_ = nullptr;
     nlohmann::json settings_ = nlohmann::json::object();
     std::optional<std::filesystem::path> movedAside_;

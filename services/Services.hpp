@@ -12,8 +12,7 @@
 #include "services/LocalNotifications.hpp"
 #include "services/Push.hpp"
 #include "services/RatingDialog.hpp"
-#include "services/Sharing.hpp"
-#include "services/SocialSession.hpp"
+#include "services/microblog/Microblog.hpp"
 
 namespace svc {
 
@@ -98,13 +97,14 @@ class NullRatingPrompt : public RatingPrompt {
 
 // Everything at once, as start-up hands it to the game.
 struct Services {
-    std::shared_ptr<SocialSession> social = std::make_shared<NullSocialSession>();
     std::shared_ptr<GameNetwork> gameNetwork = std::make_shared<NullGameNetwork>();
     std::shared_ptr<Advertising> ads = std::make_shared<NullAdvertising>();
     std::shared_ptr<Analytics> analytics = std::make_shared<NullAnalytics>();
     std::shared_ptr<Notifications> notifications = std::make_shared<NullNotifications>();
     std::shared_ptr<RatingPrompt> rating = std::make_shared<NullRatingPrompt>();
-    std::shared_ptr<Sharing> sharing = std::make_shared<NullSharing>();
+    // The microblog posting library; start-up puts the desktop client here. (The social
+    // network's plug-in belongs to the game's session object, SessionState::fbUtil.)
+    std::shared_ptr<Microblog> microblog;
     // The platform parts of the daily reminder, the push registration and the rating prompt. The
     // defaults arm nothing real, send nothing and leave every question unanswered.
     std::shared_ptr<LocalNotifications> reminders = std::make_shared<RecordingNotifications>();

@@ -75,6 +75,9 @@ std::string firstSystemFont(const std::vector<std::string>& preferredNames) {
 } // namespace
 
 std::string programFolder() {
+#ifdef __EMSCRIPTEN__
+    return "/"; // the page packs its data at the root of its virtual file system
+#endif
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};

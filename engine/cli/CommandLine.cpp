@@ -68,6 +68,9 @@ std::string commandLineUsage() {
            "  --now YYYY-MM-DDTHH:MM[:SS]   local clock at start\n"
            "  --headless                    no window; with --script, run the script then exit\n"
            "  --script FILE                 drive the game: one command a line\n"
+           "  --autoplay DAYS               the built-in player plays DAYS days (1 to 100000)\n"
+           "  --autoplay-report FILE        with --autoplay: one JSON line a day\n"
+           "  --autoplay-chart FILE.png     with --autoplay: earnings, cash and stars by day\n"
            "  --help                        this text\n";
 }
 
@@ -77,8 +80,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = std::move(msg);
         return r;
     };
-    static const std::vector<std::string> withValue = {"--data-dir", "--screen", "--model", "--platform",
-                                                       "--locale",   "--seed",   "--now",   "--script"};
+    static const std::vector<std::string> withValue = {
+        "--data-dir", "--screen", "--model",    "--platform",        "--locale",        "--seed",
+        "--now",      "--script", "--autoplay", "--autoplay-report", "--autoplay-chart"};
     for (size_t i = 0; i < args.size(); ++i) {
         std::string flag = args[i], value;
         bool inlineValue = false;
@@ -137,8 +141,23 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             r.options.nowEpochSeconds = *t;
         } else if (flag == "--script") {
             r.options.scriptPath = value;
+        } else if (flag == "--autoplay") {
+            int days = 0;
+            if (!toNumber(value, days) || days < 1 || days > kMaxAutoplayDays)
+                return fail("--autoplay wants a number of days, 1 to " + std::to_string(kMaxAutoplayDays) +
+                            ", not '" + value + "'");
+            r.options.autoplayDays = days;
+        } else if (flag == "--autoplay-report") {
+            r.options.autoplayReport = value;
+        } else if (flag == "--autoplay-chart") {
+            r.options.autoplayChart = value;
         }
     }
+    if (!r.options.autoplayDays && (!r.options.autoplayReport.empty() || !r.options.autoplayChart.empty()))
+        return fail(std::string(r.options.autoplayReport.empty() ? "--autoplay-chart" : "--autoplay-report") +
+                    " goes with --autoplay DAYS");
+    if (r.options.autoplayDays && !r.options.scriptPath.empty())
+        return fail("--autoplay and --script cannot go together: one of them plays");
     return r;
 }
 

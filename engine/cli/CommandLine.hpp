@@ -21,6 +21,8 @@ std::string commandLineUsage();
 
 // The largest screen side a run can draw (the offscreen surface's limit); bigger is refused.
 inline constexpr int kMaxScreenSide = 8192;
+// The most days one --autoplay run may be asked for.
+inline constexpr int kMaxAutoplayDays = 100000;
 // "WxH" with both in 1..kMaxScreenSide.
 bool parseScreenSize(const std::string& s, int& w, int& h);
 // "YYYY-MM-DDTHH:MM[:SS]" as local time -> seconds since the epoch; nullopt if malformed or no

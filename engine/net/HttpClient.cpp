@@ -200,7 +200,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
         HttpResponse r;
         r.isError = true;
         r.errorMessage = why;
-        finished_.push_back({0, std::move(t->onDone), std::move(r)});
+        finished_.add(0, std::move(t->onDone), std::move(r));
         return 0;
     };
     if (!multi_) return failStart("network unavailable");
@@ -275,7 +275,7 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
         HttpResponse r;
         r.isError = true;
         r.errorMessage = "cannot write the download";
-        finished_.push_back({0, std::move(onDone), std::move(r)});
+        finished_.add(0, std::move(onDone), std::move(r));
         return 0;
     }
     const int got = request(std::move(req), std::move(onDone));
@@ -294,13 +294,7 @@ int HttpClient::download(HttpRequest req, const std::string& destPath, HttpCallb
 
 void HttpClient::cancel(int id) {
     if (id == 0) return;
-    // Finished but not yet delivered counts as still running: no callback either.
-    finished_.erase(
-        std::remove_if(finished_.begin(), finished_.end(), [id](const Finished& f) { return f.id == id; }),
-        finished_.end());
-    if (delivering_)
-        for (auto& f : *delivering_)
-            if (f.id == id) f.onDone = nullptr;
+    finished_.drop(id);
     auto it = transfers_.find(id);
     if (it == transfers_.end()) return;
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
@@ -311,10 +305,7 @@ void HttpClient::cancelAll() {
     for (auto& [id, t] : transfers_)
         curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
     transfers_.clear();
-    finished_.clear();
-    if (delivering_)
-        for (auto& f : *delivering_)
-            f.onDone = nullptr;
+    finished_.dropAll();
 }
 
 std::size_t HttpClient::inFlight() const {
@@ -426,13 +417,13 @@ void HttpClient::collect() {
                 r.errorMessage = t->redirectError;
                 t->discardFile();
                 logWarn("http: " + r.errorMessage);
-                finished_.push_back({t->id, std::move(t->onDone), std::move(r)});
+                finished_.add(t->id, std::move(t->onDone), std::move(r));
                 continue;
             }
         }
         finish(*t, code);
         if (t->response.isError) logWarn("http: " + t->response.errorMessage);
-        finished_.push_back({t->id, std::move(t->onDone), std::move(t->response)});
+        finished_.add(t->id, std::move(t->onDone), std::move(t->response));
     }
     for (auto& t : nextHops) {
         const int id = t->id;
@@ -441,7 +432,7 @@ void HttpClient::collect() {
             r.isError = true;
             r.errorMessage = "network unavailable";
             t->discardFile();
-            finished_.push_back({id, std::move(t->onDone), std::move(r)});
+            finished_.add(id, std::move(t->onDone), std::move(r));
             continue;
         }
         transfers_.emplace(id, std::move(t));
@@ -463,19 +454,7 @@ void HttpClient::waitForCompletion(double maxMs) {
 
 void HttpClient::update() {
     collect();
-    if (finished_.empty()) return;
-    std::vector<Finished> ready;
-    ready.swap(finished_);
-    // Callbacks last: they may start or cancel transfers freely, including one of those about to
-    // be delivered here (cancel() clears its callback in delivering_).
-    auto* outer = delivering_;
-    delivering_ = &ready;
-    for (std::size_t i = 0; i < ready.size(); ++i) {
-        HttpCallback cb = std::move(ready[i].onDone);
-        ready[i].onDone = nullptr;
-        if (cb) guarded("http completion", [&] { cb(ready[i].response); });
-    }
-    delivering_ = outer;
+    finished_.deliver();
 }
 
 } // namespace eng

@@ -39,6 +39,31 @@ struct HttpResponse {
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+// The finished transfers of a client waiting for their completions, and the rules for running
+// them: callbacks run last, in order, and may start or cancel transfers freely, including one
+// about to be delivered in the same batch (it then stays silent). Shared by the libcurl client and
+// the browser's fetch client (engine/net/HttpDeliveries.cpp).
+class HttpDeliveries {
+  public:
+    void add(int id, HttpCallback onDone, HttpResponse response); // id 0: never started
+    // Finished but not yet delivered counts as still running: a cancel means no callback either.
+    void drop(int id);
+    void dropAll();
+    std::size_t size() const { return waiting_.size(); }
+    bool empty() const { return waiting_.empty(); }
+    // Runs every completion waiting now; those added meanwhile wait for the next call.
+    void deliver();
+
+  private:
+    struct Finished {
+        int id;
+        HttpCallback onDone;
+        HttpResponse response;
+    };
+    std::vector<Finished> waiting_;
+    std::vector<Finished>* delivering_ = nullptr; // deliver()'s batch while its callbacks run
+};
+
 class HttpClient {
   public:
     HttpClient();
@@ -80,11 +105,6 @@ class HttpClient {
     struct Transfer; // one transfer's state; defined in the .cpp
 
   private:
-    struct Finished {
-        int id; // 0 for transfers that never started
-        HttpCallback onDone;
-        HttpResponse response;
-    };
     void finish(Transfer& t, int curlCode);
     // A 3xx to follow: the transfer is set up for its next hop (true) or finished with an error.
     bool followRedirect(Transfer& t);
@@ -93,8 +113,7 @@ class HttpClient {
     void collect();
     void* multi_ = nullptr; // CURLM
     std::map<int, std::unique_ptr<Transfer>> transfers_;
-    std::vector<Finished> finished_;
-    std::vector<Finished>* delivering_ = nullptr; // update()'s batch while its callbacks run
+    HttpDeliveries finished_;
     int nextId_ = 1;
     std::function<void()> detach_;
 };

@@ -16,6 +16,10 @@ struct LaunchOptions {
     std::optional<std::int64_t> nowEpochSeconds;  // local clock at start (--now), as epoch seconds
     bool headless = false;
     std::string scriptPath;
+    // A player program plays this many days instead of a person (the game decides how); its
+    // day-by-day record and its picture go to these files when given.
+    std::optional<int> autoplayDays;
+    std::string autoplayReport, autoplayChart;
 };
 
 } // namespace eng

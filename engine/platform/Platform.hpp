@@ -24,6 +24,9 @@ class Platform {
     virtual std::string documentsDir() const = 0; // created when missing
     virtual std::string cachesDir() const = 0;    // created when missing
     virtual bool openURL(const std::string& url) = 0;
+    // A change to the documents folder has been committed (the save calls this). Desktop files
+    // are on disk already; a platform whose folders live in memory writes them through.
+    virtual void documentsChanged() {}
 
     // The window's full screen, where there is a window (elsewhere always off).
     virtual bool isFullScreen() const { return false; }

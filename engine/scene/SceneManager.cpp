@@ -440,7 +440,8 @@ struct SceneManager::Impl {
             overlay.reset();
         }
         if (blocker) blocker->removeSelf();
-        for (auto& [name, s] : cache) {
+        for (auto& entry : cache) {
+            auto& s = entry.second; // a named variable: clang 14 (the web's) cannot capture bindings
             guarded("scene destroy", [&] { s->destroy(); });
             s->scope_->end();
             s->view_->removeSelf();

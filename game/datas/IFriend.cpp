@@ -9,11 +9,25 @@
 #include "game/datatables/itemTypes.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
+#include "services/social/GraphReplies.hpp"
 
 namespace grubbly {
 
+namespace {
+
+// A name as the tag shows it: whatever the network or an old save holds, cleaned of controls and
+// broken characters and cut short enough to sit under the photo.
+constexpr std::size_t kTagChars = 20;
+std::string shownName(const std::string& name) {
+    std::string shown = svc::sanitizeName(name, kTagChars);
+    if (shown != svc::sanitizeName(name, kTagChars + 1)) shown += "...";
+    return shown;
+}
+
+} // namespace
+
 IFriend::IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<eng::Group> figure,
-                 FriendAction beforeLeave, FriendAction afterLeave, std::optional<svc::FriendInfo> data)
+                 FriendAction beforeLeave, FriendAction afterLeave, std::optional<FriendRow> data)
     : view(std::move(figure)), friendData(std::move(data)), beforeLeaveCallback(std::move(beforeLeave)),
       afterLeaveCallback(std::move(afterLeave)), engine_(engine), registry_(registry) {
     chew = eng::newImage(view.get(), "media/game/friendsBody/eat_animation.png", 90, 85);
@@ -33,7 +47,7 @@ IFriend::IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<e
         const float tagY = figureHeight / 2 - 60;
         auto tag = eng::newRect(view.get(), 0, tagY, 10, 12);
         tag->fill = eng::Color::rgb(128, 128, 128, 150);
-        auto name = eng::newText(view.get(), friendData->name, 0, tagY, hoboFont, 8);
+        auto name = eng::newText(view.get(), shownName(friendData->name.value_or("")), 0, tagY, hoboFont, 8);
         name->color = eng::Color::rgb(255, 255, 255);
         tag->w = name->width() + 10;
     }

@@ -12,7 +12,7 @@
 #include "game/datas/Order.hpp"
 #include "game/datas/OrderGenerator.hpp"
 #include "game/datatables/CatalogEntry.hpp"
-#include "services/SocialSession.hpp"
+#include "game/dbManager.hpp"
 
 namespace eng {
 class Engine;
@@ -21,7 +21,6 @@ class Engine;
 namespace grubbly {
 class IBurgerDesk;
 class IFriend;
-class dbManager;
 
 struct Seat {
     float x = 0;
@@ -37,7 +36,7 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     static constexpr float walkInCentreY = 53.5f, friendCentreY = 56.25f, figureHeight = 187;
 
     IFriend(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<eng::Group> figure,
-            FriendAction beforeLeave, FriendAction afterLeave, std::optional<svc::FriendInfo> friendData);
+            FriendAction beforeLeave, FriendAction afterLeave, std::optional<FriendRow> friendData);
     ~IFriend();
 
     void takeOrder(const AvailableItems& items, int maxBurgerStack, bool tutorial);
@@ -64,7 +63,7 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     void destroy();
 
     std::shared_ptr<eng::Group> view;
-    std::optional<svc::FriendInfo> friendData;
+    std::optional<FriendRow> friendData;
     std::string fbId;
     bool isSummoned = false;
     bool sitDown = false;

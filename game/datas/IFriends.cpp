@@ -1,12 +1,10 @@
 #include "game/datas/IFriends.hpp"
 
-#include <filesystem>
-
 #include "engine/Engine.hpp"
 
 namespace grubbly {
 
-IFriends::IFriends(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<svc::SocialSession> fb,
+IFriends::IFriends(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<facebookUtil> fb,
                    FriendAction beforeLeave, FriendAction afterLeave)
     : fbUtil(std::move(fb)), beforeLeaveCallback(std::move(beforeLeave)),
       afterLeaveCallback(std::move(afterLeave)), engine_(engine), registry_(registry) {}
@@ -40,7 +38,7 @@ std::shared_ptr<IFriend> IFriends::makeFriend(const std::string& id, const std::
     figure->set("sex", sex);
     figure->set("randomNum", bodyNum);
     auto data = fbUtil->getFriendData(id);
-    if (!data) data = svc::FriendInfo{id, ""};
+    if (!data) data = FriendRow{id, std::nullopt, std::nullopt, 0, std::nullopt, std::nullopt};
     auto f =
         std::make_shared<IFriend>(engine_, registry_, figure, beforeLeaveCallback, afterLeaveCallback, data);
     f->fbId = id;
@@ -54,7 +52,7 @@ void IFriends::createFriend(Ready ready) {
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    fbUtil->getFriendImage(pick->id, [this, alive, ready](const svc::FriendImageResult& r) {
+    fbUtil->getFriendImage(pick->id, [this, alive, ready](const FriendImageResult& r) {
         auto a = alive.lock();
         if (!a || !*a) return;
         if (r.isError || r.filename.empty()) {
@@ -63,8 +61,7 @@ void IFriends::createFriend(Ready ready) {
         }
         std::string id = r.filename;
         if (id.size() > 4 && id.compare(id.size() - 4, 4, ".png") == 0) id.resize(id.size() - 4);
-        const auto file = (std::filesystem::path(fbUtil->cachesDir()) / r.filename).string();
-        ready(makeFriend(id, file));
+        ready(makeFriend(id, fbUtil->photoPath(r.filename)));
     });
 }
 

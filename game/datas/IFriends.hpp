@@ -6,7 +6,7 @@
 
 #include "engine/time/Registry.hpp"
 #include "game/datas/IFriend.hpp"
-#include "services/SocialSession.hpp"
+#include "game/facebookUtil.hpp"
 
 namespace grubbly {
 
@@ -14,12 +14,12 @@ class IFriends {
   public:
     using Ready = std::function<void(std::shared_ptr<IFriend>)>;
 
-    IFriends(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<svc::SocialSession> fbUtil,
+    IFriends(eng::Engine& engine, eng::Registry& registry, std::shared_ptr<facebookUtil> fbUtil,
              FriendAction beforeLeave, FriendAction afterLeave);
     std::shared_ptr<IFriend> createNonFriend();
     void createFriend(Ready ready);
 
-    std::shared_ptr<svc::SocialSession> fbUtil;
+    std::shared_ptr<facebookUtil> fbUtil;
     FriendAction beforeLeaveCallback, afterLeaveCallback;
 
   private:

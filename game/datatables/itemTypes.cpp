@@ -254,7 +254,7 @@ std::vector<ItemType> standardItemTypeRows() {
     operationtime.id = "operationtime";
     operationtime.width = 100;
     operationtime.height = 85;
-    operationtime.textKey = "operationtime"; // one text for all six
+    operationtime.textKey = "operationtime";                // one text for all six
     operationtime.img = "media/store/operationtime{n}.png"; // one clock per step, so the cards tell apart
     operationtime.cardOffsetY = -2;
     operationtime.entries = plain({500, 1000, 5000, 10000, 50000, 100000});

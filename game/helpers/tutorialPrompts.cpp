@@ -368,6 +368,11 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
     skip->x = l.text.x + kBoxW / 2 - 45;
     skip->y = l.text.y + kBoxH / 2 - 23;
     skip->name = "skipAll";
+    // What the prompt lets through and where it can be skipped, for whoever reads the screen.
+    group->name = kPromptName;
+    group->set("prompt", prompt.id);
+    group->set("sensor", r);
+    group->set("skip", Vec2{skip->x, skip->y});
     auto skipLabel = eng::newText(g, "SKIP ALL", skip->x, skip->y, hoboFont, 9);
     skipLabel->color = eng::Color::rgb(255, 255, 255);
     dbManager* d = &db;

@@ -43,6 +43,9 @@ struct TutorialPrompt {
 namespace tutorialPrompts {
 
 inline constexpr int count = 12;
+// The group a prompt is built in carries this name, its number ("prompt"), its sensor ("sensor",
+// a Rect2 in its parent's units) and the centre of its skip button ("skip").
+inline constexpr const char* kPromptName = "tutorialPrompt";
 
 const TutorialPrompt* find(int id);
 PromptScreen screenOf(const TutorialHost& host);

@@ -371,6 +371,16 @@ const TranslationRow kRows[] = {
      "#Grubbly でバーガー屋さんを楽しんでいます！ %s"},
     {"managemessage", "I run my own burger counter in Grubbly. Come and eat!",
      "Grubblyで自分のバーガー屋さんを経営中。食べに来てね！"},
+    {"fbpaneltitle", "Connect to Facebook", "Facebookに接続"},
+    {"fbpanelvisit", "On your phone or computer, go to", "スマホかパソコンで次のページを開いて"},
+    {"fbpanelentercode", "and enter this code:", "このコードを入力してね："},
+    {"fbpanelwaiting", "Waiting for you to confirm...", "確認を待っています..."},
+    {"openpage", "Open page", "ページを開く"},
+    {"twpaneltitle", "Authorise Twitter", "Twitterを許可"},
+    {"twpanelhint", "Allow Grubbly in your browser, then enter the PIN it shows.",
+     "ブラウザでGrubblyを許可して、表示されたPINを入力してね。"},
+    {"ok", "OK", "OK"},
+    {"cancel", "Cancel", "キャンセル"},
 
     // Rating prompt and reminder
     {"lovegrubbly", "Enjoying Grubbly? Please rate it!", "Grubblyは楽しい？ぜひ評価してね！"},

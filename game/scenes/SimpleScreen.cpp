@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
-#include "game/SceneParams.hpp"
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/format.hpp"
@@ -96,11 +95,6 @@ void goBack(SessionState& s, eng::Engine& e, const std::string& fallback) {
     e.scenes().gotoScene(to, effect("slideRight", 300));
 }
 
-void go(eng::Engine& e, const std::string& name, const std::string& how, double ms,
-        eng::SceneParams params = nullptr) {
-    e.scenes().gotoScene(name, effect(how, ms, std::move(params)));
-}
-
 void registerScreen(SessionState& s, const std::string& name, SimpleScreenSpec opts) {
     SessionState* sp = &s;
     s.engine->scenes().registerScene(name, [sp, opts] { return std::make_unique<SimpleScreen>(*sp, opts); });
@@ -117,27 +111,6 @@ void registerSimpleScreens(SessionState& s) {
                     [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::mainMenu); },
                     {},
                     {}});
-    registerScreen(
-        s, scene::tutorials,
-        {"Tutorials",
-         {},
-         {B{"First burger",
-            [](SessionState&, eng::Engine& e) {
-                go(e, scene::singleTutorial, "slideLeft", 300, SingleTutorialParams{1}.toParams());
-            },
-            {}},
-          B{"Back", [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "fromLeft", 300); }, {}}},
-         [](SessionState&, eng::Engine& e) { go(e, scene::mainMenu, "slideRight", 300); },
-         {scene::singleTutorial, scene::mainMenu},
-         {}});
-    registerScreen(
-        s, scene::singleTutorial,
-        {"Tutorial",
-         {},
-         {B{"Back", [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); }, {}}},
-         [](SessionState& st, eng::Engine& e) { goBack(st, e, scene::tutorials); },
-         {},
-         {}});
 }
 
 } // namespace grubbly

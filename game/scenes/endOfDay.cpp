@@ -5,6 +5,7 @@
 #include "game/SessionState.hpp"
 #include "game/config/constants.hpp"
 #include "game/helpers/gameButton.hpp"
+#include "game/helpers/socialhelper.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {
@@ -199,19 +200,20 @@ void EndOfDayScene::drawLine() {
 
 void EndOfDayScene::post(bool facebook) {
     SessionState* s = &state_;
-    auto listener = [s](const svc::ShareResult& r) {
-        // Only a post that went through earns the day's sharing reward.
+    // Only a post that went through earns the day's sharing reward, also when the answer comes
+    // after the report has gone.
+    auto listener = [s](const socialhelper::PostResult& r) {
         if (!r.isError && s->dbManager) s->db().setPost(r.platform);
     };
     const std::string link = state_.keys.APPLK;
     if (facebook) {
         s->services.analytics->logEvent("Tap Facebook Like in EndOfDay");
-        svc::FbPost p{state_.i18n.format("fbienjoyplaying", link), state_.i18n("grubbly"), link,
-                      state_.i18n("fbcaption"), ""};
-        s->services.sharing->postToFb(p, listener);
+        socialhelper::FbPost p{state_.i18n.format("fbienjoyplaying", link), state_.i18n("grubbly"), link,
+                               state_.i18n("fbcaption"), ""};
+        socialhelper::postToFb(state_, viewPtr(), p, listener);
     } else {
         s->services.analytics->logEvent("Tap Twitter Like in EndOfDay");
-        s->services.sharing->postToTwitter(state_.i18n.format("ienjoyplaying", link), listener);
+        socialhelper::postToTwitter(state_, viewPtr(), state_.i18n.format("ienjoyplaying", link), listener);
     }
 }
 
@@ -273,6 +275,7 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
 
 void EndOfDayScene::hideWill() {
     auto& e = engine();
+    socialhelper::removeSocialBox(view());
     e.audio().stop(SOUND_CHANNEL);
     if (drum_) e.audio().dispose(drum_);
     drum_.reset();

@@ -25,6 +25,7 @@ class EndOfDayScene : public eng::Scene {
     void destroy() override;
 
     long long finishedDay() const { return finishedDay_; }
+    const endOfDay::DayResults& results() const { return results_; }
     int chartWindow() const { return window_; }
     bool chartOut() const { return chartOut_; }
     const eng::Line* chartLine() const { return line_.get(); }

@@ -16,6 +16,7 @@
 #include "game/datatables/itemtypes.hpp"
 #include "game/helpers/fitText.hpp"
 #include "game/helpers/gameButton.hpp"
+#include "game/helpers/socialhelper.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 
@@ -29,42 +30,6 @@ constexpr float kCellDx = 100, kCellDy = 90;
 constexpr int kCardsPerPage = 6;
 constexpr double kTutorialDelayMs = 400;
 const char* const kCashRegister = "media/audio/cashRegister.mp3";
-
-// Until the sharing work lands (SessionState::socialBoard): the two post buttons, which cannot
-// reach a network yet.
-void standInBoard(eng::Engine& e, const Translator& i18n, eng::Group& page,
-                  std::function<void(const std::string&, bool)> onPost) {
-    struct Row {
-        const char* network;
-        const char* offer;
-        const char* button;
-        const char* label;
-        float y;
-    } rows[] = {{"facebook", "posteveryday", "media/store/ui/facebookbutton.png", "posttofacebook", 62},
-                {"twitter", "tweeteveryday", "media/store/ui/twitterbutton.png", "tweettotwitter", 140}};
-    for (const auto& r : rows) {
-        auto offer = eng::newText(&page, i18n(r.offer), kPageWidth / 2, r.y - 32, hoboFont, 13);
-        offer->color = eng::Color::rgb(90, 50, 20);
-        ButtonLook opts{r.button,
-                        "",
-                        125,
-                        39,
-                        i18n(r.label),
-                        hoboFont,
-                        13,
-                        eng::Color::rgb(255, 255, 255),
-                        eng::Color::rgb(220, 220, 220),
-                        true,
-                        14}; // the label clear of the network's logo
-        const std::string network = r.network;
-        eng::Engine* ep = &e;
-        const std::string failed = i18n("loginfailed");
-        auto b = gameButton(e, &page, opts, kPageWidth / 2, r.y, [ep, network, onPost, failed] {
-            commonFunctions::showToast(*ep, failed, true);
-            onPost(network, false);
-        });
-    }
-}
 
 } // namespace
 
@@ -282,11 +247,12 @@ void EnhanceScene::buildFreePage() {
     buildPages({});
     auto page = eng::newGroup();
     slider->addPage(page);
-    auto onPost = scope().guard([this](const std::string& network, bool ok) { this->onPost(network, ok); });
-    if (state_.socialBoard)
-        state_.socialBoard(engine(), *page, view(), onPost);
-    else
-        standInBoard(engine(), state_.i18n, *page, onPost);
+    auto onPost =
+        scope().guard([this](const socialhelper::PostResult& r) { this->onPost(r.platform, !r.isError); });
+    auto board = socialhelper::drawSocialBoard(state_, viewPtr(), onPost);
+    board->x = kPageWidth / 2;
+    board->y = kPageHeight / 2;
+    page->insert(board);
 }
 
 ICard* EnhanceScene::findCard(const std::string& itemId) const {
@@ -388,8 +354,7 @@ void EnhanceScene::overlayEnded(const std::string& overlayName) {
 
 void EnhanceScene::loginUnlock(const std::string& itemId) {
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
-    std::shared_ptr<svc::SocialSession> fb = state_.fbUtil ? state_.fbUtil : state_.services.social;
-    if (!fb) return;
+    if (!state_.fbUtil) return;
     auto signedIn = scope().guard([this, itemId] {
         if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
         auto entry = state_.items().find(itemId);
@@ -399,11 +364,9 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
         playCashRegister();
         if (ICard* card = findCard(itemId)) applyRule(*card, false);
     });
-    fb->fetchOwnInfo([fb, signedIn](bool ok) mutable {
-        if (!ok) return;
-        fb->fetchAllFriendsJson([signedIn](bool ok2) mutable {
-            if (ok2) signedIn();
-        });
+    SessionState* s = &state_;
+    state_.fbUtil->fetchOwnInfo([s, signedIn]() mutable {
+        if (s->fbUtil) s->fbUtil->fetchAllFriendsJson(signedIn);
     });
 }
 
@@ -416,9 +379,7 @@ void EnhanceScene::onPost(const std::string& network, bool ok) {
 }
 
 void EnhanceScene::removePostBox() {
-    auto& v = view();
-    for (int i = v.numChildren() - 1; i >= 0; --i)
-        if (v.child(i)->name == "postBox") v.child(i)->removeSelf();
+    socialhelper::removeSocialBox(view());
 }
 
 void EnhanceScene::playCashRegister() {

@@ -210,7 +210,7 @@ void GameScene::create(const eng::SceneParams&) {
         seats[static_cast<size_t>(i - 1)].x = (2.0f * i - 1) * (W / 8 - 3);
 
     // 12. Open the restaurant.
-    dailyEarning = 0;
+    dailyEarning = dailyTips = 0;
     walkInTimer = registry->timer(
         3000, [this](const eng::TimerEvent&) { walkInTick(); }, 0);
     tickClockTimer = registry->timer(
@@ -659,6 +659,7 @@ void GameScene::beforeLeave(IFriend& f) {
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
     showPayment(f.getX(), price, tip, f.satisfactionLevel);
     dailyEarning += price + tip;
+    dailyTips += tip;
     iBank->addCash(static_cast<double>(price + tip));
     f.increaseSpending(price + tip, db);
     commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);

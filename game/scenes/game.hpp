@@ -55,7 +55,7 @@ class GameScene : public eng::Scene {
     bool isPaused = false;
     eng::TimerHandle walkInTimer, tickClockTimer, closeShopTimer;
     TutorialHost tutorial;
-    long long dailyEarning = 0;
+    long long dailyEarning = 0, dailyTips = 0; // takings, and the tips among them
     int dailyWasted = 0, totalOrdered = 0, totalCustomer = 0, totalCustLost = 0;
     int stars = 0;
     std::unique_ptr<eng::Registry> registry;

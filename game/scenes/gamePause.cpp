@@ -78,13 +78,13 @@ void GamePauseScene::create(const eng::SceneParams&) {
         sound();
         s->handOver.give(HandOver::of(HandOver::Kind::endGame));
         e.scenes().hideOverlay();
-    });
+    })->name = "home";
     big.label = state_.i18n("resume");
     gameButton(e, &v, big, cx + 65, cy, [s, &e, sound] {
         sound();
         s->handOver.give(HandOver::of(HandOver::Kind::resumeGame));
         e.scenes().hideOverlay("slideUp", 300);
-    });
+    })->name = "resume";
 
     const float rowY = cy + 55;
     ButtonLook small{"media/store/ui/coinsbutton.png",

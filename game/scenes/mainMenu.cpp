@@ -263,31 +263,19 @@ void MainMenuScene::continueGame() {
 
 void MainMenuScene::signIn() {
     buttonSound();
-    if (!state_.fbUtil || signingIn_) return;
-    signingIn_ = true;
+    if (!state_.fbUtil) return;
     SessionState* s = &state_;
-    auto fb = state_.fbUtil;
-    // The grant happens whatever screen is up by then; the form only while the menu exists.
-    auto done = scope().guard([this](bool signedIn) {
-        signingIn_ = false;
-        if (signedIn) showSignIn(true);
-    });
-    fb->fetchOwnInfo([s, fb, done](bool ok) mutable {
-        if (!ok) {
-            done(false);
-            return;
-        }
-        fb->fetchAllFriendsJson([s, done](bool ok2) mutable {
-            if (!ok2) {
-                done(false);
-                return;
-            }
+    // The grant happens whatever screen is up by then; the form changes only while the menu exists.
+    auto showSignedIn = scope().guard([this] { showSignIn(true); });
+    state_.fbUtil->fetchOwnInfo([s, showSignedIn]() mutable {
+        if (!s->fbUtil) return;
+        s->fbUtil->fetchAllFriendsJson([s, showSignedIn]() mutable {
             s->services.analytics->logEvent("Facebook Login from MainMenu");
             if (auto jalapeno = s->items().find("ingredient_5"))
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });
-            done(true);
+            showSignedIn();
         });
     });
 }

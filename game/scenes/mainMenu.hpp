@@ -45,7 +45,6 @@ class MainMenuScene : public eng::Scene {
     std::shared_ptr<eng::Image> leftDoor_, rightDoor_, logo_, enterButton_;
     std::shared_ptr<eng::Rect> entranceArea_;
     eng::TimerHandle startTimer_; // the way into the day, once
-    bool signingIn_ = false;
 };
 
 } // namespace grubbly

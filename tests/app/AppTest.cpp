@@ -275,3 +275,30 @@ TEST_F(App, AMovedBuildFindsItsArtAndOneWithoutItSaysWhy) {
     EXPECT_TRUE(fs::exists(shot));
     EXPECT_EQ(r.err.find("missing"), std::string::npos) << r.err; // no image, font or sound
 }
+
+TEST_F(App, AutoplayWritesADayALineAndAChartAndPlaysTheSameGameAgain) {
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        fs::remove_all(dir / "data"); // a new save each time
+        const fs::path report = dir / ("days" + std::to_string(i) + ".jsonl"), chart = dir / "chart.png";
+        const Outcome r = run("--headless --screen 480x320 --model iPhone --seed 5 --now 2024-03-01T10:00 "
+                              "--autoplay 2 --autoplay-report '" +
+                              report.string() + "' --autoplay-chart '" + chart.string() + "'");
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_NE(r.out.find("2 of 2 days played"), std::string::npos) << r.out;
+        reports[i] = slurp(report);
+        std::ifstream in(chart, std::ios::binary);
+        unsigned char h[24] = {};
+        in.read(reinterpret_cast<char*>(h), 24);
+        EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 480);
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(std::count(reports[0].begin(), reports[0].end(), '\n'), 2);
+    EXPECT_EQ(reports[0].rfind("{\"day\":1,\"earned\":", 0), 0u) << reports[0];
+
+    // Files it could not write are refused before anything is played or claimed.
+    fs::remove_all(dir / "data");
+    EXPECT_EQ(run("--headless --autoplay 1 --autoplay-report /nonexistent-dir/r.jsonl").code, 2);
+    EXPECT_EQ(run("--headless --autoplay 1 --autoplay-chart /nonexistent-dir/c.png").code, 2);
+    EXPECT_FALSE(fs::exists(dir / "data" / "Documents" / "data.db"));
+}

@@ -5,6 +5,7 @@
 #include "assets/MediaFiles.hpp"
 
 #include "game/datatables/catalog.hpp"
+#include "game/datatables/tutorialBook.hpp"
 #include "game/i18n/translate.hpp"
 
 #include <gtest/gtest.h>
@@ -51,17 +52,11 @@ std::vector<NamedPath> templatedPaths() {
             add("media/game/friendsBody/angryHead/angry" + id, "angry customer head");
         }
     }
-    const struct {
-        const char* folder;
-        int book;
-        int pages;
-    } kBooks[] = {{"1_making_burger", 1, 8}, {"2_store_buy", 2, 6}, {"4_free_coins", 4, 4}};
-    for (const auto& b : kBooks) {
-        for (int p = 1; p <= b.pages; ++p) {
-            add("media/tutorials/page/" + std::string(b.folder) + "/tutorial" + std::to_string(b.book) + "_" +
-                    std::to_string(p) + ".png",
-                "tutorial book page");
-        }
+    for (const auto& c : grubbly::tutorialChapters()) {
+        add(c.buttonUp, "tutorial book chapter button");
+        add(c.buttonDown, "tutorial book chapter button");
+        for (int p = 1; p <= c.pages; ++p)
+            add(c.pagePath(p), "tutorial book page");
     }
     return out;
 }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <mutex>
 
-#include "support/Pictures.hpp"
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
@@ -14,6 +13,7 @@
 #include "engine/backends/sdl/SdlSession.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
 #include "engine/core/Log.hpp"
+#include "support/Pictures.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FaultVfs.hpp"
-#include "support/TestSupport.hpp"
 #include "game/config/limits.hpp"
 #include "game/dbManager.hpp"
+#include "support/FaultVfs.hpp"
+#include "support/TestSupport.hpp"
 
 using grubbly::dbManager;
 using grubbly::kMaxDay;

@@ -241,6 +241,29 @@ TEST(Save, PostRewardOncePerDayAndNetwork) {
     EXPECT_EQ(again.getTotalCash(), 5000);
 }
 
+// The browser writes its in-memory folder through on this hook, so every committed change must
+// reach it, a multi-statement step only once, and reads not at all.
+TEST(Save, CommitHookHearsEachCommittedChangeOnce) {
+    TempDir dir;
+    dbManager db(dir.path, 4000);
+    int commits = 0;
+    db.setCommitHook([&] { ++commits; });
+    db.addCash(10);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(db.getTotalCash(), 4010);
+    (void)db.getAllItems();
+    (void)db.getDay();
+    EXPECT_EQ(commits, 1);
+    db.insertFriends({{"1", "Ann", std::nullopt, std::nullopt, std::nullopt},
+                      {"2", "Bo", std::nullopt, std::nullopt, std::nullopt}});
+    EXPECT_EQ(commits, 2);
+    db.resetGame();
+    EXPECT_EQ(commits, 3);
+    db.setCommitHook({});
+    db.addCash(1);
+    EXPECT_EQ(commits, 3);
+}
+
 TEST(Save, ResetRestoresStartKeepsEverythingElse) {
     TempDir dir;
     dbManager db(dir.path, 4000);

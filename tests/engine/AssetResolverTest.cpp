@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/Pictures.hpp"
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/assets/ImageProbe.hpp"
+#include "support/Pictures.hpp"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -20,6 +20,7 @@ TEST(CommandLine, EveryFlagLandsInTheOptions) {
     EXPECT_EQ(r.options.seed, 42u);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.scriptPath, "run.txt");
+    EXPECT_FALSE(r.options.autoplayDays);
     ASSERT_TRUE(r.options.nowEpochSeconds);
     // Local time: read back through the local calendar.
     std::time_t t = static_cast<std::time_t>(*r.options.nowEpochSeconds);
@@ -59,12 +60,27 @@ TEST(CommandLine, BadInputIsExplained) {
         {{"--fullscreen"}, "unknown option --fullscreen"},
         {{"play"}, "unexpected argument play"},
         {{"--headless=yes"}, "--headless"},
+        {{"--autoplay", "0"}, "--autoplay wants a number of days"},
+        {{"--autoplay", "100001"}, "1 to 100000"},
+        {{"--autoplay", "ten"}, "--autoplay"},
+        {{"--autoplay-report", "r.jsonl"}, "--autoplay-report goes with --autoplay"},
+        {{"--autoplay-chart=c.png"}, "--autoplay-chart goes with --autoplay"},
+        {{"--autoplay", "3", "--script", "run.txt"}, "cannot go together"},
     };
     for (const auto& c : cases) {
         const auto r = parseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << " -> '" << r.error << "'";
     }
     EXPECT_EQ(parseCommandLine({"--screen", "8192x8192"}).error, ""); // the largest that is drawn
+}
+
+TEST(CommandLine, AutoplayTakesItsDaysAndItsFiles) {
+    const auto r =
+        parseCommandLine({"--autoplay", "30", "--autoplay-report=days.jsonl", "--autoplay-chart", "c.png"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.autoplayDays, 30);
+    EXPECT_EQ(r.options.autoplayReport, "days.jsonl");
+    EXPECT_EQ(r.options.autoplayChart, "c.png");
 }
 
 TEST(CommandLine, SecondsAreOptionalAndChecked) {

@@ -4,92 +4,75 @@
 
 #include "game/datas/DayRules.hpp"
 #include "support/GameHarness.hpp"
+#include "support/SocialFakes.hpp"
 
 using namespace grubbly;
+using testsupport::cachedFriend;
 using testsupport::Game;
 using testsupport::onDevice;
+using testsupport::useSocialFakes;
 
 namespace {
 
-// A signed-in player with one friend; its photo is cached, fails, or never answers.
-class FakeSession : public svc::SocialSession {
-  public:
-    enum class Photo { Cached, Fails, Silent } photo = Photo::Cached;
-    std::string dir;
-    int requests = 0;
-    bool isLogin() const override { return true; }
-    std::optional<svc::FriendInfo> getRandomFriend() override {
-        return svc::FriendInfo{"1001", "Ann O'Neil"};
-    }
-    void getFriendImage(const std::string& id,
-                        std::function<void(const svc::FriendImageResult&)> done) override {
-        ++requests;
-        if (photo == Photo::Cached)
-            done({false, id + ".png"});
-        else if (photo == Photo::Fails)
-            done({true, {}});
-        else
-            pending = std::move(done);
-    }
-    std::optional<svc::FriendInfo> getFriendData(const std::string& id) override {
-        return svc::FriendInfo{id, "Ann O'Neil"};
-    }
-    std::string cachesDir() const override { return dir; }
-    std::function<void(const svc::FriendImageResult&)> pending;
-};
+void skipPrompts(Game& h) {
+    for (int i = 1; i <= 12; ++i)
+        h.db().setTutorialRan(i);
+}
 
 } // namespace
 
 TEST(Roster, FriendsWithCachedPhotosBecomeCustomersAtOnce) {
     Game h{onDevice()};
-    auto session = std::make_shared<FakeSession>();
-    session->dir = h.dir.string();
-    h.state->fbUtil = session;
-    h.db().insertFriendRow("1001", "Ann O'Neil", std::nullopt, std::nullopt, std::nullopt);
-    for (int i = 1; i <= 12; ++i)
-        h.db().setTutorialRan(i);
+    auto fakes = useSocialFakes(h);
+    cachedFriend(h, "1001", "Ann O'Neil");
+    skipPrompts(h);
     auto& g = h.startDay();
     ASSERT_EQ(g.friends.size(), 10u);
     for (const auto& f : g.friends) {
         EXPECT_EQ(f->getFbId(), "1001");
         EXPECT_FALSE(f->view->has("head"));
+        ASSERT_TRUE(f->friendData);
+        EXPECT_EQ(f->friendData->name.value_or(""), "Ann O'Neil");
     }
+    EXPECT_TRUE(fakes.network->callsOf("download").empty());
 }
 
-TEST(Roster, FailedPhotosGiveOneWalkInEach) {
-    Game h{onDevice()};
-    auto session = std::make_shared<FakeSession>();
-    session->photo = FakeSession::Photo::Fails;
-    h.state->fbUtil = session;
-    auto& g = h.startDay();
-    EXPECT_EQ(session->requests, 10);
-    ASSERT_EQ(g.friends.size(), 10u);
-    for (const auto& f : g.friends)
-        EXPECT_TRUE(f->getFbId().empty());
+TEST(Roster, FailedPhotosOrUnsafeIdsGiveOneWalkInEach) {
+    for (const std::string id : {"1001", "../../Documents/data.db"}) {
+        SCOPED_TRACE(id);
+        Game h{onDevice()};
+        auto fakes = useSocialFakes(h);
+        fakes.network->photoFails = true;
+        h.db().insertFriends({{id, "Ann", std::nullopt, std::nullopt, std::nullopt}});
+        auto& g = h.startDay();
+        h.run(100);
+        // A safe id is asked for (and fails); an unsafe one never reaches the network.
+        EXPECT_EQ(fakes.network->callsOf("download").size(), id == "1001" ? 10u : 0u);
+        ASSERT_EQ(g.friends.size(), 10u);
+        for (const auto& f : g.friends)
+            EXPECT_TRUE(f->getFbId().empty());
+    }
 }
 
 TEST(Roster, LateAnswerAfterTheDayIsGoneIsDropped) {
     Game h{onDevice()};
-    auto session = std::make_shared<FakeSession>();
-    session->photo = FakeSession::Photo::Silent;
-    h.state->fbUtil = session;
+    auto fakes = useSocialFakes(h);
+    fakes.network->holdPhotos = true;
+    h.db().insertFriends({{"1001", "Ann", std::nullopt, std::nullopt, std::nullopt}});
     h.startDay();
-    auto late = session->pending;
     h.engine->scenes().gotoScene("mainMenu", effect("fade", 400)); // discards the day
     h.run(600);
     ASSERT_EQ(h.engine->scenes().cached("game"), nullptr);
-    late({false, "1001.png"}); // must not crash or touch the gone scene
+    fakes.network->release(); // must not crash or touch the gone scene
     h.run(100);
+    h.run(3000); // nor the wait running out
 }
 
 TEST(Roster, PayingFriendSpendingGrows) {
     Game h{onDevice()};
-    auto session = std::make_shared<FakeSession>();
-    session->dir = h.dir.string();
-    h.state->fbUtil = session;
-    h.db().insertFriendRow("1001", "Ann", std::nullopt, std::nullopt, std::nullopt);
-    for (int i = 1; i <= 12; ++i)
-        h.db().setTutorialRan(i);
+    useSocialFakes(h);
+    cachedFriend(h, "1001", "Ann");
+    skipPrompts(h);
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return !g.friends.empty() && g.friends.front()->sitDown; }, 5000));
     auto f = g.friends.front();

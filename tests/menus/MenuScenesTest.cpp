@@ -5,6 +5,7 @@
 #include "engine/widgets/Alert.hpp"
 #include "game/scenes/endOfDay.hpp"
 #include "support/GameHarness.hpp"
+#include "support/SocialFakes.hpp"
 
 using testsupport::Game;
 using testsupport::localNoon;
@@ -325,41 +326,23 @@ TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
     EXPECT_EQ(g.scene(), "mainMenu");
 }
 
-namespace {
-
-// A session that signs in at once and remembers being signed out.
-class FakeSocial : public svc::NullSocialSession {
-  public:
-    bool isLogin() const override { return signedIn; }
-    void fetchOwnInfo(std::function<void(bool)> done) override { done(true); }
-    void fetchAllFriendsJson(std::function<void(bool)> done) override {
-        signedIn = true;
-        done(true);
-    }
-    void logout() override {
-        signedIn = false;
-        ++logouts;
-    }
-    bool signedIn = false;
-    int logouts = 0;
-};
-
-} // namespace
-
 TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     testsupport::TempDir dir;
     Game g(startOn(dir.path, localNoon(2026, 5, 1)));
-    auto social = std::make_shared<FakeSocial>();
-    g.state->fbUtil = social; // before the menu is built
+    auto fakes = testsupport::useSocialFakes(g);
+    auto& fb = *fakes.network;
+    fb.answer("GET", "me", R"({"id":"100001","name":"Pat Player"})");
+    fb.answer("GET", "me/friends", R"({"data":[{"id":"200001","name":"Alex Baker"}]})");
+    fb.answer("DELETE", "me/permissions", R"({"success":true})");
     toOpenMenu(g);
     ASSERT_TRUE(g.find("signIn"));
     const float cx = g.engine->contentWidth() / 2;
     g.tap(cx - 100 + 60, 25, 30, 30);
+    g.run(200);
     EXPECT_TRUE(g.find("signOut"));
-    bool owned = false;
-    for (const auto& r : g.db().getAllItems())
-        owned = owned || r.itemId == "ingredient_5";
-    EXPECT_TRUE(owned);
+    EXPECT_TRUE(g.owns("ingredient_5"));
+    EXPECT_TRUE(g.db().isFacebookLogin());
+    EXPECT_EQ(g.db().getFriendData("200001")->name.value_or(""), "Alex Baker");
 
     g.tap(cx - 100 + 60, 25, 30, 30);
     g.run(600);
@@ -367,9 +350,12 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     g.tap(cx, g.engine->contentHeight() / 2 + 70, 30, 30);
     g.run(400);
     EXPECT_EQ(g.overlay(), "");
-    EXPECT_EQ(social->logouts, 1);
     EXPECT_TRUE(g.find("signIn"));
     EXPECT_TRUE(g.state->handOver.empty());
+    // Revoked, then forgotten: no token, no flag, no friends.
+    EXPECT_EQ(fb.callsOf("logout").size(), 1u);
+    EXPECT_FALSE(g.db().isFacebookLogin());
+    EXPECT_TRUE(g.db().isEmpty());
 }
 
 // Without a social network (the desktop build) a sign-in fails visibly and grants nothing.

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackRecorder.hpp"
-#include "support/TestSupport.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/QueuedAnalytics.hpp"
+#include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

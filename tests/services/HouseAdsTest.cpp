@@ -13,13 +13,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/Pictures.hpp"
-#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
 #include "engine/platform/DesktopPlatform.hpp"
 #include "services/FakeAds.hpp"
 #include "services/HouseAdServices.hpp"
+#include "support/Pictures.hpp"
+#include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

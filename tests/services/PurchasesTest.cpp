@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "services/DesktopPurchases.hpp"
 #include "services/FakePurchases.hpp"
+#include "support/TestSupport.hpp"
 
 using svc::Transaction;
 using svc::TransactionState;

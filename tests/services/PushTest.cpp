@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "LoopbackRecorder.hpp"
-#include "support/TestSupport.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/Push.hpp"
+#include "support/TestSupport.hpp"
 
 using nlohmann::json;
 using testsupport::LogCapture;

@@ -1,11 +1,11 @@
 // The rating prompt's platform part on the engine: its alert and the store link.
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/DesktopPlatform.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "services/RatingDialog.hpp"
+#include "support/TestSupport.hpp"
 
 TEST(RatingDialog, TheEngineAlertAnswersWithTheButtonOrZeroAndOpensStoreLinks) {
     testsupport::TempDir dir;

@@ -12,10 +12,10 @@
 #include <map>
 
 #include "LoopbackRecorder.hpp"
-#include "support/TestSupport.hpp"
 #include "engine/platform/ChildProcess.hpp"
 #include "services/LocalTime.hpp"
 #include "services/SystemdReminders.hpp"
+#include "support/TestSupport.hpp"
 
 namespace fs = std::filesystem;
 using svc::SystemdReminders;

@@ -18,6 +18,7 @@
 #include "game/scenes/enhance.hpp"
 #include "game/scenes/game.hpp"
 #include "support/GameHarness.hpp"
+#include "support/SocialFakes.hpp"
 
 using namespace grubbly;
 
@@ -440,21 +441,6 @@ TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
     EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
 }
 
-namespace {
-
-// A social session whose sign-in answers as told.
-struct FakeSocial : svc::NullSocialSession {
-    bool ownInfoOk = true, friendsOk = true;
-    int calls = 0;
-    void fetchOwnInfo(std::function<void(bool)> done) override {
-        ++calls;
-        done(ownInfoOk);
-    }
-    void fetchAllFriendsJson(std::function<void(bool)> done) override { done(friendsOk); }
-};
-
-} // namespace
-
 TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
     struct Case {
         bool ownInfoOk, friendsOk, unlocked;
@@ -462,15 +448,16 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.ownInfoOk) + std::to_string(c.friendsOk));
         World w;
-        auto fb = std::make_shared<FakeSocial>();
-        fb->ownInfoOk = c.ownInfoOk;
-        fb->friendsOk = c.friendsOk;
-        w.state->fbUtil = fb;
+        auto fakes = testsupport::useSocialFakes(w);
+        // Anything not answered is an error.
+        if (c.ownInfoOk) fakes.network->answer("GET", "me", R"({"id":"100001","name":"Pat"})");
+        if (c.friendsOk) fakes.network->answer("GET", "me/friends", R"({"data":[]})");
         auto analytics = std::make_shared<svc::NullAnalytics>();
         w.state->services.analytics = analytics;
         w.go("enhance");
         w.choose("ingredient_13");
-        EXPECT_EQ(fb->calls, 1);
+        w.run(200);
+        EXPECT_EQ(fakes.network->callsOf("login").size(), c.ownInfoOk ? 2u : 1u);
         EXPECT_EQ(w.owns("ingredient_13"), c.unlocked);
         EXPECT_EQ(w.inUse("ingredient_13"), c.unlocked); // room on the desk: in use at once
         EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState,
@@ -480,35 +467,6 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
         EXPECT_EQ(logged, c.unlocked);
         EXPECT_EQ(w.db().getTotalCash(), 4000);
     }
-}
-
-TEST(StoreScene, FreeCoinsPagePostsOncePerDay) {
-    World w;
-    std::function<void(const std::string&, bool)> post;
-    w.state->socialBoard = [&post](eng::Engine&, eng::Group&, eng::Group& storeView,
-                                   std::function<void(const std::string&, bool)> cb) {
-        auto box = eng::newGroup(&storeView);
-        box->name = "postBox";
-        post = std::move(cb);
-    };
-    w.go("enhance", {{"item", "free"}});
-    ASSERT_EQ(w.store()->currentPage, "free");
-    ASSERT_TRUE(post);
-    auto postBoxes = [&] {
-        int n = 0;
-        for (const auto& c : w.store()->view().children())
-            n += c->name == "postBox";
-        return n;
-    };
-    EXPECT_EQ(postBoxes(), 1);
-    post("facebook", false);
-    EXPECT_EQ(postBoxes(), 0);
-    EXPECT_EQ(w.db().getTotalCash(), 4000);
-    post("facebook", true);
-    EXPECT_EQ(w.db().getTotalCash(), 5000);
-    EXPECT_EQ(w.store()->cashText->text(), "5,000");
-    post("facebook", true); // the same day again: nothing more
-    EXPECT_EQ(w.db().getTotalCash(), 5000);
 }
 
 TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {

@@ -88,15 +88,15 @@ def chapter_button(n, pressed, w=160, h=99):
         out += [coin_stack(px - 14, py + 24, 14, 4, 5.5, 1.4), coin_stack(px + 14, py + 26, 14, 3, 5.5, 1.4),
                 coin(px + 2, py - 6, 16, 1.8), gift(px + 40, py + 8, 26, 26, P["red"], P["yellow"], 1.4)]
     # the sash the chapter title sits on (code writes it at +29, +25.3, turned -20 degrees)
-    # a ribbon with swallowtail ends and stitched edges, kept short enough to stay on the button
-    ribbon = [(-40, -8), (40, -8), (35, 0), (40, 8), (-40, 8), (-35, 0)]
+    # a ribbon with swallowtail ends, kept short enough to stay on the button; its stitches run
+    # along the edges, clear of the 10-point title (Japanese glyphs fill the whole em)
+    ribbon = [(-40, -9), (40, -9), (35, 0), (40, 9), (-40, 9), (-35, 0)]
     band = mix(P["red"], P["red_dark"], 0.35) if n == 1 else dark   # brown on orange read as wood
-    stitch = mix(band, "#ffffff", 0.55)
+    stitch = mix(band, "#ffffff", 0.45)
     sash = "\n".join([poly([(x + 0.8, y + 1.6) for x, y in ribbon], "#000000", 0).replace("/>", ' opacity="0.25"/>'),
                       poly(ribbon, band, 1.6),
-                      poly([(-36.6, -6.5), (36.6, -6.5), (34.5, -2.6), (-34.5, -2.6)], mix(band, "#ffffff", 0.16), 0),
-                      line(-32, -5.2, 32, -5.2, stitch, 0.9).replace("/>", ' stroke-dasharray="2.4 1.8"/>'),
-                      line(-32, 5.2, 32, 5.2, stitch, 0.9).replace("/>", ' stroke-dasharray="2.4 1.8"/>')])
+                      line(-33, -7.2, 33, -7.2, stitch, 0.8).replace("/>", ' stroke-dasharray="2.4 1.8"/>'),
+                      line(-33, 7.2, 33, 7.2, stitch, 0.8).replace("/>", ' stroke-dasharray="2.4 1.8"/>')])
     out.append(g(sash, f"translate({w / 2 + 29} {h / 2 + 25.3 + dy}) rotate(-20)"))
     return "\n".join(out)
 

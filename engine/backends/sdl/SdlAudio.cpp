@@ -35,6 +35,9 @@ namespace eng {
 namespace {
 
 void routeAlsaMessages() {
+#ifdef __EMSCRIPTEN__
+    return; // a page has no ALSA, and no dlopen either
+#else
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     // The same library SDL opens for its ALSA driver, so the handler is the one SDL's calls meet.
     // Left open on purpose: closing it would drop the handler.
@@ -42,6 +45,7 @@ void routeAlsaMessages() {
     if (!alsa) return;
     if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         set(grubblyAlsaMessage);
+#endif
 }
 
 class SdlSound : public Sound {

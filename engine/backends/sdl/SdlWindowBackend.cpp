@@ -236,6 +236,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             if (!suspended_) {
                 suspended_ = true;
                 if (mouseDown_) {
@@ -247,6 +248,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             if (suspended_) {
                 suspended_ = false;
                 engine_.injectSystem(SystemEventType::Resume);
@@ -341,6 +343,9 @@ void SdlWindowBackend::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         handle(e);
+    // The game sets the screen up from the device's size turned landscape; a window (or page)
+    // that is upright, or changed without an event, is matched again here.
+    syncScreen();
     if (engine_.textInputActive() != textInput_) {
         textInput_ = engine_.textInputActive();
         if (textInput_)

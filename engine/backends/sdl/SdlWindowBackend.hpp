@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: resizable, high-DPI, letterboxed. Mouse and fingers become touches, the wheel
 // scrolls what is under the pointer, Escape and the Android back key become "back", F11 and
-// Alt+Enter switch full screen, focus loss suspends and regaining it resumes, closing exits.
+// Alt+Enter switch full screen, focus loss or hiding suspends and regaining it resumes, closing
+// exits. In a browser the window is the page's canvas and the page's loop calls frame().
 //
 // The device screen the game laid itself out for stays as it was at start; the window only
 // changes how big it is shown. Every frame reads the drawable size anew, so a resize, a move to
@@ -46,6 +47,10 @@ class SdlWindowBackend : public Backend {
     bool isHeadless() const override { return false; }
     bool fullScreen() const override;
     void setFullScreen(bool on) override;
+    // One frame: events, a step of the clock by the real time passed, drawing.
+    void frame();
+    // Sends the exit event once (run() does when the loop ends).
+    void finish();
 
     // For tests and tools: the window in screen units, and its SDL id (for synthetic events).
     void resizeWindow(int width, int height);
@@ -53,12 +58,10 @@ class SdlWindowBackend : public Backend {
     std::uint32_t windowId() const;
 
   private:
-    void frame();
     void handle(const SDL_Event& e);
     bool handleShortcut(const SDL_Event& e);
     void syncScreen();
     void setIcon();
-    void finish();
     void draw();
 
     Engine& engine_;

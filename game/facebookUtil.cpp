@@ -1,0 +1,198 @@
+#include "game/facebookUtil.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "game/commonFunctions.hpp"
+#include "game/i18n/translate.hpp"
+
+namespace grubbly {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> facebookUtil::permissions = {"publish_actions", "email", "user_friends"};
+
+namespace {
+
+std::optional<std::string> present(const std::string& s) {
+    return s.empty() ? std::nullopt : std::optional<std::string>(s);
+}
+
+} // namespace
+
+facebookUtil::facebookUtil(eng::Engine& engine, dbManager& database, std::shared_ptr<svc::SocialNetwork> fb,
+                           const Translator& i18n, Options options)
+    : facebook(std::move(fb)), db(database), facebookAppId(options.appId), engine_(engine), i18n_(i18n),
+      options_(std::move(options)) {}
+
+facebookUtil::~facebookUtil() {
+    *alive_ = false;
+}
+
+std::string facebookUtil::text(const std::string& key) const {
+    return i18n_(key);
+}
+
+bool facebookUtil::isLogin() const {
+    return db.isFacebookLogin();
+}
+
+std::string facebookUtil::getOwnId() const {
+    auto it = db.settings().find("ownId");
+    return it != db.settings().end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::optional<FriendRow> facebookUtil::getRandomFriend() const {
+    if (!isLogin()) return std::nullopt;
+    return db.getRandomFriend();
+}
+
+std::optional<FriendRow> facebookUtil::getFriendData(const std::string& friendId) const {
+    return db.getFriendData(friendId);
+}
+
+std::string facebookUtil::photoPath(const std::string& filename) const {
+    return (fs::path(options_.cachesDir) / filename).string();
+}
+
+void facebookUtil::getFriendImage(const std::string& personId, FriendImageListener completion) {
+    // An id names a file only when it cannot step out of the caches folder; anyone else is a
+    // face we do without.
+    if (!svc::isSafeId(personId) || options_.cachesDir.empty()) {
+        if (completion) completion(FriendImageResult{true, {}});
+        return;
+    }
+    const std::string filename = personId + ".png";
+    const std::string path = photoPath(filename);
+    if (std::ifstream(path, std::ios::binary).is_open()) {
+        if (completion) completion(FriendImageResult{false, filename});
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(options_.cachesDir, ec);
+    const std::string size = "100";
+    const std::string remote = personId + "/picture?width=" + size + "&height=" + size;
+    if (!completion) {
+        facebook->downloadPhoto(remote, path, nullptr);
+        return;
+    }
+    // Whichever comes first, the download or the wait running out, answers; the other is dropped.
+    struct Race {
+        bool answered = false;
+        eng::TimerHandle timer;
+        FriendImageListener completion;
+    };
+    auto race = std::make_shared<Race>();
+    race->completion = std::move(completion);
+    race->timer = engine_.timers().performWithDelay(photoWaitMs, [race](const eng::TimerEvent&) {
+        if (race->answered) return;
+        race->answered = true;
+        auto done = std::move(race->completion);
+        done(FriendImageResult{true, {}});
+    });
+    facebook->downloadPhoto(remote, path, [race, filename](const svc::PhotoResult& r) {
+        if (race->answered) return; // too late: the file (if any) serves the next request
+        race->answered = true;
+        if (race->timer) race->timer->cancel();
+        auto done = std::move(race->completion);
+        done(r.isError ? FriendImageResult{true, {}} : FriendImageResult{false, filename});
+    });
+}
+
+void facebookUtil::_postLoginToast(const std::string& message, bool autoHide) {
+    if (auto shown = loginText.lock()) shown->removeSelf();
+    loginText = commonFunctions::showToast(engine_, message, autoHide);
+}
+
+void facebookUtil::fetchOwnInfo(std::function<void()> completion) {
+    if (!db.isEmpty()) {
+        if (completion) completion();
+        return;
+    }
+    facebook->login(facebookAppId, alive([this, completion](const svc::SocialEvent& e) {
+                        if (e.type == "session") {
+                            if (e.phase == "login") {
+                                _postLoginToast(text("logintofacebook"), true);
+                                facebook->request("me", "GET", {{"fields", "id,name,first_name,last_name"}});
+                            } else if (e.phase == "loginFailed" || e.phase == "loginCancelled" ||
+                                       e.phase == "logout") {
+                                _postLoginToast(text("loginfailed"), true);
+                                if (options_.signOutOnFailure) facebook->logout();
+                            }
+                            return;
+                        }
+                        if (e.type != "request" || e.isError)
+                            return; // a failed profile ends the flow quietly
+                        const auto profile = svc::parseProfile(e.response);
+                        if (!profile) {
+                            eng::logWarn("social: the profile answer could not be read");
+                            return;
+                        }
+                        id = profile->id;
+                        name = profile->name;
+                        gender = profile->gender;
+                        if (!id.empty()) getFriendImage(id);
+                        db.insertOwnInfo(present(id), present(name), present(gender));
+                        if (completion) completion();
+                    }),
+                    permissions);
+}
+
+void facebookUtil::fetchAllFriendsJson(std::function<void()> completion) {
+    if (isLogin()) {
+        if (completion) completion();
+        return;
+    }
+    facebook->login(
+        facebookAppId, alive([this, completion](const svc::SocialEvent& e) {
+            if (e.type == "session") {
+                if (e.phase == "login") {
+                    facebook->request("me/friends", "GET",
+                                      {{"fields", "name,birthday,first_name,last_name"}, {"limit", "5000"}});
+                    _postLoginToast(text("callingallfriends"), false);
+                } else if (e.phase == "loginFailed" || e.phase == "loginCancelled") {
+                    _postLoginToast(text("loginfailed"), true);
+                }
+                return;
+            }
+            if (e.type != "request") return;
+            // A reply without a list of friends is as good as an error: nothing is stored.
+            auto list = e.isError ? std::nullopt : svc::parseFriends(e.response);
+            if (!list) {
+                _postLoginToast(text("loginfailed"), true);
+                return;
+            }
+            _postLoginToast(text("success"), true);
+            friends = std::move(*list);
+            std::vector<FriendRecord> rows;
+            rows.reserve(friends.size());
+            for (const auto& f : friends)
+                rows.push_back(
+                    {f.id, f.name, present(f.birthday), present(f.first_name), present(f.last_name)});
+            db.insertFriends(rows);
+            if (completion) completion();
+        }),
+        permissions);
+}
+
+void facebookUtil::logout() {
+    // Nothing held that could revoke anything (the token was refused or removed): the sign-in
+    // this device remembers is all there is to forget.
+    if (!facebook->hasToken()) {
+        db.logout();
+        return;
+    }
+    facebook->login(facebookAppId, alive([this](const svc::SocialEvent& e) {
+                        if (e.type == "session" && e.phase == "login") {
+                            facebook->request("me/permissions", "DELETE");
+                        } else if (e.type == "request" && !e.isError) {
+                            facebook->logout();
+                            db.logout();
+                        }
+                    }),
+                    permissions);
+}
+
+} // namespace grubbly
