@@ -232,6 +232,16 @@ TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {
     EXPECT_FLOAT_EQ(wrapped->width(), 80);
     EXPECT_GT(wrapped->height(), 2.5f * 16);
 
+    // Japanese punctuation never begins a line: a full stop that just misses the box hangs.
+    const std::string line = "\u3055\u308f\u3084\u304b\u306a\u30ec\u30e2\u30f3\u5473"; // a lemon-flavour line
+    auto one = newText(&root(), line, 240, 100, "Abadi MT Condensed Extra Bold", 15);
+    auto stop = newText(&root(), line + "\u3002", 240, 100, "Abadi MT Condensed Extra Bold", 15);
+    const float single = stop->height();
+    stop->setWrapWidth(one->width() + 1);
+    EXPECT_FLOAT_EQ(stop->height(), single);
+    one->removeSelf();
+    stop->removeSelf();
+
     const Capture f = backend->capture();
     int yellow = 0;
     for (int x = 0; x < 480; ++x)

@@ -112,7 +112,7 @@ TEST(Friends, SignInFromTheMenuThenARestartThenASignOut) {
     // Sign-out from the menu: revoked, then the save and the token forget it all.
     s.toMenu();
     g.tap(s.connectButton());
-    g.run(400);
+    g.run(600); // zoomed in, and settled
     ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
     g.tap(g.engine->contentWidth() / 2, g.engine->contentHeight() / 2 + 70, 30, 30);
     ASSERT_TRUE(g.runUntil([&] { return !g.db().isFacebookLogin(); }, 3000));

@@ -85,6 +85,8 @@ class Tour {
         shot("options");
         g_.go(grubbly::scene::tutorials, nullptr, 400);
         shot("tutorials");
+        g_.go(grubbly::scene::singleTutorial, grubbly::SingleTutorialParams{"getCoins"}.toParams(), 400);
+        shot("tutorial_page");
         g_.go(grubbly::scene::inAppPurchase, grubbly::StorePageParams{"coin"}.toParams(), 400);
         shot("coinshop");
 
@@ -106,6 +108,12 @@ class Tour {
         popup("patty_1", false, "popup_in_use");
         store->openPage("soda");
         popup("soda_1", false, "popup_ok");
+        db.addItem("soda_2", "soda"); // owned, not in use, beside the one in use
+        store->openPage("plate");
+        store->openPage("soda");
+        g_.run(200);
+        shot("store_owned");
+        popup("soda_2", false, "popup_use");
 
         // The first day: every prompt of the first burger, then the side, the departure and
         // the store's own.
@@ -143,7 +151,7 @@ class Tour {
         if (store) {
             for (const auto& c : store->cards)
                 if (c->item->imgName == "pickle") g_.tap(Game::centreOf(*c->view));
-            g_.run(400);
+            g_.run(500); // zoomed in and settled
             shot("popup_pickle");
             if (auto* pop = g_.overlayScene<grubbly::ConfirmBuyOverlay>(); pop && pop->actionButton)
                 g_.tap(Game::centreOf(*pop->actionButton), eng::kFrameMs, 900);
@@ -189,6 +197,7 @@ class Tour {
         r.dailyWasted = 1;
         g_.go(grubbly::scene::endOfDay, r.toParams(), 1300);
         shot("report_prompt12");
+        if (auto* sensor = g_.find("sensor")) g_.tap(Game::centreOf(*sensor), eng::kFrameMs, 300);
         if (auto* tab = g_.find("chartTab")) {
             g_.engine->injectTouch(eng::TouchPhase::Began, Game::centreOf(*tab).x, Game::centreOf(*tab).y);
             g_.engine->injectTouch(eng::TouchPhase::Ended, Game::centreOf(*tab).x, Game::centreOf(*tab).y);

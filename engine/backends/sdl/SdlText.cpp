@@ -34,6 +34,18 @@ int textWidth(TTF_Font* f, const std::string& s) {
     return w;
 }
 
+// Japanese punctuation and small kana that may not begin a line: they stay at the end of the line
+// before, even a little past the box, as Japanese typesetting hangs them.
+bool mayNotStartLine(const std::string& cp) {
+    static const char* const closers[] = {"。", "、", "，", "．", "！", "？", "）", "」", "』",
+                                          "】", "〕", "・", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",
+                                          "っ", "ゃ", "ゅ", "ょ", "ァ", "ィ", "ゥ", "ェ", "ォ",
+                                          "ッ", "ャ", "ュ", "ョ", "!",  "?",  ")",  ".",  ","};
+    for (const char* c : closers)
+        if (cp == c) return true;
+    return false;
+}
+
 // Greedy word wrap at spaces; a single word wider than the box gets a line of its own (broken by
 // characters only if it cannot fit at all, which matters for Japanese with no spaces).
 void wrapParagraph(TTF_Font* f, const std::string& para, int maxW, std::vector<std::string>& out) {
@@ -70,8 +82,9 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxW, std::vector<s
                 len = 3;
             else if (c >= 0xC0)
                 len = 2;
-            std::string next = piece + word.substr(k, len);
-            if (!piece.empty() && textWidth(f, next) > maxW) {
+            const std::string cp = word.substr(k, len);
+            std::string next = piece + cp;
+            if (!piece.empty() && textWidth(f, next) > maxW && !mayNotStartLine(cp)) {
                 out.push_back(piece);
                 piece = word.substr(k, len);
             } else {
