@@ -243,8 +243,13 @@ TEST(MenuScenes, EntrancePromptOnTheSecondStartPaysTheLikeOnce) {
     EXPECT_EQ(g.overlay(), "");
     g.run(100); // the prompt comes 950 ms after the first touch
     ASSERT_EQ(g.overlay(), "fbLikeOverlay");
-    g.run(450); // zoomed in, and settled
     const long long cash = g.db().getTotalCash();
+    // A click already on its way as the prompt comes up was meant for the menu: it takes nothing.
+    g.run(200);
+    g.tapNamed("picture");
+    EXPECT_EQ(g.db().getTotalCash(), cash);
+    EXPECT_FALSE(g.db().isFacebookLiked());
+    g.run(250); // zoomed in, and settled
     const int toastsBefore = g.engine->toastLayer().numChildren();
     g.tapNamed("picture");
     EXPECT_EQ(g.db().getTotalCash(), cash + 2000);

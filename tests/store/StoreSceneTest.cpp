@@ -249,6 +249,22 @@ TEST(StoreScene, BuyingASodaSwapsTheOneInUseAndOkKeepsIt) {
     EXPECT_FALSE(w.inUse("soda_2"));
 }
 
+// A quick second tap on the button that closed the pop-up is swallowed, not taken by the card
+// the pop-up uncovered.
+TEST(StoreScene, ADoubleTapOnThePopUpsButtonStaysWithIt) {
+    World w;
+    w.go("enhance");
+    w.tapCard("ingredient_8");
+    ASSERT_NE(w.confirm(), nullptr);
+    const eng::Vec2 buy = World::centreOf(*w.confirm()->actionButton);
+    w.tap(buy, 16, 100);
+    w.tap(buy, 16, 300);
+    EXPECT_EQ(w.confirm(), nullptr);
+    EXPECT_EQ(w.overlay(), "");
+    EXPECT_TRUE(w.owns("ingredient_8"));
+    EXPECT_EQ(w.db().getTotalCash(), 500);
+}
+
 // Each tab's badge says what the cash buys of its type now: after a purchase that leaves too
 // little for a tab, its badge goes.
 TEST(StoreScene, TabBadgesShowWhatTheCashBuysNow) {
