@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/core/FrameHook.hpp"
 
 using namespace eng;
 
@@ -347,6 +348,20 @@ TEST(EngineLifetime, ExpiresWhenTheEngineGoes) {
         EXPECT_FALSE(token.expired());
     }
     EXPECT_TRUE(token.expired());
+}
+
+// A service the game's session keeps goes after the engine: its frame hook has nothing to leave.
+TEST(EngineLifetime, AFrameHookMayOutliveItsEngine) {
+    int frames = 0;
+    FrameHook hook;
+    {
+        auto engine = std::make_unique<Engine>(quiet());
+        hook.attach(*engine, [&](double) { ++frames; });
+        engine->step(16);
+        EXPECT_EQ(frames, 1);
+    }
+    hook.detach(); // touches nothing of the engine that is gone
+    EXPECT_EQ(frames, 1);
 }
 
 // The rule of the scene scope: what a scene leaves running ends with it.
