@@ -45,7 +45,8 @@ struct GameOptions {
     std::uint64_t seed = 7;
     std::optional<std::int64_t> now;              // the local clock at start
     std::optional<std::filesystem::path> dataDir; // one that outlives the game (restarts)
-    double settleMs = 0; // time run after start-up (the first screen fades in over 400 ms)
+    double settleMs = 0;       // time run after start-up (the first screen fades in over 400 ms)
+    grubbly::BootOptions boot; // fakes for the desktop's parts (reminders, rating alert, analytics)
 };
 
 // A device at its pixel size, run past the first screen's fade (where the day tests start).
@@ -76,7 +77,7 @@ class Game {
         engine = std::make_unique<eng::Engine>(l);
         engine->setPlatform(eng::makeDesktopPlatform(l, o.pixelWidth, o.pixelHeight));
         engine->setAudio(eng::makeNullAudio());
-        state = grubbly::boot(*engine);
+        state = grubbly::boot(*engine, o.boot);
         engine->injectSystem(eng::SystemEventType::Start); // as the app does once the game is up
         engine->step(0);
         run(o.settleMs);
