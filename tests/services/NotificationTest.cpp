@@ -95,25 +95,16 @@ TEST(DailyReminder, TwoStartsInAMorningLeaveOneTimerOnTheServiceManager) {
     ASSERT_EQ(manager.timers.size(), 1u);
     EXPECT_EQ(manager.timers.begin()->first, "grubbly-reminder-daily.timer");
     EXPECT_EQ(manager.timers.begin()->second, localEpoch(2024, 7, 1, 12, 30));
-    // cancel, arm; cancel, arm: started directly, each word its own argument.
+    // cancel, arm; cancel, arm: started directly, each word its own argument (the whole list is
+    // RemindersTest's), the moment in UTC and the text in the player's language.
     ASSERT_EQ(manager.commands.size(), 4u);
     EXPECT_EQ(manager.commands[2], svc::SystemdReminders::cancelCommand());
-    const std::vector<std::string> armed = {"systemd-run",
-                                            "--user",
-                                            "--quiet",
-                                            "--collect",
-                                            "--unit=grubbly-reminder-daily",
-                                            "--description=Grubbly reminder",
-                                            "--on-calendar=2024-07-01 10:30:00 UTC",
-                                            "--timer-property=AccuracySec=1s",
-                                            "--timer-property=RemainAfterElapse=no",
-                                            "--",
-                                            desk.sender,
-                                            "--app-name=Grubbly",
-                                            "--",
-                                            "Grubbly",
-                                            "お客さんがお腹をすかせて待っているよ！バーガーを作りに来てね。"};
-    EXPECT_EQ(manager.commands[3], armed);
+    const auto& armed = manager.commands[3];
+    ASSERT_GE(armed.size(), 2u);
+    EXPECT_EQ(armed.front(), "systemd-run");
+    EXPECT_NE(std::find(armed.begin(), armed.end(), "--on-calendar=2024-07-01 10:30:00 UTC"), armed.end());
+    EXPECT_NE(std::find(armed.begin(), armed.end(), desk.sender), armed.end());
+    EXPECT_EQ(armed.back(), "お客さんがお腹をすかせて待っているよ！バーガーを作りに来てね。");
 }
 
 TEST(PushRegistration, ATokenFromThePlatformRegistersTheDeviceOnce) {

@@ -65,7 +65,9 @@ TEST(RatingPrompt, AskedAtTheThirdStartThenAsTheAnswerSays) {
             const std::size_t before = dialog->asked.size();
             Game g(start(dir.path, n, dialog));
             if (dialog->asked.size() > before) askedAt.push_back(n);
-            if (n == 8) EXPECT_EQ(g.db().getEnterTime(), c.counter);
+            if (n == 8) {
+                EXPECT_EQ(g.db().getEnterTime(), c.counter);
+            }
         }
         EXPECT_EQ(askedAt, c.askedAt);
         EXPECT_EQ(dialog->opened, c.opened);
