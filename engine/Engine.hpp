@@ -21,6 +21,7 @@
 namespace eng {
 
 class HttpClient;
+class PictureWarmer;
 
 using KeyListener = std::function<bool(KeyEvent&)>; // true = consumed
 using SystemListener = std::function<void(const SystemEvent&)>;
@@ -51,6 +52,11 @@ class Engine {
     // gone simply delivers nothing more.
     HttpClient& http() { return *http_; }
     const std::shared_ptr<HttpClient>& sharedHttp() const { return http_; }
+    // Who makes a scene's pictures ahead of its entrance (the window's renderer); null: nobody.
+    // The scene manager holds an entrance effect back until its pictures are ready (or a moment
+    // has passed), so the effect's frames never wait for them. Not owned.
+    void setPictureWarmer(PictureWarmer* warmer) { warmer_ = warmer; }
+    PictureWarmer* pictureWarmer() const { return warmer_; }
 
     // --- Screen -------------------------------------------------------------------------------
     // The logical content area (e.g. 480x320) and the device's pixel size. The content is scaled
@@ -157,6 +163,7 @@ class Engine {
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
     std::shared_ptr<HttpClient> http_;
+    PictureWarmer* warmer_ = nullptr;
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, adLayer_, alertLayer_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Input> input_;

@@ -121,9 +121,14 @@ std::optional<CachedRaster> RasterCache::load(const std::string& master, int w, 
                                               std::uint64_t contentHash) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
     const std::string path = fileFor(master, w, h);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string data;
+    {
+        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!f) return std::nullopt;
+        char buf[1 << 16];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;)
+            data.append(buf, n);
+    }
     if (data.size() < kHeaderBytes) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     if (!std::equal(kMagic, kMagic + 4, data.data())) return std::nullopt;

@@ -21,7 +21,7 @@ TurnedRaster turnRaster(const CachedRaster& src, float la, float lb, float lc, f
     if (ow <= 0 || oh <= 0 || ow > (1 << 15) || oh > (1 << 15)) return out;
     out.raster.width = ow;
     out.raster.height = oh;
-    out.raster.rgba.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4, 0);
+    out.raster.rgba.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4, std::uint8_t{0});
     // Pixel offset -> texel: the inverse of the linear part.
     const float ia = ld / det, ib = -lb / det, ic = -lc / det, id = la / det;
     const int sw = src.width, sh = src.height;

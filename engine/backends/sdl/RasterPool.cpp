@@ -107,6 +107,11 @@ size_t RasterPool::pending() const {
     return queue_.size() + running_;
 }
 
+void RasterPool::flush() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return queue_.empty() && running_ == 0 && writes_.empty() && writing_ == 0; });
+}
+
 void RasterPool::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -118,9 +123,12 @@ void RasterPool::run() {
         } else if (!writes_.empty()) {
             auto write = std::move(writes_.front());
             writes_.pop_front();
+            ++writing_;
             lock.unlock();
             write();
             lock.lock();
+            --writing_;
+            finished_.notify_all();
         } else {
             return; // stopping, nothing left to write
         }
@@ -137,12 +145,15 @@ void RasterPool::execute(const std::shared_ptr<RasterJob>& job, std::unique_lock
     lock.lock();
     job->finished.store(true, std::memory_order_release);
     --running_;
+    if (write && onWorker) ++writing_;
     finished_.notify_all();
     if (!write) return;
     if (onWorker) {
         lock.unlock();
         write();
         lock.lock();
+        --writing_;
+        finished_.notify_all();
     } else {
         // The main thread ran this one itself: the write is a worker's business.
         writes_.push_back(std::move(write));

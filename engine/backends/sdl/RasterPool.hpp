@@ -61,6 +61,8 @@ class RasterPool {
     void wait(const std::shared_ptr<RasterJob>& job);
     // Jobs queued or running.
     size_t pending() const;
+    // Blocks until every job and disk write asked for so far is done.
+    void flush();
     int threads() const { return static_cast<int>(workers_.size()); }
 
     // What a job does, on whichever thread runs it: fills in the result. A fresh raster of a
@@ -79,7 +81,7 @@ class RasterPool {
     std::condition_variable wake_, finished_;
     std::deque<std::shared_ptr<RasterJob>> queue_;
     std::deque<std::function<void()>> writes_; // disk cache writes, after every job
-    size_t running_ = 0;
+    size_t running_ = 0, writing_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

@@ -119,6 +119,10 @@ void SdlRenderer::setDiskCache(const std::string& dir, size_t maxBytes) {
     pool_->setDiskCache(dir.empty() ? nullptr : std::make_shared<RasterCache>(dir, maxBytes));
 }
 
+void SdlRenderer::finishWork() {
+    pool_->flush();
+}
+
 bool SdlRenderer::hasDiskCache() const {
     return pool_->diskCache() != nullptr;
 }
@@ -276,9 +280,6 @@ void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
     layerH_ = screen.pixelHeight;
     DrawList list;
     buildDrawList(root, list);
-    warmJobs_.erase(std::remove_if(warmJobs_.begin(), warmJobs_.end(),
-                                   [](const std::shared_ptr<RasterJob>& j) { return j->done(); }),
-                    warmJobs_.end());
     prepareImages(list, false, nullptr, &warmJobs_);
     screen_ = saved;
     toPixel_ = savedPixel;
@@ -287,8 +288,8 @@ void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
 }
 
 bool SdlRenderer::warming() const {
-    return std::any_of(warmJobs_.begin(), warmJobs_.end(),
-                       [](const std::shared_ptr<RasterJob>& j) { return !j->done(); });
+    // Until every warmed picture is a texture: the uploads happen at the start of a frame.
+    return !warmJobs_.empty();
 }
 
 void SdlRenderer::noteMissing(const std::string& path, const std::string& why) {
@@ -296,15 +297,20 @@ void SdlRenderer::noteMissing(const std::string& path, const std::string& why) {
 }
 
 void SdlRenderer::collectFinished() {
+    // Uploads are bounded per frame (a tablet's screen can be 40 MB of pictures); what is left
+    // waits for the next frame, or for the frame that needs it.
+    constexpr size_t kUploadBudget = 24u << 20;
+    size_t uploaded = 0;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         const RasterJob& job = *it->second;
-        if (!job.done()) {
+        if (!job.done() || uploaded >= kUploadBudget) {
             ++it;
             continue;
         }
         if (job.raster) {
             if (!textures_.count(it->first)) {
                 upload(it->first, *job.raster, true);
+                uploaded += job.raster->rgba.size();
                 if (job.fromDisk) ++stats_.fromDisk;
             }
         } else {
@@ -312,6 +318,20 @@ void SdlRenderer::collectFinished() {
         }
         it = jobs_.erase(it);
     }
+    // Warming is over for a picture once it is a texture (or could not be made).
+    warmJobs_.erase(std::remove_if(warmJobs_.begin(), warmJobs_.end(),
+                                   [&](const std::shared_ptr<RasterJob>& j) {
+                                       if (!j->done()) return false;
+                                       const std::string key =
+                                           j->path + '|' + std::to_string(j->w) + 'x' + std::to_string(j->h);
+                                       auto found = jobs_.find(key);
+                                       return found == jobs_.end() || found->second != j;
+                                   }),
+                    warmJobs_.end());
+}
+
+void SdlRenderer::uploadFinished() {
+    collectFinished();
 }
 
 void SdlRenderer::applyClip(int clip) {
@@ -706,13 +726,20 @@ std::shared_ptr<CachedRaster> SdlRenderer::tintedText(SDL_Surface* white, Color 
     out->rgba.resize(static_cast<size_t>(white->w) * static_cast<size_t>(white->h) * 4);
     // White coverage -> the colour, its alpha scaled as an alpha modulation would (truncating).
     SDL_LockSurface(white);
+    const SDL_PixelFormat* f = white->format;
+    const bool direct = f->BytesPerPixel == 4 && f->Aloss == 0;
     for (int y = 0; y < white->h; ++y) {
         const auto* in = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(white->pixels) +
                                                          static_cast<ptrdiff_t>(y) * white->pitch);
         std::uint8_t* o = out->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(white->w) * 4;
         for (int x = 0; x < white->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(in[x], white->format, &r, &g, &b, &a);
+            Uint8 a;
+            if (direct) {
+                a = static_cast<Uint8>((in[x] & f->Amask) >> f->Ashift);
+            } else {
+                Uint8 r, g, b;
+                SDL_GetRGBA(in[x], f, &r, &g, &b, &a);
+            }
             o[4 * x] = col.r;
             o[4 * x + 1] = col.g;
             o[4 * x + 2] = col.b;

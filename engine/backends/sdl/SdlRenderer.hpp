@@ -52,6 +52,8 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     // Rasters of vector masters are kept in (and read from) this folder; empty: no disk cache.
     void setDiskCache(const std::string& dir, size_t maxBytes = RasterCache::kDefaultMaxBytes);
     bool hasDiskCache() const;
+    // Waits until the workers have made and written everything asked of them.
+    void finishWork();
     // Largest texture side the renderer takes (0: no limit); tests lower it to see tiles.
     int maxTextureSize() const { return maxTexture_; }
     void setMaxTextureSize(int pixels) { maxTexture_ = pixels; }
@@ -63,7 +65,10 @@ class SdlRenderer : public Renderer, public PictureWarmer {
 
     // PictureWarmer: the pictures of root (as it stands, on this screen) made on the workers.
     void warm(const DisplayObject& root, const ScreenMapping& screen) override;
+    // True until every warmed picture has been uploaded, which each frame does first.
     bool warming() const override;
+    // Turns what the workers finished into textures now (render() does it first thing).
+    void uploadFinished();
 
   private:
     struct Tile {
