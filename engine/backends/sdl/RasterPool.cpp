@@ -79,6 +79,13 @@ std::shared_ptr<RasterJob> RasterPool::submit(const std::string& path, int w, in
     job->path = path;
     job->w = w;
     job->h = h;
+    // Looked up here, on the caller's thread: the resolver's language may change between frames.
+    job->resolved = resolver_.resolveImage(path);
+    if (!job->resolved) {
+        make(*job, resolver_, nullptr);
+        job->finished.store(true, std::memory_order_release);
+        return job;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (urgent)
@@ -163,7 +170,7 @@ void RasterPool::execute(const std::shared_ptr<RasterJob>& job, std::unique_lock
 
 std::function<void()> RasterPool::make(RasterJob& job, const AssetResolver& resolver,
                                        const std::shared_ptr<RasterCache>& cache) {
-    const auto res = resolver.resolveImage(job.path);
+    const auto& res = job.resolved;
     if (!res) {
         job.missing = true;
         job.error = "missing image " + job.path;

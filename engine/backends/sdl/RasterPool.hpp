@@ -10,10 +10,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/assets/AssetResolver.hpp"
 #include "engine/render/RasterCache.hpp"
 
 struct SDL_Surface;
@@ -29,6 +31,7 @@ struct RasterJob {
     // What to make: the logical path at a pixel size (0 x 0: the master's own size).
     std::string path;
     int w = 0, h = 0;
+    std::optional<ResolvedImage> resolved; // the file behind the path, found when submitted
 
     // Set once done() is true (read on the main thread after wait()).
     std::shared_ptr<CachedRaster> raster; // null: nothing could be made
