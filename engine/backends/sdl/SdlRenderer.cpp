@@ -141,6 +141,9 @@ void SdlRenderer::dropCaches() {
         destroy(t.tex);
     turned_.clear();
     lastKeyOf_.clear();
+    jobs_.clear();
+    warmJobs_.clear();
+    warmViews_.clear();
     masks_.clear();
     for (auto* t : layerPool_)
         if (t) SDL_DestroyTexture(t);
@@ -237,6 +240,18 @@ void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<I
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const auto& c = list.commands[i];
         if (slots) (*slots)[i].key.clear();
+        if (c.op == DrawOp::BeginMask && started) {
+            // Masks are read on the main thread, but their rasters can be made ahead too.
+            int pw = 0, ph = 0;
+            if (!maskSize(c, pw, ph)) continue;
+            const std::string key =
+                "\x1eM" + c.mask->path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+            if (masks_.count(key.substr(2)) || jobs_.count(key)) continue;
+            auto job = pool_->submit(c.mask->path, pw, ph, urgent);
+            jobs_[key] = job;
+            started->push_back(job);
+            continue;
+        }
         if (c.op != DrawOp::Image) continue;
         const auto& img = static_cast<const Image&>(*c.object);
         int pw = 0, ph = 0;
@@ -269,6 +284,64 @@ void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<I
     }
 }
 
+bool SdlRenderer::maskSize(const DrawCommand& c, int& pw, int& ph) const {
+    const Mask& mk = *c.mask;
+    if (mk.width <= 0 || mk.height <= 0) return false; // its own size: known once it is read
+    pw = rasterSize(mk.width, screen_.pixelScale, scaleX(c.maskWorld));
+    ph = rasterSize(mk.height, screen_.pixelScale, scaleY(c.maskWorld));
+    return true;
+}
+
+void SdlRenderer::warmOnMainThread() {
+    // Fonts are opened and glyphs drawn here, so this cannot go to the workers; a slice a frame
+    // keeps the frames that wait for an entrance short.
+    constexpr double kBudgetMs = 6;
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+    while (!warmViews_.empty() && spent() < kBudgetMs) {
+        WarmView& w = warmViews_.front();
+        auto root = w.root.lock();
+        if (!root || root->removed()) {
+            warmViews_.erase(warmViews_.begin());
+            continue;
+        }
+        const ScreenMapping saved = screen_;
+        const Affine savedPixel = toPixel_;
+        const int savedW = layerW_, savedH = layerH_;
+        const DrawList* savedList = list_;
+        screen_ = w.screen;
+        toPixel_ = w.screen.contentToPixel();
+        layerW_ = w.screen.pixelWidth;
+        layerH_ = w.screen.pixelHeight;
+        DrawList list;
+        buildDrawList(*root, list);
+        list_ = &list;
+        warmOnly_ = true;
+        for (; w.next < list.commands.size() && spent() < kBudgetMs; ++w.next) {
+            const DrawCommand& c = list.commands[w.next];
+            if (c.op == DrawOp::Text)
+                drawText(c);
+            else if (c.op == DrawOp::Rect)
+                drawRect(c);
+            else if (c.op == DrawOp::Circle)
+                drawCircle(c);
+            else if (c.op == DrawOp::BeginMask) {
+                const MaskArea ma = maskArea(c);
+                if (ma.raster && ma.w > 0 && ma.h > 0)
+                    placedCoverage(*ma.raster, toPixel_ * c.maskWorld, ma.x, ma.y, ma.w, ma.h, ma.mw, ma.mh);
+            }
+        }
+        warmOnly_ = false;
+        list_ = savedList;
+        screen_ = saved;
+        toPixel_ = savedPixel;
+        layerW_ = savedW;
+        layerH_ = savedH;
+        if (w.next >= list.commands.size()) warmViews_.erase(warmViews_.begin());
+    }
+}
+
 void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
     // Sizes come out as the frame would work them out for this screen.
     const ScreenMapping saved = screen_;
@@ -281,6 +354,7 @@ void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
     DrawList list;
     buildDrawList(root, list);
     prepareImages(list, false, nullptr, &warmJobs_);
+    warmViews_.push_back(WarmView{root.weak_from_this(), screen, 0});
     screen_ = saved;
     toPixel_ = savedPixel;
     layerW_ = savedW;
@@ -289,7 +363,7 @@ void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
 
 bool SdlRenderer::warming() const {
     // Until every warmed picture is a texture: the uploads happen at the start of a frame.
-    return !warmJobs_.empty();
+    return !warmJobs_.empty() || !warmViews_.empty();
 }
 
 void SdlRenderer::noteMissing(const std::string& path, const std::string& why) {
@@ -303,7 +377,7 @@ void SdlRenderer::collectFinished() {
     size_t uploaded = 0;
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         const RasterJob& job = *it->second;
-        if (!job.done() || uploaded >= kUploadBudget) {
+        if (!job.done() || uploaded >= kUploadBudget || it->first.rfind("\x1eM", 0) == 0) {
             ++it;
             continue;
         }
@@ -322,12 +396,16 @@ void SdlRenderer::collectFinished() {
     warmJobs_.erase(std::remove_if(warmJobs_.begin(), warmJobs_.end(),
                                    [&](const std::shared_ptr<RasterJob>& j) {
                                        if (!j->done()) return false;
+                                       if (jobs_.count("\x1eM" + j->path + '|' + std::to_string(j->w) + 'x' +
+                                                       std::to_string(j->h)))
+                                           return true; // a mask: read where it is drawn
                                        const std::string key =
                                            j->path + '|' + std::to_string(j->w) + 'x' + std::to_string(j->h);
                                        auto found = jobs_.find(key);
                                        return found == jobs_.end() || found->second != j;
                                    }),
                     warmJobs_.end());
+    warmOnMainThread();
 }
 
 void SdlRenderer::uploadFinished() {
@@ -335,7 +413,7 @@ void SdlRenderer::uploadFinished() {
 }
 
 void SdlRenderer::applyClip(int clip) {
-    if (clip == currentClip_) return;
+    if (warmOnly_ || clip == currentClip_) return;
     currentClip_ = clip;
     if (clip < 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -632,14 +710,16 @@ void SdlRenderer::drawImage(const DrawCommand& c, ImageSlot* slot) {
     Tex* t = slot->tex;
     bool exact = true;
     if (!t && standIns_) {
-        // Its raster is still on a worker: another size of the same picture will do for now.
+        // Its raster is still on a worker: another size of the same picture will do for now, or
+        // the frame goes without it, and a later one has it.
         auto job = jobs_.find(slot->key);
-        if (job != jobs_.end() && !job->second->done())
-            if ((t = standInFor(img.path, slot->key))) {
-                exact = false;
-                drewStandIns_ = true;
-                ++stats_.standIns;
-            }
+        if (job != jobs_.end() && !job->second->done()) {
+            drewStandIns_ = true;
+            ++stats_.standIns;
+            t = standInFor(img.path, slot->key);
+            if (!t) return;
+            exact = false;
+        }
     }
     if (!t) t = imageTexture(slot->key, img.path, slot->pw, slot->ph);
     if (!t) {
@@ -693,7 +773,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         highlight = textTexture(key, white, l, px, boxPx, txt.align, txt.highlight);
     }
     if (white) SDL_FreeSurface(white);
-    if (!t) return;
+    if (!t || warmOnly_) return;
     const Rect2 own = ownBox(txt);
     Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel,
               static_cast<float>(t->h) * pointsPerPixel};
@@ -801,6 +881,7 @@ bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const s
                             "\" preserveAspectRatio=\"none\">" + body + "</svg>";
     Tex* t = shapeTexture(key, svg, pw, ph);
     if (!t) return false;
+    if (warmOnly_) return true;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
     const SourceFn source = [&]() -> std::shared_ptr<const CachedRaster> { return shapeRaster(svg, pw, ph); };
     texturedQuad(*t, toPixel_ * c.world, vb, 255, 255, 255, a, false, &source);
@@ -826,6 +907,7 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
                             body, "\x1eR" + body))
             return;
     }
+    if (warmOnly_) return; // plain shapes need nothing made
     const Affine m = toPixel_ * c.world;
     if (r.cornerRadius <= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // Upright plain box (backdrops, bars): a rect fill is far cheaper than triangles.
@@ -889,6 +971,7 @@ void SdlRenderer::drawCircle(const DrawCommand& c) {
                             std::string("\x1e") + "C" + body))
             return;
     }
+    if (warmOnly_) return;
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
     std::vector<float> outer, inner;
@@ -1013,6 +1096,52 @@ void SdlRenderer::beginMask(const DrawCommand& c) {
     maskCommands_.push_back(c);
 }
 
+const SdlRenderer::MaskRaster::Placed& SdlRenderer::placedCoverage(const MaskRaster& mask, const Affine& m,
+                                                                   int ax, int ay, int aw, int ah, float mw,
+                                                                   float mh) {
+    const MaskRaster* raster = &mask;
+    const SDL_Rect area{ax, ay, aw, ah};
+    MaskRaster::Placed& placed = raster->placed;
+    const bool same = placed.x == area.x && placed.y == area.y && placed.w == area.w && placed.h == area.h &&
+                      placed.mw == mw && placed.mh == mh && placed.m.a == m.a && placed.m.b == m.b &&
+                      placed.m.c == m.c && placed.m.d == m.d && placed.m.tx == m.tx && placed.m.ty == m.ty;
+    if (!same) {
+        // Mask pixel centres: pixel -> mask-local -> raster texel.
+        const Affine inv = m.inverse();
+        const float sx = static_cast<float>(raster->w) / mw, sy = static_cast<float>(raster->h) / mh;
+        auto coverage = [&](float lx, float ly) -> float {
+            const float u = (lx + mw / 2) * sx - 0.5f, v = (ly + mh / 2) * sy - 0.5f;
+            if (u < -0.5f || v < -0.5f || u > static_cast<float>(raster->w) - 0.5f ||
+                v > static_cast<float>(raster->h) - 0.5f)
+                return 0;
+            const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, raster->w - 1);
+            const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, raster->h - 1);
+            const int u1 = std::min(u0 + 1, raster->w - 1), v1 = std::min(v0 + 1, raster->h - 1);
+            const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
+            const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
+            auto at = [&](int x, int y) {
+                return static_cast<float>(
+                    raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
+                                     static_cast<size_t>(x)]);
+            };
+            const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
+            const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
+            return (top * (1 - fv) + bottom * fv) / 255.0f;
+        };
+        placed = MaskRaster::Placed{m, area.x, area.y, area.w, area.h, mw, mh, {}};
+        placed.coverage.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+        for (int y = 0; y < area.h; ++y)
+            for (int x = 0; x < area.w; ++x) {
+                const Vec2 local =
+                    inv.apply({static_cast<float>(area.x + x) + 0.5f, static_cast<float>(area.y + y) + 0.5f});
+                placed
+                    .coverage[static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)] =
+                    coverage(local.x, local.y);
+            }
+    }
+    return placed;
+}
+
 void SdlRenderer::endMask(const DrawCommand&) {
     if (layers_.empty()) return;
     const Layer l = layers_.back();
@@ -1028,7 +1157,8 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const MaskRaster* raster = ma.raster;
     const float mw = ma.mw, mh = ma.mh;
     const SDL_Rect area{ma.x, ma.y, ma.w, ma.h};
-    std::vector<std::uint8_t> px;
+    std::vector<std::uint8_t>& px = maskPixels_;
+    px.clear();
     if (area.w > 0 && area.h > 0) {
         px.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
         if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0)
@@ -1039,43 +1169,19 @@ void SdlRenderer::endMask(const DrawCommand&) {
     currentClip_ = -1;
     if (px.empty()) return;
 
-    // Mask pixel centres: pixel -> mask-local -> raster texel.
-    const Affine inv = m.inverse();
-    const float sx = static_cast<float>(raster->w) / mw, sy = static_cast<float>(raster->h) / mh;
-    auto coverage = [&](float lx, float ly) -> float {
-        const float u = (lx + mw / 2) * sx - 0.5f, v = (ly + mh / 2) * sy - 0.5f;
-        if (u < -0.5f || v < -0.5f || u > static_cast<float>(raster->w) - 0.5f ||
-            v > static_cast<float>(raster->h) - 0.5f)
-            return 0;
-        const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, raster->w - 1);
-        const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, raster->h - 1);
-        const int u1 = std::min(u0 + 1, raster->w - 1), v1 = std::min(v0 + 1, raster->h - 1);
-        const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
-        const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
-        auto at = [&](int x, int y) {
-            return static_cast<float>(
-                raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
-                                 static_cast<size_t>(x)]);
-        };
-        const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
-        const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
-        return (top * (1 - fv) + bottom * fv) / 255.0f;
-    };
-    for (int y = 0; y < area.h; ++y) {
-        for (int x = 0; x < area.w; ++x) {
-            std::uint8_t* p =
-                &px[(static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)) * 4];
-            const unsigned a = p[3];
-            if (a == 0) continue;
-            const Vec2 local =
-                inv.apply({static_cast<float>(area.x + x) + 0.5f, static_cast<float>(area.y + y) + 0.5f});
-            const float cov = coverage(local.x, local.y);
-            // The layer holds colour already weighted by coverage (blended onto transparent);
-            // straighten it so the final blend does not darken soft edges.
+    const MaskRaster::Placed& placed = placedCoverage(*raster, m, area.x, area.y, area.w, area.h, mw, mh);
+    const size_t n = placed.coverage.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::uint8_t* p = &px[i * 4];
+        const unsigned a = p[3];
+        if (a == 0) continue;
+        // The layer holds colour already weighted by coverage (blended onto transparent);
+        // straighten it so the final blend does not darken soft edges.
+        if (a != 255)
             for (int k = 0; k < 3; ++k)
                 p[k] = static_cast<std::uint8_t>(std::min(255u, p[k] * 255u / a));
-            p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
-        }
+        const float cov = placed.coverage[i];
+        if (cov != 1.0f) p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
     }
     if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
     if (!uploadPool_[depth])

@@ -57,15 +57,16 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     // Largest texture side the renderer takes (0: no limit); tests lower it to see tiles.
     int maxTextureSize() const { return maxTexture_; }
     void setMaxTextureSize(int pixels) { maxTexture_ = pixels; }
-    // While its own raster is being made, a picture may be drawn from one of another size (a
-    // window: never stall a frame); headless frames wait, so shots are exact.
+    // A window never waits for a picture a worker is still making: it draws one of another size
+    // meanwhile, or leaves the picture out until it is in. Headless frames wait, so shots are exact.
     void setStandIns(bool allowed) { standIns_ = allowed; }
-    // True when the last frame drew a stand-in, so a later frame will look different.
+    // True when the last frame lacked a picture it will have later, so a later frame will differ.
     bool drewStandIns() const { return drewStandIns_; }
 
-    // PictureWarmer: the pictures of root (as it stands, on this screen) made on the workers.
+    // PictureWarmer: the pictures and masks of root (as it stands, on this screen) made on the
+    // workers; its texts and shapes are made on the main thread, a few milliseconds a frame.
     void warm(const DisplayObject& root, const ScreenMapping& screen) override;
-    // True until every warmed picture has been uploaded, which each frame does first.
+    // True until all of that is ready as textures, which each frame works on first.
     bool warming() const override;
     // Turns what the workers finished into textures now (render() does it first thing).
     void uploadFinished();
@@ -113,6 +114,15 @@ class SdlRenderer : public Renderer, public PictureWarmer {
         std::vector<std::uint8_t> coverage; // luminance x opacity, 0..255
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        // The coverage of each screen pixel where the mask was last drawn: a mask that stays put
+        // (a store page's window) is not sampled again every frame.
+        struct Placed {
+            Affine m;
+            int x = 0, y = 0, w = 0, h = 0;
+            float mw = 0, mh = 0;
+            std::vector<float> coverage;
+        };
+        mutable Placed placed;
     };
     struct Layer {
         SDL_Texture* target = nullptr;
@@ -130,6 +140,9 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void prepareImages(const DrawList& list, bool urgent, std::vector<ImageSlot>* slots,
                        std::vector<std::shared_ptr<RasterJob>>* started);
     bool imageSize(const DrawCommand& c, int& pw, int& ph) const;
+    bool maskSize(const DrawCommand& c, int& pw, int& ph) const;
+    // The warmed view's texts and shapes, for at most a few milliseconds.
+    void warmOnMainThread();
     // Uploads what the workers have finished.
     void collectFinished();
     Tex* upload(const std::string& key, const CachedRaster& raster, bool counted);
@@ -169,6 +182,9 @@ class SdlRenderer : public Renderer, public PictureWarmer {
                          const std::string& key);
     const MaskRaster* maskRaster(const std::string& path, int pw, int ph);
     MaskArea maskArea(const DrawCommand& c);
+    // The mask's coverage of each pixel of the area, kept while the mask stays where it is.
+    const MaskRaster::Placed& placedCoverage(const MaskRaster& mask, const Affine& m, int x, int y, int w,
+                                             int h, float mw, float mh);
     // The picture's raster, made now (or taken from the workers); null when it cannot be made.
     std::shared_ptr<const CachedRaster> rasterNow(const std::string& key, const std::string& path, int pw,
                                                   int ph);
@@ -185,11 +201,19 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     std::unordered_map<std::string, std::string> lastKeyOf_; // path -> key of its latest raster
     std::unordered_map<TurnKey, Turned, TurnHash> turned_;
     std::vector<ImageSlot> slots_;
+    struct WarmView {
+        std::weak_ptr<const DisplayObject> root;
+        ScreenMapping screen;
+        size_t next = 0;
+    };
+    std::vector<WarmView> warmViews_;
+    bool warmOnly_ = false; // making textures without drawing them
     std::unordered_map<std::string, MaskRaster> masks_;
     std::unordered_set<std::string> missing_;
     std::vector<Layer> layers_;
     std::vector<DrawCommand> maskCommands_;
     std::vector<SDL_Texture*> layerPool_, uploadPool_;
+    std::vector<std::uint8_t> maskPixels_;
     int layerW_ = 0, layerH_ = 0;
     const DrawList* list_ = nullptr;
     ScreenMapping screen_;
