@@ -132,6 +132,14 @@ class Engine {
     // --- Frame --------------------------------------------------------------------------------
     // Runs fn on the main thread at the start of the next step (safe from any thread).
     void post(std::function<void()> fn);
+    // Called (on the posting thread) whenever work is posted, so a window asleep between frames
+    // wakes for it. Set before other threads post.
+    void setWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
+    // How long a window may sleep before the next step could change anything, in ms: 0 while
+    // something moves every frame (a transition, a scene effect, an audio fade, posted work, the
+    // network), else until the next timer fires, at most a tenth of a second while frame listeners
+    // (pumps) are installed; infinity when nothing is pending at all.
+    double idleMs() const;
     // Advance the clock by ms and run everything due: posted work, finished HTTP transfers, timers,
     // transitions, frame listeners, audio, then the scene manager's safe point.
     // Network time: while a transfer of http() is in flight, the step first waits up to ms of real
@@ -173,6 +181,7 @@ class Engine {
     bool quit_ = false;
     bool textInputActive_ = false;
     bool networkWait_ = true;
+    std::function<void()> wake_;
     int handlerDepth_ = 0;
     struct HandlerScope;
     // Last member: destroyed first, so it has expired before anything else of the engine goes.
