@@ -14,7 +14,7 @@
 #include <string>
 #include <tuple>
 
-#include "bench/BusyScenes.hpp"
+#include "support/BusyScenes.hpp"
 
 using namespace eng;
 using grubbly::SessionState;
@@ -39,7 +39,6 @@ struct Screen {
         o.screenWidth = pw;
         o.screenHeight = ph;
         o.model = pw * 3 == ph * 4 ? "iPad3,1" : "iPhone5,2";
-        grubbly::dataMapper::clearOwnershipFlags();
         engine = std::make_unique<Engine>(o);
         backend = std::make_unique<HeadlessBackend>(*engine, pw, ph);
         engine->setPlatform(makeDesktopPlatform(o, pw, ph));
@@ -55,9 +54,10 @@ struct Screen {
         backend->renderer().setDiskCache(rasters);
     }
     ~Screen() {
-        state.reset();
+        // The backend, then the engine (its scenes use the session to the end), then the session.
         backend.reset();
         engine.reset();
+        state.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

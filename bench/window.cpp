@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "bench/BusyScenes.hpp"
 #include "engine/backends/sdl/SdlWindowBackend.hpp"
+#include "support/BusyScenes.hpp"
 
 using namespace eng;
 using grubbly::bench::scratchDir;
@@ -33,7 +33,6 @@ struct Window {
         o.screenWidth = pw;
         o.screenHeight = ph;
         o.model = pw * 3 == ph * 4 ? "iPad3,1" : "iPhone5,2";
-        grubbly::dataMapper::clearOwnershipFlags();
         engine = std::make_unique<Engine>(o);
         window = std::make_unique<SdlWindowBackend>(*engine, pw, ph);
         engine->setPlatform(makeDesktopPlatform(o, pw, ph));
@@ -43,9 +42,10 @@ struct Window {
         engine->step(0);
     }
     ~Window() {
-        state.reset();
+        // As the app does: the window, then the engine (its scenes use the session), then the session.
         window.reset();
         engine.reset();
+        state.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -10,7 +10,6 @@
 #include "engine/backends/sdl/SdlWindowBackend.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
-#include "game/dataMapper.hpp"
 #include "game/scenes/game.hpp"
 
 using namespace eng;
@@ -32,7 +31,6 @@ struct Windowed : ::testing::Test {
         o.screenWidth = 1136;
         o.screenHeight = 640;
         o.model = "iPhone5,2";
-        grubbly::dataMapper::clearOwnershipFlags();
         engine = std::make_unique<Engine>(o);
         window = std::make_unique<SdlWindowBackend>(*engine, 1136, 640);
         ASSERT_TRUE(window->ok());
@@ -43,9 +41,10 @@ struct Windowed : ::testing::Test {
         engine->step(0);
     }
     void TearDown() override {
-        state.reset();
+        // As the app does: the window, then the engine (its scenes use the session), then the session.
         window.reset();
         engine.reset();
+        state.reset();
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

@@ -20,7 +20,6 @@
 #include "engine/render/DrawList.hpp"
 #include "game/SessionState.hpp"
 #include "game/boot.hpp"
-#include "game/dataMapper.hpp"
 #include "game/scenes/game.hpp"
 
 namespace grubbly::bench {
@@ -106,7 +105,6 @@ struct BusyDay {
         o.screenWidth = pw;
         o.screenHeight = ph;
         if (pw * 3 == ph * 4) o.model = "iPad3,1";
-        dataMapper::clearOwnershipFlags();
         engine = std::make_unique<Engine>(o);
         backend = std::make_unique<HeadlessBackend>(*engine, pw, ph);
         engine->setPlatform(makeDesktopPlatform(o, pw, ph));
@@ -167,9 +165,10 @@ struct BusyDay {
     bool needsReset() { return ++frames > 120; }
 
     ~BusyDay() {
-        state.reset();
+        // The backend, then the engine (its scenes use the session to the end), then the session.
         backend.reset();
         engine.reset();
+        state.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
