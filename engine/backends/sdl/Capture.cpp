@@ -1,6 +1,12 @@
-#include <png.h>
 #include <unistd.h>
+
+#if defined(__EMSCRIPTEN__)
+#include <SDL.h>
+#include <SDL_image.h>
+#else
+#include <png.h>
 #include <zlib.h>
+#endif
 
 #include <cerrno>
 #include <csetjmp>
@@ -24,6 +30,61 @@ std::uint32_t Capture::at(int x, int y) const {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The page has no libpng; SDL_image encodes (shots there are rare and small).
+// An SDL stream that collects what is written into memory, so the PNG can be written to disk by
+// code that checks every byte.
+struct MemoryOut {
+    std::vector<std::uint8_t> bytes;
+    Sint64 at = 0;
+};
+
+SDL_RWops* memoryStream(MemoryOut& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(static_cast<MemoryOut*>(c->hidden.unknown.data1)->bytes.size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+        auto& m = *static_cast<MemoryOut*>(c->hidden.unknown.data1);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? m.at
+                                                    : static_cast<Sint64>(m.bytes.size());
+        if (base + offset < 0) return -1;
+        m.at = base + offset;
+        return m.at;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto& m = *static_cast<MemoryOut*>(c->hidden.unknown.data1);
+        const size_t len = size * n;
+        const auto end = static_cast<size_t>(m.at) + len;
+        if (m.bytes.size() < end) m.bytes.resize(end);
+        std::memcpy(m.bytes.data() + m.at, p, len);
+        m.at = static_cast<Sint64>(end);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+bool encodePng(const Capture& f, std::vector<std::uint8_t>& bytes) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(f.rgba.data()), f.width,
+                                                        f.height, 32, f.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    MemoryOut out;
+    SDL_RWops* rw = memoryStream(out);
+    const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+    SDL_FreeSurface(s);
+    bytes = std::move(out.bytes);
+    return ok;
+}
+#else
 // libpng writing into memory, so the file can be written by code that checks every byte.
 struct PngWriter {
     png_structp png = nullptr;
@@ -46,7 +107,7 @@ void pngFlush(png_structp) {}
 // The frame as a PNG. Shots are for looking at and comparing, not for shipping: the fastest level
 // costs a few percent in size and encodes several times faster than the default (a tablet's frame
 // spent half its time in zlib).
-bool encodePng(const Capture& f, PngWriter& w) {
+bool encodeWith(const Capture& f, PngWriter& w) {
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
     if (w.png) w.info = png_create_info_struct(w.png);
     if (!w.info) return false;
@@ -62,6 +123,14 @@ bool encodePng(const Capture& f, PngWriter& w) {
     png_write_end(w.png, nullptr);
     return true;
 }
+
+bool encodePng(const Capture& f, std::vector<std::uint8_t>& bytes) {
+    PngWriter w;
+    const bool ok = encodeWith(f, w);
+    bytes = std::move(w.bytes);
+    return ok;
+}
+#endif
 
 // The bytes written whole under a temporary name and renamed over path only then, so a full disk
 // or a short write never leaves a picture that looks written.
@@ -94,13 +163,13 @@ bool writePng(const Capture& f, const std::string& path) {
         logError("no frame to write to " + path);
         return false;
     }
-    PngWriter w;
-    if (!encodePng(f, w) || w.bytes.empty()) {
+    std::vector<std::uint8_t> bytes;
+    if (!encodePng(f, bytes) || bytes.empty()) {
         logError("cannot encode " + path);
         return false;
     }
     std::string why;
-    const bool ok = writeWhole(w.bytes, path, why);
+    const bool ok = writeWhole(bytes, path, why);
     if (!ok) logError("cannot write " + path + ": " + why);
     return ok;
 }

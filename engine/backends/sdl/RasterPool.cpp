@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -52,7 +53,11 @@ std::shared_ptr<CachedRaster> rasterFromSurface(SDL_Surface* s) {
 }
 
 RasterPool::RasterPool(const AssetResolver& resolver, int threads) : resolver_(resolver) {
-    if (threads <= 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = -1; // a page without threads: the main thread runs every job itself
+#endif
+    if (threads < 0) return;
+    if (threads == 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
     for (int i = 0; i < threads; ++i)
         workers_.emplace_back([this] { run(); });
 }
@@ -114,7 +119,27 @@ size_t RasterPool::pending() const {
     return queue_.size() + running_;
 }
 
+void RasterPool::runQueued(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty() &&
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+               budgetMs) {
+        auto job = std::move(queue_.front());
+        queue_.pop_front();
+        execute(job, lock, true);
+    }
+    while (!writes_.empty()) {
+        auto write = std::move(writes_.front());
+        writes_.pop_front();
+        lock.unlock();
+        write();
+        lock.lock();
+    }
+}
+
 void RasterPool::flush() {
+    if (workers_.empty()) runQueued(1e9);
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [&] { return queue_.empty() && running_ == 0 && writes_.empty() && writing_ == 0; });
 }

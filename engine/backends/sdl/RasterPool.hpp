@@ -49,7 +49,9 @@ struct RasterJob {
 
 class RasterPool {
   public:
-    // threads = 0: one fewer than the cores, at most four (the machine has other work to do).
+    // threads = 0: one fewer than the cores, at most four (the machine has other work to do);
+    // negative: none, so jobs run where they are waited for or in runQueued() (a page without
+    // threads).
     explicit RasterPool(const AssetResolver& resolver, int threads = 0);
     ~RasterPool(); // waits for jobs already running and the disk writes, drops the other jobs
     RasterPool(const RasterPool&) = delete;
@@ -66,6 +68,8 @@ class RasterPool {
     size_t pending() const;
     // Blocks until every job and disk write asked for so far is done.
     void flush();
+    // Without workers: runs queued jobs on this thread for about budgetMs.
+    void runQueued(double budgetMs);
     int threads() const { return static_cast<int>(workers_.size()); }
 
     // What a job does, on whichever thread runs it: fills in the result. A fresh raster of a
