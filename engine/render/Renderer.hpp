@@ -43,6 +43,9 @@ class PictureWarmer {
     virtual void warm(const DisplayObject& root, const ScreenMapping& screen) = 0;
     // True while pictures asked for by warm() are still being made.
     virtual bool warming() const = 0;
+    // A slice of the part only the main thread may do (textures, texts), while an entrance waits:
+    // the scene manager calls it once a step, so warming ends even if no frame is drawn meanwhile.
+    virtual void work() {}
 };
 
 // Where picture rasters are kept between runs: a folder in the platform's caches folder.

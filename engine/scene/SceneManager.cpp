@@ -172,7 +172,8 @@ struct SceneManager::Impl {
     void advanceEffect() {
         if (!effect) return;
         if (effect->held) {
-            const PictureWarmer* w = engine.pictureWarmer();
+            PictureWarmer* w = engine.pictureWarmer();
+            if (w) guarded("warm pictures", [&] { w->work(); });
             if (w && w->warming() && now() - effect->startedAt < kMaxHoldMs) return;
             // Ready: the effect's own time starts now.
             effect->held = false;

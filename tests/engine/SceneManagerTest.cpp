@@ -244,6 +244,8 @@ struct FakeWarmer : PictureWarmer {
         busy = true;
     }
     bool warming() const override { return busy; }
+    int worked = 0;
+    void work() override { ++worked; }
 };
 
 TEST_F(Scenes, AnEntranceWaitsForItsPicturesButNotForLong) {
@@ -259,6 +261,7 @@ TEST_F(Scenes, AnEntranceWaitsForItsPicturesButNotForLong) {
     // Held at its first step, touches still held, while the pictures are being made.
     run(100);
     EXPECT_TRUE(sm().isTransitioning());
+    EXPECT_GE(warmer.worked, 6); // its main-thread part is done step by step, drawn or not
     EXPECT_FLOAT_EQ(a.alpha, 1);
     EXPECT_FLOAT_EQ(b.alpha, 0);
     warmer.busy = false;

@@ -299,6 +299,8 @@ void SdlRenderer::warmOnMainThread() {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+    // Without workers (a page) the pictures are made here too, in the same slice.
+    if (pool_->threads() == 0 && pool_->pending() > 0) pool_->runQueued(kBudgetMs);
     while (!warmViews_.empty() && spent() < kBudgetMs) {
         WarmView& w = warmViews_.front();
         auto root = w.root.lock();
@@ -709,7 +711,7 @@ void SdlRenderer::drawImage(const DrawCommand& c, ImageSlot* slot) {
     const Affine m = toPixel_ * c.world;
     Tex* t = slot->tex;
     bool exact = true;
-    if (!t && standIns_) {
+    if (!t && standIns_ && pool_->threads() > 0) {
         // Its raster is still on a worker: another size of the same picture will do for now, or
         // the frame goes without it, and a later one has it.
         auto job = jobs_.find(slot->key);

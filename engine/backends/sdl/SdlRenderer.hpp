@@ -68,8 +68,10 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void warm(const DisplayObject& root, const ScreenMapping& screen) override;
     // True until all of that is ready as textures, which each frame works on first.
     bool warming() const override;
-    // Turns what the workers finished into textures now (render() does it first thing).
+    // Turns what the workers finished into textures now (render() does it first thing), and goes
+    // on with the warmed view's texts and shapes.
     void uploadFinished();
+    void work() override { uploadFinished(); }
 
   private:
     struct Tile {

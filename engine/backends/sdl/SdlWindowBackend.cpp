@@ -420,7 +420,7 @@ bool SdlWindowBackend::drawIfChanged() {
 void SdlWindowBackend::rest(double maxMs) {
     const double idle = idleMs_;
     idleMs_ = 0;
-    if (idle <= kFrameMs || maxMs <= kFrameMs) return;
+    if (idle <= kFrameMs || maxMs <= 0) return;
     // Bounded anyway: a wake-up a second is nothing, and it covers a waker that was never called.
     const auto wait = static_cast<int>(std::clamp(std::min(idle, maxMs), 1.0, 1000.0));
     SDL_Event e;
@@ -453,14 +453,17 @@ void SdlWindowBackend::advance(double ms) {
             return;
         }
         left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
-        rest(left); // an idle wait sleeps no further than the time asked for
+        rest(left); // an idle frame sleeps, but no further than the time asked for
         left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
     } while (left > 0);
 }
 
 Capture SdlWindowBackend::capture() {
     Capture f;
+    // A shot is exact: it waits for every picture.
+    renderer_->setStandIns(false);
     draw();
+    renderer_->setStandIns(true);
     gate_.needsDraw(list_, ScreenMapping::of(engine_));
     gate_.presented();
     ++presents_;
