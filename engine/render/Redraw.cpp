@@ -40,6 +40,11 @@ std::uint64_t fingerprint(const DrawList& list, const ScreenMapping& s) {
     h.add(s.pixelScale);
     h.add(s.pixelWidth);
     h.add(s.pixelHeight);
+    h.add(s.letterbox.has_value());
+    if (s.letterbox) {
+        h.add(s.letterbox->visible);
+        h.add(s.letterbox->window);
+    }
     for (const Rect2& c : list.clips)
         h.add(c);
     for (const DrawCommand& c : list.commands) {
