@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "support/BusyScenes.hpp"
 #include "engine/backends/sdl/SdlBaseline.hpp"
+#include "support/BusyScenes.hpp"
 
 using namespace eng;
 using grubbly::bench::BusyDay;

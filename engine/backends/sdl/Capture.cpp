@@ -116,7 +116,8 @@ bool encodeWith(const Capture& f, PngWriter& w) {
     png_set_compression_level(w.png, Z_BEST_SPEED);
     png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(f.width), static_cast<png_uint_32>(f.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
     png_write_info(w.png, w.info);
     for (int y = 0; y < f.height; ++y)
         png_write_row(w.png, f.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width) * 4);
