@@ -1,7 +1,8 @@
 // The window itself, on SDL's dummy video driver (the software renderer on a window surface, paced
 // at about 60 frames a second without vsync): how long the longest frame of each scene change is,
 // with nothing made yet (an empty disk cache: a first start), and how often an idle menu is
-// presented. Every figure is wall time measured around the window's own frames.
+// presented. The window is as large as the device screen, so a frame has its pixels to draw. Every
+// figure is wall time measured around the window's own frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,6 +36,7 @@ struct Window {
         o.model = pw * 3 == ph * 4 ? "iPad3,1" : "iPhone5,2";
         engine = std::make_unique<Engine>(o);
         window = std::make_unique<SdlWindowBackend>(*engine, pw, ph);
+        window->resizeWindow(pw, ph); // the device's own pixels, whatever the dummy display's size
         engine->setPlatform(makeDesktopPlatform(o, pw, ph));
         state = grubbly::boot(*engine);
         for (int i = 1; i <= 12; ++i)
