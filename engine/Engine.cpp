@@ -346,8 +346,27 @@ void Engine::removeListener(int id) {
 
 void Engine::post(std::function<void()> fn) {
     if (!fn) return;
-    std::lock_guard<std::mutex> lock(input_->postMutex);
-    input_->posted.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(input_->postMutex);
+        input_->posted.push_back(std::move(fn));
+    }
+    if (wake_) wake_();
+}
+
+double Engine::idleMs() const {
+    if (scenes_->isTransitioning() || transitions_.runningCount() > 0 || audio_->needsFrames() ||
+        http_->inFlight() > 0)
+        return 0;
+    {
+        std::lock_guard<std::mutex> lock(input_->postMutex);
+        if (!input_->posted.empty()) return 0;
+    }
+    double wait = timers_.msUntilNextDue();
+    // Frame listeners pump things (downloads, child processes, a caret) that have no timer of
+    // their own: a tenth of a second is soon enough for any of them.
+    constexpr double kListenerPollMs = 100;
+    if (!input_->frames.empty()) wait = std::min(wait, kListenerPollMs);
+    return wait;
 }
 
 void Engine::step(double ms) {

@@ -21,6 +21,7 @@
 namespace eng {
 
 class HttpClient;
+class PictureWarmer;
 
 using KeyListener = std::function<bool(KeyEvent&)>; // true = consumed
 using SystemListener = std::function<void(const SystemEvent&)>;
@@ -51,6 +52,11 @@ class Engine {
     // gone simply delivers nothing more.
     HttpClient& http() { return *http_; }
     const std::shared_ptr<HttpClient>& sharedHttp() const { return http_; }
+    // Who makes a scene's pictures ahead of its entrance (the window's renderer); null: nobody.
+    // The scene manager holds an entrance effect back until its pictures are ready (or a moment
+    // has passed), so the effect's frames never wait for them. Not owned.
+    void setPictureWarmer(PictureWarmer* warmer) { warmer_ = warmer; }
+    PictureWarmer* pictureWarmer() const { return warmer_; }
 
     // --- Screen -------------------------------------------------------------------------------
     // The logical content area (e.g. 480x320) and the device's pixel size. The content is scaled
@@ -126,6 +132,14 @@ class Engine {
     // --- Frame --------------------------------------------------------------------------------
     // Runs fn on the main thread at the start of the next step (safe from any thread).
     void post(std::function<void()> fn);
+    // Called (on the posting thread) whenever work is posted, so a window asleep between frames
+    // wakes for it. Set before other threads post.
+    void setWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
+    // How long a window may sleep before the next step could change anything, in ms: 0 while
+    // something moves every frame (a transition, a scene effect, an audio fade, posted work, the
+    // network), else until the next timer fires, at most a tenth of a second while frame listeners
+    // (pumps) are installed; infinity when nothing is pending at all.
+    double idleMs() const;
     // Advance the clock by ms and run everything due: posted work, finished HTTP transfers, timers,
     // transitions, frame listeners, audio, then the scene manager's safe point.
     // Network time: while a transfer of http() is in flight, the step first waits up to ms of real
@@ -157,6 +171,7 @@ class Engine {
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Platform> platform_;
     std::shared_ptr<HttpClient> http_;
+    PictureWarmer* warmer_ = nullptr;
     std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, toastLayer_, adLayer_, alertLayer_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Input> input_;
@@ -166,6 +181,7 @@ class Engine {
     bool quit_ = false;
     bool textInputActive_ = false;
     bool networkWait_ = true;
+    std::function<void()> wake_;
     int handlerDepth_ = 0;
     struct HandlerScope;
     // Last member: destroyed first, so it has expired before anything else of the engine goes.

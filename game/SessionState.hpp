@@ -1,12 +1,16 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/audio/Audio.hpp"
+#include "engine/platform/ChildProcess.hpp"
 #include "game/HandOver.hpp"
+#include "game/config/global.hpp"
 #include "game/config/keys.hpp"
 #include "game/config/settings.hpp"
+#include "game/core/notification.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
 #include "game/facebookUtil.hpp"
@@ -27,7 +31,13 @@ struct SessionState {
     eng::Engine* engine = nullptr;
     Keys keys;
     Settings settings;
+    // The build switch `isDebug`, as this game was started with (only a test starts one set):
+    // it silences logEvent.
+    bool debugBuild = isDebug;
+    // Helper programs (the service manager's tools); declared before the services that run them.
+    std::unique_ptr<eng::ChildProcesses> processes;
     svc::Services services;
+    std::unique_ptr<Notification> notification; // the daily reminder and the push listener
 
     std::unique_ptr<grubbly::dbManager> dbManager;
     std::shared_ptr<facebookUtil> fbUtil; // the social-network session, on its plug-in
@@ -46,6 +56,15 @@ struct SessionState {
     // The decision an overlay hands to the scene underneath.
     HandOverSlot handOver;
     bool entranceShown = false; // the menu's entrance opens once per process
+
+    // The one way to log an analytics event: nothing leaves with debugBuild set.
+    void logEvent(const std::string& name) {
+        if (!debugBuild && services.analytics) services.analytics->logEvent(name);
+    }
+    // logEvent as a callback, for helpers that take one (tutorial prompts, the report's rules).
+    std::function<void(const std::string&)> eventLogger() {
+        return [this](const std::string& name) { logEvent(name); };
+    }
 
     grubbly::dbManager& db() { return *dbManager; }
     Catalog& items() { return *catalog; }

@@ -15,6 +15,7 @@
 #include "game/datatables/itemTypes.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/motion.hpp"
+#include "game/helpers/ratingHelper.hpp"
 #include "game/i18n/translate.hpp"
 #include "game/overlays/confirmLogoutOverlay.hpp"
 #include "game/overlays/confirmResetOverlay.hpp"
@@ -29,6 +30,8 @@
 #include "game/scenes/mainMenu.hpp"
 #include "game/scenes/singleTutorial.hpp"
 #include "game/scenes/tutorials.hpp"
+#include "services/QueuedAnalytics.hpp"
+#include "services/SystemdReminders.hpp"
 #include "services/microblog/MicroblogClient.hpp"
 #include "services/social/GraphSocialNetwork.hpp"
 
@@ -74,7 +77,29 @@ void startSocialServices(SessionState& s) {
     s.services.microblog = std::make_shared<svc::MicroblogClient>(engine, std::move(microblog));
 }
 
-std::unique_ptr<SessionState> boot(eng::Engine& engine) {
+namespace {
+
+// The analytics sink on the engine's client: batches to ANALYTICS_URL, queued in the caches
+// folder meanwhile, sent at once when the app goes to the background.
+std::shared_ptr<svc::Analytics> makeAnalytics(eng::Engine& engine, const SessionState& s) {
+    eng::Engine* e = &engine;
+    auto queued = std::make_shared<svc::QueuedAnalytics>(
+        engine.http(),
+        svc::AnalyticsConfig{s.keys.ANALYTICS_URL, s.keys.platform,
+                             std::filesystem::path(engine.platform().cachesDir()) / "analytics-queue.json",
+                             !s.debugBuild},
+        [e] { return static_cast<std::int64_t>(e->clock().epochSeconds()); });
+    queued->attach(engine);
+    std::weak_ptr<svc::QueuedAnalytics> weak = queued;
+    engine.addSystemListener([weak](const eng::SystemEvent& ev) {
+        if (auto a = weak.lock(); a && ev.type == eng::SystemEventType::Suspend) a->flushSoon();
+    });
+    return queued;
+}
+
+} // namespace
+
+std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& options) {
     auto state = std::make_unique<SessionState>();
     SessionState& s = *state;
     s.engine = &engine;
@@ -95,6 +120,10 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // 3-4. Configuration, analytics, the button sound; keys and settings records.
     s.keys = loadKeys(device.platformName, engine.options().dataDir);
     s.settings = makeSettings(device.model, pw, ph);
+    s.debugBuild = options.debugBuild;
+    s.processes = std::make_unique<eng::ChildProcesses>();
+    s.processes->attach(engine);
+    s.services.analytics = options.analytics ? options.analytics : makeAnalytics(engine, s);
     s.services.analytics->init(s.keys.flurry());
     s.buttonSound = engine.audio().loadSound(button_sound);
 
@@ -108,10 +137,9 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     s.dbManager->setCommitHook([e] { e->platform().documentsChanged(); });
     s.dbManager->incrementAppRunCount();
 
-    // 7-8. Game network, notifications. (The social session, step 6, follows the language: its
-    // sign-in panel speaks it.)
+    // 7. Game network. (The social session, step 6, and the reminder, step 8, follow the
+    // language: the sign-in panel speaks it and the reminder's text is in it.)
     SessionState* sp = &s;
-    s.services.notifications->registerNotification();
 
     // 9. Language, before anything shows translated text; the catalogue's texts are in it.
     s.i18n = Translator(convertLanguage(*s.dbManager,
@@ -128,8 +156,23 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine) {
     // microblog client, both at the addresses of the keys file.
     startSocialServices(s);
 
+    // 8. The daily reminder (every start cancels and arms one: exactly one is armed) and the
+    // push registration when the platform hands over a token.
+    auto now = [e] { return static_cast<std::int64_t>(e->clock().epochSeconds()); };
+    s.services.reminders = options.reminders
+                               ? options.reminders
+                               : svc::makeDesktopReminders(engine.options().headless, *s.processes);
+    s.services.pushRegistration = std::make_shared<svc::HttpPushRegistration>(
+        engine.http(), svc::PushConfig{s.keys.PUSH_URL, s.keys.pushwoosh(), device.deviceId}, now);
+    s.notification = std::make_unique<Notification>(s.services.reminders, s.services.pushEvents,
+                                                    s.services.pushRegistration, now, s.i18n("serveburger"));
+    s.notification->registerNotification();
+
     // 10-12. Rating prompt, interstitials, the Kindle flavour without ads.
-    s.services.rating->rateThis(s.keys.uniqueAppId(), s.keys.uniqueAppId());
+    s.services.ratingDialog =
+        options.ratingDialog ? options.ratingDialog : std::make_shared<svc::EngineRatingDialog>(engine);
+    ratingHelper::rateThis({s.keys.uniqueAppId(), s.keys.uniqueAppId()}, *s.dbManager,
+                           *s.services.ratingDialog, s.i18n, device.platformName);
     s.services.ads->init();
     if (isKindle) s.dbManager->setAdRemoved();
 

@@ -3,12 +3,29 @@
 #include <memory>
 #include <string>
 
+#include "game/config/global.hpp"
+
 namespace eng {
 class Engine;
 }
+namespace svc {
+class Analytics;
+class LocalNotifications;
+class RatingDialog;
+} // namespace svc
 
 namespace grubbly {
 struct SessionState;
+
+// What a start may take instead of the desktop's own parts; the app passes none of them, tests
+// hand in fakes (a reminder list that lives across two starts, a scripted rating answer) and may
+// start a game as a debug build would.
+struct BootOptions {
+    bool debugBuild = isDebug;
+    std::shared_ptr<svc::LocalNotifications> reminders; // empty: makeDesktopReminders
+    std::shared_ptr<svc::RatingDialog> ratingDialog;    // empty: the engine's alert
+    std::shared_ptr<svc::Analytics> analytics;          // empty: QueuedAnalytics on ANALYTICS_URL
+};
 
 struct ContentSize {
     float width = 480, height = 320;
@@ -19,7 +36,7 @@ ContentSize chooseContentSize(const std::string& model, int pixelWidth, int pixe
 // Runs the start-up sequence and enters the first scene. The caller keeps the game alive for as
 // long as the engine runs it, and lets it go only after the engine (whose scenes use it while
 // they shut down).
-std::unique_ptr<SessionState> boot(eng::Engine& engine);
+std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& options = {});
 
 // The social session (fbUtil) and the microblog client on the desktop plug-ins, configured from
 // the keys record, in the session's language. Part of boot(); called again (a test that points

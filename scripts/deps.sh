@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libzstd-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic
   libnotify-bin tzdata

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "services/LocalTime.hpp"
+#include "services/net/UrlEncoding.hpp"
 
 namespace svc {
 
@@ -49,6 +50,11 @@ eng::HttpRequest HttpPushRegistration::makeRequest(const PushConfig& c, const st
 void HttpPushRegistration::registerDevice(const std::string& token) {
     if (config_.serviceUrl.empty()) {
         eng::logInfo("push: no service address (PUSH_URL); the device is not registered");
+        return;
+    }
+    if (!isUsableServiceUrl(config_.serviceUrl)) {
+        // The token would travel in the clear; the address itself stays out of the log.
+        eng::logWarn("Notification registration failed (PUSH_URL is not https, or http to this machine)");
         return;
     }
     if (token.empty()) {

@@ -33,7 +33,7 @@ class PushEvents {
 };
 
 struct PushConfig {
-    std::string serviceUrl;  // PUSH_URL, the push service's address; empty = no registration
+    std::string serviceUrl;  // PUSH_URL; empty, or not https (http only to this machine): no registration
     std::string application; // the push service's application code of the platform (PUSHWOOSH)
     std::string hwId;        // the device's identifier (DeviceInfo::deviceId)
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.hpp"
 #include "services/LocalTime.hpp"
+#include "services/net/UrlEncoding.hpp"
 
 namespace svc {
 
@@ -40,6 +41,11 @@ QueuedAnalytics::QueuedAnalytics(eng::HttpClient& http, AnalyticsConfig config,
     : http_(http), config_(std::move(config)), now_(std::move(now)), retryDelayMs_(config_.retryDelayMs) {
     std::random_device rd;
     ids_.seed((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+    if (!config_.collectorUrl.empty() && !isUsableServiceUrl(config_.collectorUrl)) {
+        // The key would travel in the clear; the address itself stays out of the log.
+        eng::logWarn("analytics: ANALYTICS_URL is not https (or http to this machine); events are not kept");
+        config_.collectorUrl.clear();
+    }
     if (!config_.sendingAllowed)
         eng::logInfo("analytics: debug build; no event leaves the device");
     else if (config_.collectorUrl.empty())

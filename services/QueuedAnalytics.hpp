@@ -36,7 +36,7 @@ struct AnalyticsEvent {
 };
 
 struct AnalyticsConfig {
-    std::string collectorUrl;        // empty: nothing is kept or sent
+    std::string collectorUrl;        // empty, or not https (http only to this machine): nothing kept or sent
     std::string platform;            // the platform name of the keys record, e.g. "iPhone OS"
     std::filesystem::path queueFile; // in the caches folder, e.g. <caches>/analytics-queue.json
     bool sendingAllowed = true;      // false in a debug build

@@ -1,9 +1,9 @@
 #pragma once
-// The outside services start-up sets going and the day touches: game network, advertising,
-// analytics, notifications and the rating prompt. Each is an interface with a do-nothing desktop
-// implementation; the later work that talks to real services replaces them one by one. The real
-// desktop parts so far: QueuedAnalytics, SystemdReminders, HttpPushRegistration and
-// EngineRatingDialog.
+// The outside services start-up sets going and the scenes touch: game network, advertising,
+// analytics, the daily reminder, push and the rating prompt. Each is an interface; the defaults
+// here are the do-nothing or recording versions tests read, and start-up puts the desktop's real
+// parts in their place where there are some (QueuedAnalytics, SystemdReminders,
+// HttpPushRegistration, EngineRatingDialog).
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,18 +46,6 @@ class Analytics {
     virtual void logEvent(const std::string& name) = 0;
 };
 
-class Notifications {
-  public:
-    virtual ~Notifications() = default;
-    virtual void registerNotification() = 0;
-};
-
-class RatingPrompt {
-  public:
-    virtual ~RatingPrompt() = default;
-    virtual void rateThis(const std::string& androidId, const std::string& iosId) = 0;
-};
-
 // Desktop: nothing to talk to, so every call is a quiet no-op.
 class NullGameNetwork : public GameNetwork {
   public:
@@ -78,30 +66,20 @@ class NullAdvertising : public Advertising {
     int fullscreenRequests = 0; // tests read how often one was asked for
 };
 
-class NullAnalytics : public Analytics {
+// Sends nothing; keeps the key and the events so tests can see what would have been sent.
+class RecordingAnalytics : public Analytics {
   public:
-    void init(const std::string&) override {}
+    void init(const std::string& k) override { key = k; }
     void logEvent(const std::string& name) override { events.push_back(name); }
-    std::vector<std::string> events; // kept so tests can see what would have been sent
-};
-
-class NullNotifications : public Notifications {
-  public:
-    void registerNotification() override {}
-};
-
-class NullRatingPrompt : public RatingPrompt {
-  public:
-    void rateThis(const std::string&, const std::string&) override {}
+    std::string key;
+    std::vector<std::string> events;
 };
 
 // Everything at once, as start-up hands it to the game.
 struct Services {
     std::shared_ptr<GameNetwork> gameNetwork = std::make_shared<NullGameNetwork>();
     std::shared_ptr<Advertising> ads = std::make_shared<NullAdvertising>();
-    std::shared_ptr<Analytics> analytics = std::make_shared<NullAnalytics>();
-    std::shared_ptr<Notifications> notifications = std::make_shared<NullNotifications>();
-    std::shared_ptr<RatingPrompt> rating = std::make_shared<NullRatingPrompt>();
+    std::shared_ptr<Analytics> analytics = std::make_shared<RecordingAnalytics>();
     // The microblog posting library; start-up puts the desktop client here. (The social
     // network's plug-in belongs to the game's session object, SessionState::fbUtil.)
     std::shared_ptr<Microblog> microblog;

@@ -41,6 +41,9 @@ class Audio {
     virtual void dispose(const SoundHandle& sound) = 0;
     // Advance fades and completions; called once per frame with the virtual clock's time.
     virtual void update(double nowMs) {}
+    // True while update() has work every frame: a fade ramping, a sound whose end someone awaits.
+    // A window with nothing else to do sleeps between frames otherwise.
+    virtual bool needsFrames() const { return false; }
 };
 
 // Silent audio that keeps the same bookkeeping (used headless and in tests).

@@ -133,6 +133,14 @@ void ChannelAudio::dispose(const SoundHandle& sound) {
     releaseSound(*sound);
 }
 
+bool ChannelAudio::needsFrames() const {
+    for (int i = 1; i <= kChannels; ++i) {
+        const Channel& ch = at(i);
+        if (ch.sound && (ch.fading || ch.onComplete)) return true;
+    }
+    return false;
+}
+
 void ChannelAudio::update(double nowMs) {
     now_ = std::max(now_, nowMs);
     std::vector<std::function<void()>> done;

@@ -24,6 +24,7 @@ class ChannelAudio : public Audio {
     bool isPlaying(int channel) const override;
     void dispose(const SoundHandle& sound) override;
     void update(double nowMs) override;
+    bool needsFrames() const override;
 
     // What is on a channel (for tests and diagnostics).
     bool isFading(int channel) const;

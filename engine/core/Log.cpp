@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 
 namespace eng {
@@ -23,9 +24,16 @@ LogSink& sink() {
     return s;
 }
 
+// Worker threads (picture rasterising) log too; a sink that logs again must not deadlock.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 } // namespace
 
 void log(LogLevel level, std::string_view message) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     if (auto& s = sink()) s(level, message);
 }
 
@@ -38,6 +46,7 @@ LogLevel logThreshold() {
 }
 
 LogSink setLogSink(LogSink next) {
+    std::lock_guard<std::recursive_mutex> lock(sinkMutex());
     LogSink previous = std::move(sink());
     sink() = next ? std::move(next) : LogSink(stderrSink);
     return previous;

@@ -1,6 +1,7 @@
 #pragma once
-// One log for the whole process. Tests install a sink to read what was logged (a sink gets every
-// level); the default sink writes to stderr from a threshold up, warnings by default.
+// One log for the whole process, safe from any thread. Tests install a sink to read what was logged
+// (a sink gets every level); the default sink writes to stderr from a threshold up, warnings by
+// default.
 #include <functional>
 #include <string>
 #include <string_view>

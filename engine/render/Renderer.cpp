@@ -4,8 +4,14 @@
 #include <cmath>
 
 #include "engine/Engine.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace eng {
+
+std::string rasterCacheDir(Platform& platform) {
+    const std::string caches = platform.cachesDir();
+    return caches.empty() ? std::string() : caches + "/rasters";
+}
 
 ScreenMapping ScreenMapping::of(const Engine& e) {
     ScreenMapping s;

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/core/Guard.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/time/Easing.hpp"
 
 namespace eng {
@@ -28,7 +29,11 @@ struct Effect {
     std::vector<Track> tracks;
     double startedAt = 0, length = 0;
     std::function<void()> done;
+    bool held = false; // waiting for the incoming view's pictures, at its first step
 };
+
+// The longest an entrance waits for its pictures; past it the frames make what is missing.
+constexpr double kMaxHoldMs = 250;
 
 void resetView(Group& v) {
     v.x = v.y = 0;
@@ -148,17 +153,33 @@ struct SceneManager::Impl {
         }
     }
 
+    // The pictures of a view about to come on, made off the frame while the effect waits.
+    void warm(const std::shared_ptr<Group>& view) {
+        if (PictureWarmer* w = engine.pictureWarmer())
+            guarded("warm pictures", [&] { w->warm(*view, ScreenMapping::of(engine)); });
+    }
+
     void startEffect(std::vector<Track> tracks, double length, std::function<void()> done) {
         if (tracks.empty() || length <= 0) {
             guarded("scene change", done);
             return;
         }
         effect = Effect{std::move(tracks), now(), length, std::move(done)};
+        const PictureWarmer* w = engine.pictureWarmer();
+        effect->held = w && w->warming();
         applyTracks(0);
     }
 
     void advanceEffect() {
         if (!effect) return;
+        if (effect->held) {
+            PictureWarmer* w = engine.pictureWarmer();
+            if (w) guarded("warm pictures", [&] { w->work(); });
+            if (w && w->warming() && now() - effect->startedAt < kMaxHoldMs) return;
+            // Ready: the effect's own time starts now.
+            effect->held = false;
+            effect->startedAt = now();
+        }
         const double elapsed = now() - effect->startedAt;
         applyTracks(elapsed);
         if (elapsed < effect->length) return;
@@ -317,6 +338,7 @@ struct SceneManager::Impl {
             old->scope_->cancel(); // what it left running stops with its showing
         }
         guarded("scene showWill", [&] { next->showWill(o.params); });
+        if (!o.effect.empty()) warm(nextView);
 
         const SceneParams params = o.params;
         auto done = [this, name, oldName, oldView, params] {
@@ -357,6 +379,7 @@ struct SceneManager::Impl {
         resetView(*ov->view_);
         engine.overlayLayer().insert(ov->view_);
         guarded("overlay showWill", [&] { ov->showWill(o.params); });
+        if (!o.effect.empty()) warm(ov->view_);
         if (Scene* below = find(currentName)) guarded("overlayBegan", [&] { below->overlayBegan(name); });
         const SceneParams params = o.params;
         auto done = [this, ov, params] {

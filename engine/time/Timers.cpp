@@ -1,5 +1,7 @@
 #include "engine/time/Timers.hpp"
 
+#include <limits>
+
 #include <algorithm>
 
 #include "engine/core/Guard.hpp"
@@ -90,6 +92,13 @@ void TimerService::update() {
 void TimerService::cancelAll() {
     for (auto& t : timers_)
         t->cancel();
+}
+
+double TimerService::msUntilNextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : timers_)
+        if (t->isActive() && !t->isPaused()) next = std::min(next, std::max(0.0, t->due_ - clock_.now()));
+    return next;
 }
 
 size_t TimerService::activeCount() const {

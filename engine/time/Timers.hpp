@@ -54,6 +54,9 @@ class TimerService {
     void update();
     void cancelAll();
     size_t activeCount() const;
+    // Milliseconds until the next timer fires (paused ones wait for their resume): 0 when one is
+    // due now, infinity when none will.
+    double msUntilNextDue() const;
 
   private:
     const Clock& clock_;

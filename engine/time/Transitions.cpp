@@ -262,6 +262,12 @@ void TransitionService::resumeAll() {
         t->resume();
 }
 
+size_t TransitionService::runningCount() const {
+    return static_cast<size_t>(
+        std::count_if(transitions_.begin(), transitions_.end(),
+                      [](const TransitionHandle& t) { return t->isActive() && !t->isPaused(); }));
+}
+
 size_t TransitionService::activeCount() const {
     return static_cast<size_t>(std::count_if(transitions_.begin(), transitions_.end(),
                                              [](const TransitionHandle& t) { return t->isActive(); }));

@@ -74,6 +74,8 @@ class TransitionService {
     void pauseAll();
     void resumeAll();
     size_t activeCount() const;
+    // Transitions that move something now or will once their delay is over (not paused ones).
+    size_t runningCount() const;
 
   private:
     TransitionHandle add(TransitionHandle t);

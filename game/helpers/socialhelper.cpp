@@ -102,7 +102,7 @@ std::shared_ptr<eng::Group> printPostTextbox(SessionState& s, const std::shared_
             auto f = weakField.lock();
             if (!b || b->removed() || !f) return; // closed or taken away meanwhile
             const std::string text = f->text();
-            sp->services.analytics->logEvent(event);
+            sp->logEvent(event);
             eng::TextBox::clearKeyboardFocus(*sp->engine);
             b->removeSelf();
             if (poster) poster(text);

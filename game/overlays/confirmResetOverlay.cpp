@@ -55,9 +55,7 @@ void ConfirmResetOverlay::create(const eng::SceneParams&) {
                     {state_.i18n("newgame"), state_.i18n("confirmreset"), 16, state_.i18n("reset"),
                      [this, s] {
                          if (closing_) return;
-                         confirmResetRules::confirmReset(
-                             s->db(), s->items(), s->handOver,
-                             [s](const std::string& ev) { s->services.analytics->logEvent(ev); });
+                         confirmResetRules::confirmReset(s->db(), s->items(), s->handOver, s->eventLogger());
                          close();
                      },
                      [this] { close(); }});

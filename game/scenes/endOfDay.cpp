@@ -29,8 +29,7 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
             if (s->gameNetwork) s->gameNetwork->submitScore(endOfDay::kLeaderboard, score);
         };
     drum_ = e.audio().loadSound("media/audio/day-end.mp3");
-    finishedDay_ = endOfDay::finishDay(
-        db, results_, [s](const std::string& ev) { s->services.analytics->logEvent(ev); }, submit);
+    finishedDay_ = endOfDay::finishDay(db, results_, state_.eventLogger(), submit);
 
     auto& v = view();
     const float halfW = e.actualContentWidth() / 2, fullH = e.actualContentHeight();
@@ -68,7 +67,7 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
     state_.services.ads->showFullscreenAd("chartboost#revmob", {});
 
     scope().onBack = [this, s] {
-        s->services.analytics->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
+        s->logEvent("Go to MainMenu from EndOfDay using Android Back Button");
         if (s->buttonSound) engine().audio().play(s->buttonSound, {SOUND_CHANNEL});
         engine().scenes().gotoScene(scene::mainMenu, {"fade", 400});
         return true;
@@ -126,15 +125,15 @@ void EndOfDayScene::buildButtons() {
     button("media/dayEnd/fb.png", 43.2f, 42.3f, 40, [this] { post(true); })->name = "fb";
     button("media/dayEnd/tweet.png", 43.2f, 42.3f, 90, [this] { post(false); })->name = "tweet";
     button("media/dayEnd/store.png", 43.2f, 42.3f, 140, [this, s] {
-        s->services.analytics->logEvent("Go To Enhance from EndOfDay");
+        s->logEvent("Go To Enhance from EndOfDay");
         goTo(scene::enhance);
     })->name = "store";
     button("media/dayEnd/x.png", 43.2f, 42.3f, 190, [this, s] {
-        s->services.analytics->logEvent("Go to MainMenu from EndOfDay using button");
+        s->logEvent("Go to MainMenu from EndOfDay using button");
         goTo(scene::mainMenu);
     })->name = "menu";
     button("media/dayEnd/next.png", 72, 70, 262, [this, s] {
-        s->services.analytics->logEvent("Start Next Day from EndOfDay");
+        s->logEvent("Start Next Day from EndOfDay");
         goTo(scene::game);
     })->name = "next";
     commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *g, -10, 140 - 10);
@@ -207,12 +206,12 @@ void EndOfDayScene::post(bool facebook) {
     };
     const std::string link = state_.keys.APPLK;
     if (facebook) {
-        s->services.analytics->logEvent("Tap Facebook Like in EndOfDay");
+        s->logEvent("Tap Facebook Like in EndOfDay");
         socialhelper::FbPost p{state_.i18n.format("fbienjoyplaying", link), state_.i18n("grubbly"), link,
                                state_.i18n("fbcaption"), ""};
         socialhelper::postToFb(state_, viewPtr(), p, listener);
     } else {
-        s->services.analytics->logEvent("Tap Twitter Like in EndOfDay");
+        s->logEvent("Tap Twitter Like in EndOfDay");
         socialhelper::postToTwitter(state_, viewPtr(), state_.i18n.format("ienjoyplaying", link), listener);
     }
 }
@@ -235,7 +234,7 @@ void EndOfDayScene::showWill(const eng::SceneParams&) {
     tutHost_.i18n = &state_.i18n;
     tutHost_.group = viewPtr();
     tutHost_.tall = state_.settings.device.tall;
-    tutHost_.logEvent = [s](const std::string& ev) { s->services.analytics->logEvent(ev); };
+    tutHost_.logEvent = state_.eventLogger();
     // The prompt points at the two post buttons where they are on this screen.
     tutHost_.targets = [this](int) -> std::vector<eng::Rect2> {
         eng::DisplayObject *fb = nullptr, *tweet = nullptr;

@@ -52,9 +52,7 @@ void EnhanceScene::create(const eng::SceneParams&) {
     tutorial.i18n = &state_.i18n;
     tutorial.group = viewPtr();
     tutorial.tall = tall();
-    tutorial.logEvent = [this](const std::string& n) {
-        if (!isDebug) state_.services.analytics->logEvent(n);
-    };
+    tutorial.logEvent = state_.eventLogger();
     // The prompts point at the pickle's card and at the free coins where they really are.
     tutorial.targets = [this](int n) -> std::vector<eng::Rect2> {
         if (n == 10)
@@ -356,7 +354,7 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
     if (state_.buttonSound) engine().audio().play(state_.buttonSound, {SOUND_CHANNEL});
     if (!state_.fbUtil) return;
     auto signedIn = scope().guard([this, itemId] {
-        if (!isDebug) state_.services.analytics->logEvent("Facebook login from store");
+        state_.logEvent("Facebook login from store");
         auto entry = state_.items().find(itemId);
         if (!entry) return;
         inventory::grant(state_.db(), *entry);

@@ -124,9 +124,7 @@ void GameScene::create(const eng::SceneParams&) {
     tutorial.group = viewPtr();
     tutorial.pauseGame = [this] { pauseGame(false); };
     tutorial.resumeGame = [this] { resumeGame(); };
-    tutorial.logEvent = [this](const std::string& n) {
-        if (!isDebug) state_.services.analytics->logEvent(n);
-    };
+    tutorial.logEvent = state_.eventLogger();
     tutorial.tall = state_.settings.device.tall;
     tutorial.targets = [this](int n) { return tutorialTargets(n); };
     bgLayer = eng::newGroup(&v);

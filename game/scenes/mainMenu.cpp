@@ -102,7 +102,7 @@ void MainMenuScene::buildMenu() {
     showStoreBadge();
 
     gameButton(e, &v, look("tutorials", kWhite), x, 158, [this] {
-        state_.services.analytics->logEvent("Tap MainMenu Tutorial");
+        state_.logEvent("Tap MainMenu Tutorial");
         buttonSound();
         engine().scenes().gotoScene(scene::tutorials, {"fade", 400});
     })->name = "tutorials";
@@ -152,13 +152,13 @@ void MainMenuScene::buildSocial() {
     gameButton(e, &v, fb, x, 80, [this, s, open] {
         buttonSound();
         open(s->keys.FACEBOOK.LIKE.empty() ? s->keys.FACEBOOK.PAGE : s->keys.FACEBOOK.LIKE);
-        s->services.analytics->logEvent("Tap Main Menu Facebook Like");
+        s->logEvent("Tap Main Menu Facebook Like");
     })->name = "fbPage";
     ButtonLook tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
     gameButton(e, &v, tw, x, 129, [this, s, open] {
         buttonSound();
         open(s->keys.TWITTER.FOLLOW);
-        s->services.analytics->logEvent("Tap Main Menu Twitter Like");
+        s->logEvent("Tap Main Menu Twitter Like");
     })->name = "twitterPage";
     if (mainMenu::hasGameCenterButton(e.platform().device().platformName) ||
         mainMenu::hasGameCenterButton(state_.keys.platform)) {
@@ -270,7 +270,7 @@ void MainMenuScene::signIn() {
     state_.fbUtil->fetchOwnInfo([s, showSignedIn]() mutable {
         if (!s->fbUtil) return;
         s->fbUtil->fetchAllFriendsJson([s, showSignedIn]() mutable {
-            s->services.analytics->logEvent("Facebook Login from MainMenu");
+            s->logEvent("Facebook Login from MainMenu");
             if (auto jalapeno = s->items().find("ingredient_5"))
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
@@ -281,7 +281,7 @@ void MainMenuScene::signIn() {
 }
 
 void MainMenuScene::signOut() {
-    state_.services.analytics->logEvent("Logout Facebook From Main Menu");
+    state_.logEvent("Logout Facebook From Main Menu");
     buttonSound();
     eng::SceneOptions o{"zoomOutIn", 300};
     o.isModal = true;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -35,10 +36,16 @@ int channel(std::uint32_t px, int i) {
     return ::testing::AssertionSuccess();
 }
 
+LaunchOptions inFolder(const fs::path& dir) {
+    LaunchOptions o;
+    o.dataDir = (dir / "data").string();
+    return o;
+}
+
 struct Headless : ::testing::Test {
-    Engine engine{LaunchOptions{}};
-    std::unique_ptr<HeadlessBackend> backend;
     fs::path dir = fs::temp_directory_path() / ("grubbly_render_" + std::to_string(::getpid()));
+    Engine engine{inFolder(dir)};
+    std::unique_ptr<HeadlessBackend> backend;
 
     void open(int pw, int ph, float cw = 480, float ch = 320) {
         backend = std::make_unique<HeadlessBackend>(engine, pw, ph);
@@ -131,6 +138,76 @@ TEST_F(Headless, VectorImageFollowsRotation) {
     EXPECT_TRUE(near(f.at(275, 235), 255, 0, 0));
     EXPECT_TRUE(near(f.at(275, 185), 0, 255, 0));
     EXPECT_TRUE(near(f.at(325, 235), 0, 255, 0));
+}
+
+TEST_F(Headless, TurnedPicturesAreCopiedFromOneUprightRasterPerAngle) {
+    open(480, 320);
+    // Top-left quarter red, the rest green, as above, turned by 30 degrees and flipped.
+    const std::string file =
+        svg("quarters.svg",
+            "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/><rect width=\"50\" height=\"50\" "
+            "fill=\"#ff0000\"/>");
+    auto turned = newImage(&root(), file, 100, 100);
+    turned->x = 120;
+    turned->y = 160;
+    turned->rotation = 30;
+    auto flipped = newImage(&root(), file, 100, 100);
+    flipped->x = 340;
+    flipped->y = 160;
+    flipped->xScale = -1; // the red quarter moves to the top right
+    Capture f = backend->capture();
+    // The red quarter's centre, (-25, -25) from the middle, turned by 30 degrees.
+    const float r = 3.14159265f / 6, cx = -25 * std::cos(r) + 25 * std::sin(r),
+                cy = -25 * std::sin(r) - 25 * std::cos(r);
+    EXPECT_TRUE(near(f.at(static_cast<int>(120 + cx), static_cast<int>(160 + cy)), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(static_cast<int>(120 - cx), static_cast<int>(160 - cy)), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(365, 135), 255, 0, 0));
+    EXPECT_TRUE(near(f.at(315, 135), 0, 255, 0));
+    EXPECT_TRUE(near(f.at(120, 160 - 75), 0, 0, 0)); // outside the turned square
+    EXPECT_EQ(backend->renderer().stats().turned, 2u);
+
+    // Moved, faded: the same rasters, copied elsewhere.
+    turned->x += 100.4f;
+    turned->alpha = 0.5f;
+    f = backend->capture();
+    EXPECT_EQ(backend->renderer().stats().turned, 2u);
+    EXPECT_TRUE(near(f.at(static_cast<int>(220 + cx), static_cast<int>(160 + cy)), 128, 0, 0));
+    // Another angle is another raster.
+    turned->rotation = 31;
+    backend->capture();
+    EXPECT_EQ(backend->renderer().stats().turned, 3u);
+}
+
+TEST_F(Headless, APictureLargerThanTheBiggestTextureIsDrawnWholeInTiles) {
+    open(480, 320);
+    const std::string file =
+        svg("quarters.svg",
+            "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/><rect width=\"50\" height=\"50\" "
+            "fill=\"#ff0000\"/><circle cx=\"70\" cy=\"70\" r=\"20\" fill=\"#0000ff\"/>");
+    auto upright = newImage(&root(), file, 200, 200);
+    upright->x = 110;
+    upright->y = 160;
+    auto turned = newImage(&root(), file, 150, 150);
+    turned->x = 350;
+    turned->y = 160;
+    turned->rotation = 20;
+    const Capture whole = backend->capture();
+    const size_t calls = backend->renderer().stats().drawCalls;
+    backend->renderer().setMaxTextureSize(64);
+    backend->renderer().dropCaches();
+    const Capture tiled = backend->capture();
+    EXPECT_GT(backend->renderer().stats().drawCalls, calls + 10); // 200 px in 64-px tiles: 16
+    // Upright tiles are copied at whole pixels, so they join without a seam.
+    int differ = 0;
+    for (int y = 60; y < 260; ++y)
+        for (int x = 10; x < 210; ++x)
+            differ += whole.at(x, y) != tiled.at(x, y);
+    EXPECT_EQ(differ, 0);
+    // The turned one is resampled whole, then copied in tiles: the same pixels.
+    for (int y = 50; y < 270; ++y)
+        for (int x = 240; x < 460; ++x)
+            differ += whole.at(x, y) != tiled.at(x, y);
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Headless, MaskShowsWhiteHidesBlackAndOutsideAndTurnsWithItsRotation) {
@@ -305,6 +382,34 @@ TEST_F(Headless, DownloadedPicturesAreDecodedOnlyWhenTheirHeaderIsASanePngOrJpeg
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) {
         return l.find("refused image") != std::string::npos && l.find("huge.png") != std::string::npos;
     }));
+}
+
+TEST_F(Headless, AFirstShowingReadsItsPicturesFromTheDiskCacheUnlessTheMasterChanged) {
+    const fs::path rasters = dir / "rasters";
+    const std::string file = svg("box.svg", "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/>");
+    auto img = newImage(&root(), file, 100, 100);
+    img->x = 240;
+    img->y = 160;
+    // Each run is a new renderer: its memory is empty, the folder is not.
+    auto run = [&](std::uint32_t want) {
+        open(480, 320);
+        backend->renderer().setDiskCache(rasters.string());
+        const Capture f = backend->capture();
+        EXPECT_TRUE(near(f.at(240, 160), static_cast<int>(want >> 16), (want >> 8) & 255, want & 255));
+        EXPECT_EQ(backend->renderer().stats().rasterised, 1u);
+        const size_t fromDisk = backend->renderer().stats().fromDisk;
+        backend.reset(); // waits for the disk writes
+        return fromDisk;
+    };
+    EXPECT_EQ(run(0x00ff00), 0u); // cold
+    EXPECT_EQ(run(0x00ff00), 1u); // warm
+    svg("box.svg", "<rect width=\"100\" height=\"100\" fill=\"#0000ff\"/>");
+    EXPECT_EQ(run(0x0000ff), 0u); // an edited master is never shown stale
+    EXPECT_EQ(run(0x0000ff), 1u);
+    for (const auto& f : fs::directory_iterator(rasters))
+        fs::resize_file(f.path(), fs::file_size(f.path()) / 2); // cut short, as by a crash
+    EXPECT_EQ(run(0x0000ff), 0u);
+    EXPECT_EQ(run(0x0000ff), 1u); // and written again
 }
 
 TEST_F(Headless, OffscreenObjectsCostNoRaster) {

@@ -12,7 +12,9 @@ using namespace eng;
 // The engine's sample scene drawn headless, as a person would look at it: the picture lands in the
 // build folder (sample.png) so anyone can open it after a test run.
 TEST(SampleScene, DrawsAFullFrameHeadless) {
-    Engine engine{LaunchOptions{}};
+    LaunchOptions o;
+    o.dataDir = std::string(GRUBBLY_TEST_BINARY_DIR) + "/sample-data"; // its caches stay in the build
+    Engine engine{o};
     HeadlessBackend backend(engine, 1136, 640);
     ASSERT_TRUE(backend.ok());
     showSampleScene(engine);

@@ -247,8 +247,13 @@ TEST_F(Window, TheWheelScrollsTheStoresTabStrip) {
     open();
     EXPECT_FALSE(HasFatalFailure());
     engine->scenes().gotoScene("enhance", grubbly::effect("fromRight", 300));
+    // A window's entrances wait (a quarter second at most) for their pictures; this one has no
+    // frames drawn meanwhile, so it waits the longest.
     run(1000);
+    for (int i = 0; i < 120 && engine->scenes().isTransitioning(); ++i)
+        run(kFrameMs);
     ASSERT_EQ(engine->scenes().currentName(), "enhance");
+    ASSERT_FALSE(engine->scenes().isTransitioning());
     ScrollView* strip = nullptr;
     std::function<void(DisplayObject&)> look = [&](DisplayObject& o) {
         if (auto* s = dynamic_cast<ScrollView*>(&o); s && !strip) strip = s;

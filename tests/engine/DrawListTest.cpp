@@ -108,6 +108,8 @@ TEST(RasterSize, ExactWhenSteadyQuantisedWhenScaledAndCapped) {
     EXPECT_EQ(rasterSize(100, 2.3667f, 1), 237);
     EXPECT_EQ(rasterSize(100, 1, 1.1f), rasterSize(100, 1, 1.15f)); // one raster for a small zoom range
     EXPECT_GE(rasterSize(100, 1, 1.1f), 110);                       // never blurrier than asked
-    EXPECT_EQ(rasterSize(100000, 4, 1), 2048);
+    EXPECT_EQ(rasterSize(682, 3.6056f, 1),
+              2459); // a tablet's backdrop, full size (tiles past the texture limit)
+    EXPECT_EQ(rasterSize(100000, 4, 1), kMaxRasterSide);
     EXPECT_EQ(rasterSize(0, 2, 1), 1);
 }

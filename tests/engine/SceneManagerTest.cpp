@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/core/FrameHook.hpp"
+#include "engine/render/Renderer.hpp"
 
 using namespace eng;
 
@@ -236,6 +238,56 @@ TEST_F(Scenes, FadeHalvesTheTimeAndHoldsTouches) {
     EXPECT_EQ(sm().currentName(), "a");
 }
 
+// Stands for a renderer making pictures on worker threads: busy until told otherwise.
+struct FakeWarmer : PictureWarmer {
+    std::vector<const DisplayObject*> warmed;
+    bool busy = false;
+    void warm(const DisplayObject& root, const ScreenMapping&) override {
+        warmed.push_back(&root);
+        busy = true;
+    }
+    bool warming() const override { return busy; }
+    int worked = 0;
+    void work() override { ++worked; }
+};
+
+TEST_F(Scenes, AnEntranceWaitsForItsPicturesButNotForLong) {
+    FakeWarmer warmer;
+    engine.setPictureWarmer(&warmer);
+    sm().gotoScene("a");
+    EXPECT_TRUE(warmer.warmed.empty()); // a change without an effect has nothing to hide behind
+    sm().gotoScene("b", fx("crossFade", 200));
+    Group& a = probe("a")->view();
+    Group& b = probe("b")->view();
+    ASSERT_EQ(warmer.warmed.size(), 1u);
+    EXPECT_EQ(warmer.warmed[0], &b);
+    // Held at its first step, touches still held, while the pictures are being made.
+    run(100);
+    EXPECT_TRUE(sm().isTransitioning());
+    EXPECT_GE(warmer.worked, 6); // its main-thread part is done step by step, drawn or not
+    EXPECT_FLOAT_EQ(a.alpha, 1);
+    EXPECT_FLOAT_EQ(b.alpha, 0);
+    warmer.busy = false;
+    engine.step(16); // ready: the effect starts now, with all of its own time ahead
+    engine.step(100);
+    EXPECT_FLOAT_EQ(b.alpha, 0.5f);
+    engine.step(100);
+    EXPECT_FALSE(sm().isTransitioning());
+    EXPECT_EQ(log.back(), "b:showDid");
+
+    // Pictures that take too long are not waited for: the entrance starts after a quarter second.
+    sm().showOverlay("pause", fx("fade", 100));
+    ASSERT_EQ(warmer.warmed.size(), 2u);
+    EXPECT_EQ(warmer.warmed[1], &sm().overlay()->view());
+    EXPECT_TRUE(warmer.busy);
+    run(250);
+    run(50);
+    EXPECT_GT(sm().overlay()->view().alpha, 0);
+    run(100);
+    EXPECT_FALSE(sm().isTransitioning());
+    engine.setPictureWarmer(nullptr);
+}
+
 TEST_F(Scenes, EveryEffectMovesTheRightViewsAndEndsClean) {
     engine.configureScreen(480, 320, 960, 640);
     struct Case {
@@ -350,6 +402,20 @@ TEST(EngineLifetime, ExpiresWhenTheEngineGoes) {
         EXPECT_FALSE(token.expired());
     }
     EXPECT_TRUE(token.expired());
+}
+
+// A service the game's session keeps goes after the engine: its frame hook has nothing to leave.
+TEST(EngineLifetime, AFrameHookMayOutliveItsEngine) {
+    int frames = 0;
+    FrameHook hook;
+    {
+        auto engine = std::make_unique<Engine>(quiet());
+        hook.attach(*engine, [&](double) { ++frames; });
+        engine->step(16);
+        EXPECT_EQ(frames, 1);
+    }
+    hook.detach(); // touches nothing of the engine that is gone
+    EXPECT_EQ(frames, 1);
 }
 
 // The rule of the scene scope: what a scene leaves running ends with it.

@@ -69,7 +69,10 @@ TEST(Helpers, InUseCapOfNinePieces) {
 }
 
 TEST(Helpers, ShownPromptIsNotShownAgainAndSkipAllEndsThem) {
-    Game h{onDevice()};
+    auto analytics = std::make_shared<svc::RecordingAnalytics>();
+    auto o = onDevice();
+    o.boot.analytics = analytics;
+    Game h{o};
     auto& g = h.startDay();
     ASSERT_TRUE(h.runUntil([&] { return g.tutorial.tutMask != nullptr; }, 5000));
     // Walk the chain to prompt 3, then skip everything.
@@ -89,8 +92,7 @@ TEST(Helpers, ShownPromptIsNotShownAgainAndSkipAllEndsThem) {
     EXPECT_FALSE(g.isPaused);
     for (int i = 1; i <= 12; ++i)
         EXPECT_TRUE(h.db().isTutorialRan(i)) << i;
-    auto& analytics = dynamic_cast<svc::NullAnalytics&>(*h.state->services.analytics);
-    EXPECT_EQ(analytics.events, std::vector<std::string>{"Skip Tutorial"});
+    EXPECT_EQ(analytics->events, std::vector<std::string>{"Skip Tutorial"});
 
     // A prompt already done neither shows nor pauses the host.
     commonFunctions::showTutorial(g.tutorial, 8, h.db());

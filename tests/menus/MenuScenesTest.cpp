@@ -124,7 +124,10 @@ TEST(MenuScenes, NewPlayerAcrossThreeStarts) {
 
 TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     testsupport::TempDir dir;
-    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
+    auto analytics = std::make_shared<svc::RecordingAnalytics>();
+    auto o = startOn(dir.path, localNoon(2026, 5, 1));
+    o.boot.analytics = analytics;
+    Game g(o);
     toOpenMenu(g);
     g.db().addTotalEarning(500);
     auto* ads = dynamic_cast<svc::NullAdvertising*>(g.state->services.ads.get());
@@ -147,8 +150,6 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     if (ads) {
         EXPECT_EQ(ads->fullscreenRequests, adsBefore + 1);
     }
-    auto* analytics = dynamic_cast<svc::NullAnalytics*>(g.state->services.analytics.get());
-    ASSERT_TRUE(analytics);
     EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "Finished Day 1"), 1);
 
     // The receipt and the buttons have slid in where a player can reach them.

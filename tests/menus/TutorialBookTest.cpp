@@ -33,6 +33,7 @@ testsupport::GameOptions on(const Device& d) {
     o.model = d.model;
     o.platform = "Android"; // no game-centre sign-in
     o.now = testsupport::localNoon(2026, 5, 1);
+    o.boot.analytics = std::make_shared<svc::RecordingAnalytics>();
     return o;
 }
 
@@ -84,7 +85,7 @@ TEST(TutorialBook, ShoppingArrowsTurnOnePageAndStopAtTheEndsOnEveryScreen) {
         ASSERT_TRUE(g.tapNamed("tutorials"));
         g.run(500);
         ASSERT_EQ(g.scene(), "tutorials");
-        auto* analytics = dynamic_cast<svc::NullAnalytics*>(g.state->services.analytics.get());
+        auto* analytics = dynamic_cast<svc::RecordingAnalytics*>(g.state->services.analytics.get());
         ASSERT_TRUE(analytics);
         EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "Tap MainMenu Tutorial"), 1);
         // The three chapters lie at one, three and five sixths of the width.

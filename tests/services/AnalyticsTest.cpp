@@ -117,9 +117,19 @@ TEST_F(AnalyticsTest, EventsLeaveInOrderInBatchesAndOnlyOnce) {
 }
 
 TEST_F(AnalyticsTest, NothingLeavesInADebugBuildOrWithoutAnAddress) {
-    for (const bool debug : {true, false}) {
-        SCOPED_TRACE(debug ? "debug build" : "no address");
-        auto s = debug ? sink(collector.url("/collect"), false) : sink("");
+    struct Case {
+        const char* why;
+        std::string url;
+        bool allowed;
+    } cases[] = {{"debug build", collector.url("/collect"), false},
+                 {"no address", "", true},
+                 {"plain http to another machine: the key in the clear", "http://192.0.2.7/collect", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        LogCapture log;
+        auto s = sink(c.url, c.allowed);
+        EXPECT_FALSE(s->active());
+        EXPECT_FALSE(log.contains("192.0.2.7")); // configuration stays out of the log
         for (int i = 0; i < 4; ++i)
             s->logEvent("Reset Game");
         s->flushSoon();

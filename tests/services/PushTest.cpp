@@ -92,12 +92,18 @@ TEST(PushRegistration, AFailureIsLoggedAndNeverRetried) {
         for (const auto& line : log.lines)
             EXPECT_EQ(line.find(kToken), std::string::npos) << line;
     }
-    // No address configured: nothing goes anywhere.
-    PushFixture f;
-    svc::PushConfig none = f.config;
-    none.serviceUrl.clear();
-    svc::HttpPushRegistration unconfigured(f.http, none, [] { return 0; });
-    unconfigured.registerDevice(kToken);
-    EXPECT_EQ(f.http.inFlight(), 0u);
-    EXPECT_TRUE(f.server.requests().empty());
+    // No address configured, or plain http to another machine (the token would travel in the
+    // clear): nothing goes anywhere, and the address is not logged.
+    for (const char* url : {"", "http://192.0.2.7/push"}) {
+        SCOPED_TRACE(url);
+        PushFixture f;
+        svc::PushConfig none = f.config;
+        none.serviceUrl = url;
+        svc::HttpPushRegistration unconfigured(f.http, none, [] { return 0; });
+        LogCapture log;
+        unconfigured.registerDevice(kToken);
+        EXPECT_EQ(f.http.inFlight(), 0u);
+        EXPECT_TRUE(f.server.requests().empty());
+        EXPECT_FALSE(log.contains("192.0.2.7"));
+    }
 }

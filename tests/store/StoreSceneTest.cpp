@@ -468,7 +468,7 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
         // Anything not answered is an error.
         if (c.ownInfoOk) fakes.network->answer("GET", "me", R"({"id":"100001","name":"Pat"})");
         if (c.friendsOk) fakes.network->answer("GET", "me/friends", R"({"data":[]})");
-        auto analytics = std::make_shared<svc::NullAnalytics>();
+        auto analytics = std::make_shared<svc::RecordingAnalytics>();
         w.state->services.analytics = analytics;
         w.go("enhance");
         w.choose("ingredient_13");

@@ -47,7 +47,8 @@ struct GameOptions {
     std::uint64_t seed = 7;
     std::optional<std::int64_t> now;              // the local clock at start
     std::optional<std::filesystem::path> dataDir; // one that outlives the game (restarts)
-    double settleMs = 0; // time run after start-up (the first screen fades in over 400 ms)
+    double settleMs = 0;       // time run after start-up (the first screen fades in over 400 ms)
+    grubbly::BootOptions boot; // fakes for the desktop's parts (reminders, rating alert, analytics)
     // Draw with the headless renderer: texts are measured by the real fonts, and shot() works.
     bool draw = false;
 };
@@ -82,7 +83,7 @@ class Game {
         if (o.draw) backend = eng::makeHeadlessBackend(*engine, o.pixelWidth, o.pixelHeight);
         engine->setPlatform(eng::makeDesktopPlatform(l, o.pixelWidth, o.pixelHeight));
         engine->setAudio(eng::makeNullAudio());
-        state = grubbly::boot(*engine);
+        state = grubbly::boot(*engine, o.boot);
         engine->injectSystem(eng::SystemEventType::Start); // as the app does once the game is up
         engine->step(0);
         run(o.settleMs);

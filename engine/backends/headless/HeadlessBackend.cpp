@@ -51,6 +51,11 @@ void HeadlessBackend::advance(double ms) {
 Capture HeadlessBackend::capture() {
     Capture f;
     if (!renderer_) return f;
+    if (!cacheBound_) {
+        // The platform is set after the backend is made, so the folder is asked for at the first shot.
+        cacheBound_ = true;
+        if (!renderer_->hasDiskCache()) renderer_->setDiskCache(rasterCacheDir(engine_.platform()));
+    }
     const ScreenMapping screen = ScreenMapping::of(engine_);
     buildDrawList(engine_.stage(), list_, screen);
     renderer_->render(list_, screen);

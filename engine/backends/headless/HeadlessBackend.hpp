@@ -36,6 +36,7 @@ class HeadlessBackend : public Backend {
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     DrawList list_;
+    bool cacheBound_ = false;
 };
 
 } // namespace eng

@@ -1,9 +1,15 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <SDL.h>
+#include <SDL_image.h>
+#else
+#include <png.h>
+#include <zlib.h>
+#endif
+
 #include <cerrno>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +30,8 @@ std::uint32_t Capture::at(int x, int y) const {
 
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+// The page has no libpng; SDL_image encodes (shots there are rare and small).
 // An SDL stream that collects what is written into memory, so the PNG can be written to disk by
 // code that checks every byte.
 struct MemoryOut {
@@ -65,6 +73,66 @@ SDL_RWops* memoryStream(MemoryOut& out) {
     return rw;
 }
 
+bool encodePng(const Capture& f, std::vector<std::uint8_t>& bytes) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(f.rgba.data()), f.width,
+                                                        f.height, 32, f.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    MemoryOut out;
+    SDL_RWops* rw = memoryStream(out);
+    const bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0;
+    SDL_FreeSurface(s);
+    bytes = std::move(out.bytes);
+    return ok;
+}
+#else
+// libpng writing into memory, so the file can be written by code that checks every byte.
+struct PngWriter {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::uint8_t> bytes;
+    ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+void pngError(png_structp png, png_const_charp message) {
+    logError(std::string("png: ") + message);
+    std::longjmp(png_jmpbuf(png), 1);
+}
+void pngWarning(png_structp, png_const_charp) {}
+void pngWrite(png_structp png, png_bytep data, png_size_t n) {
+    auto& out = static_cast<PngWriter*>(png_get_io_ptr(png))->bytes;
+    out.insert(out.end(), data, data + n);
+}
+void pngFlush(png_structp) {}
+
+// The frame as a PNG. Shots are for looking at and comparing, not for shipping: the fastest level
+// costs a few percent in size and encodes several times faster than the default (a tablet's frame
+// spent half its time in zlib).
+bool encodeWith(const Capture& f, PngWriter& w) {
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (w.png) w.info = png_create_info_struct(w.png);
+    if (!w.info) return false;
+    if (setjmp(png_jmpbuf(w.png))) return false;
+    png_set_write_fn(w.png, &w, pngWrite, pngFlush);
+    png_set_compression_level(w.png, Z_BEST_SPEED);
+    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(f.width), static_cast<png_uint_32>(f.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE,
+                 PNG_FILTER_TYPE_BASE);
+    png_write_info(w.png, w.info);
+    for (int y = 0; y < f.height; ++y)
+        png_write_row(w.png, f.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width) * 4);
+    png_write_end(w.png, nullptr);
+    return true;
+}
+
+bool encodePng(const Capture& f, std::vector<std::uint8_t>& bytes) {
+    PngWriter w;
+    const bool ok = encodeWith(f, w);
+    bytes = std::move(w.bytes);
+    return ok;
+}
+#endif
+
 // The bytes written whole under a temporary name and renamed over path only then, so a full disk
 // or a short write never leaves a picture that looks written.
 bool writeWhole(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& why) {
@@ -91,26 +159,18 @@ bool writeWhole(const std::vector<std::uint8_t>& bytes, const std::string& path,
 } // namespace
 
 bool writePng(const Capture& f, const std::string& path) {
-    if (f.width <= 0 || f.height <= 0) {
+    if (f.width <= 0 || f.height <= 0 ||
+        f.rgba.size() < static_cast<size_t>(f.width) * static_cast<size_t>(f.height) * 4) {
         logError("no frame to write to " + path);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(f.rgba.data()), f.width,
-                                                        f.height, 32, f.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        logError(std::string("cannot wrap the frame: ") + SDL_GetError());
-        return false;
-    }
-    MemoryOut out;
-    SDL_RWops* rw = memoryStream(out);
-    bool ok = rw && IMG_SavePNG_RW(s, rw, 1) == 0 && !out.bytes.empty();
-    SDL_FreeSurface(s);
-    if (!ok) {
-        logError("cannot encode " + path + ": " + IMG_GetError());
+    std::vector<std::uint8_t> bytes;
+    if (!encodePng(f, bytes) || bytes.empty()) {
+        logError("cannot encode " + path);
         return false;
     }
     std::string why;
-    ok = writeWhole(out.bytes, path, why);
+    const bool ok = writeWhole(bytes, path, why);
     if (!ok) logError("cannot write " + path + ": " + why);
     return ok;
 }

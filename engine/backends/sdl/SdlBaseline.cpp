@@ -9,7 +9,9 @@
 #include <string>
 
 #include "engine/assets/AssetResolver.hpp"
+#include "engine/backends/sdl/RasterPool.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
+#include "engine/render/TurnedRaster.hpp"
 
 namespace eng {
 namespace {
@@ -61,6 +63,16 @@ float circleExtent(const Circle& ci) {
     return ci.radius + (stroked ? ci.strokeWidth / 2 : 0) + 1;
 }
 
+std::uint8_t alphaOf(float alpha, std::uint8_t a) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * a));
+}
+
+// Colour and alpha as 0xRRGGBBAA, alpha a.
+std::uint32_t pack(Color c, std::uint8_t a) {
+    return (static_cast<std::uint32_t>(c.r) << 24) | (static_cast<std::uint32_t>(c.g) << 16) |
+           (static_cast<std::uint32_t>(c.b) << 8) | a;
+}
+
 bool upright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
 }
@@ -68,11 +80,17 @@ bool upright(const Affine& m) {
 } // namespace
 
 SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text)
-    : renderer_(r), text_(std::move(text)) {}
+    : renderer_(r), text_(std::move(text)) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+}
 
 SdlBaseline::~SdlBaseline() {
     for (auto& [k, t] : cache_)
         if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : turned_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto* t : layers_)
         if (t) SDL_DestroyTexture(t);
     for (auto* t : uploads_)
@@ -89,7 +107,71 @@ void SdlBaseline::keep(const std::string& key, SDL_Texture* t) {
     cache_[key] = t;
 }
 
+void SdlBaseline::make(const std::string& key, SDL_Surface* s) {
+    if (cache_.count(key)) return;
+    keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+    if (s && software_) sources_[key] = rasterFromSurface(s);
+}
+
+bool SdlBaseline::visible(const Affine& m, const Rect2& box, float pad) const {
+    // As the renderer culls: what misses the screen is not drawn.
+    const Rect2 r = transformedBounds(m, {box.x - pad, box.y - pad, box.w + 2 * pad, box.h + 2 * pad});
+    return r.x + r.w >= 0 && r.y + r.h >= 0 && r.x <= static_cast<float>(layerW_) &&
+           r.y <= static_cast<float>(layerH_);
+}
+
+SdlBaseline::Turned SdlBaseline::turnedFor(const std::string& key, const Affine& m, const Rect2& box,
+                                           std::uint32_t mod) {
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    const bool quarter = std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0;
+    auto src = sources_.find(key);
+    if (upright || quarter || src == sources_.end() || !src->second) return {};
+    const CachedRaster& r = *src->second;
+    const float kx = box.w / static_cast<float>(r.width), ky = box.h / static_cast<float>(r.height);
+    const float la = m.a * kx, lb = m.b * kx, lc = m.c * ky, ld = m.d * ky;
+    std::string k = key;
+    for (float v : {la, lb, lc, ld})
+        k += '|' + std::to_string(std::lround(v * 4096));
+    auto texture = [&](const CachedRaster& px) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           px.width, px.height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, px.rgba.data(), px.width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        }
+        return t;
+    };
+    auto it = turned_.find(k);
+    if (it == turned_.end()) {
+        TurnedRaster tr = turnRaster(r, la, lb, lc, ld);
+        Turned t;
+        t.x = tr.x;
+        t.y = tr.y;
+        if (tr.raster.width > 0) {
+            t.texture = texture(tr.raster);
+            t.pixels = std::make_shared<CachedRaster>(std::move(tr.raster));
+        }
+        it = turned_.emplace(k, std::move(t)).first;
+    }
+    Turned& plain = it->second;
+    if (mod == 0xFFFFFFFFu || !plain.pixels || !plain.mods.steady(mod, frame_)) return plain;
+    const std::string bk = k + "|mod" + std::to_string(mod);
+    auto bt = turned_.find(bk);
+    if (bt == turned_.end()) {
+        Turned t;
+        t.x = plain.x;
+        t.y = plain.y;
+        t.baked = true;
+        t.texture = texture(modulated(*plain.pixels, static_cast<std::uint8_t>(mod >> 24),
+                                      static_cast<std::uint8_t>(mod >> 16),
+                                      static_cast<std::uint8_t>(mod >> 8), static_cast<std::uint8_t>(mod)));
+        bt = turned_.emplace(bk, std::move(t)).first;
+    }
+    return bt->second;
+}
+
 void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
+    ++frame_;
     prepared_.clear();
     masks_.clear();
     if (layerW_ != screen.pixelWidth || layerH_ != screen.pixelHeight) {
@@ -113,10 +195,18 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
             const std::string key = img.path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
             if (!cache_.count(key)) {
                 SDL_Surface* s = loadSvg(img.path, pw, ph);
-                keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                make(key, s);
                 if (s) SDL_FreeSurface(s);
             }
-            prepared_[c.object].texture[0] = cached(key);
+            Prepared& p = prepared_[c.object];
+            p.texture[0] = cached(key);
+            const std::uint8_t a = alphaOf(c.alpha, img.tint.a);
+            if (!a || !visible(toPixel * c.world, box, 0)) continue;
+            const Turned t = turnedFor(key, toPixel * c.world, box, pack(img.tint, a));
+            p.turned[0] = t.texture;
+            p.tx[0] = t.x;
+            p.ty[0] = t.y;
+            p.baked[0] = t.baked;
         } else if (c.op == DrawOp::Text) {
             const auto& txt = static_cast<const Text&>(*c.object);
             if (txt.fontSize() <= 0) continue;
@@ -133,6 +223,7 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
             const Color cols[3] = {txt.color, txt.shadow, txt.highlight};
             SDL_Surface* white = nullptr;
             int tw = 0, th = 0;
+            std::string keys[3];
             for (int k = 0; k < (txt.embossed ? 3 : 1); ++k) {
                 const Color col = cols[k];
                 const std::string key = base + '|' + std::to_string(col.r) + ',' + std::to_string(col.g) +
@@ -140,9 +231,10 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                 if (!cache_.count(key)) {
                     if (!white) white = text_->render(l, px, boxPx, txt.align);
                     SDL_Surface* s = white ? tinted(white, col) : nullptr;
-                    keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                    make(key, s);
                     if (s) SDL_FreeSurface(s);
                 }
+                keys[k] = key;
                 p.texture[k] = cached(key);
                 if (p.texture[k]) SDL_QueryTexture(p.texture[k], nullptr, nullptr, &tw, &th);
             }
@@ -153,6 +245,18 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                 p.box.x -= (p.box.w - own.w) / 2;
             else if (txt.align == TextAlign::Right)
                 p.box.x -= p.box.w - own.w;
+            const std::uint8_t a = alphaOf(c.alpha, 255);
+            if (!a || !visible(toPixel * c.world, own, txt.fontSize())) continue;
+            // In the order the renderer draws them: shadow, highlight, the text itself.
+            for (int k : {1, 2, 0}) {
+                if (keys[k].empty() || !cols[k].a) continue;
+                const Turned t =
+                    turnedFor(keys[k], toPixel * c.world, p.box, pack(Color{255, 255, 255, a}, a));
+                p.turned[k] = t.texture;
+                p.tx[k] = t.x;
+                p.ty[k] = t.y;
+                p.baked[k] = t.baked;
+            }
         } else if (c.op == DrawOp::Circle) {
             const auto& ci = static_cast<const Circle&>(*c.object);
             if (ci.radius <= 0) continue;
@@ -175,10 +279,21 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                 SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
                 SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
                 if (rw) SDL_RWclose(rw);
-                keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
+                make(key, s);
                 if (s) SDL_FreeSurface(s);
             }
-            prepared_[c.object].texture[0] = cached(key);
+            Prepared& p = prepared_[c.object];
+            p.texture[0] = cached(key);
+            const Rect2 b = ownBox(ci);
+            const std::uint8_t a = alphaOf(c.alpha, 255);
+            if (!a || !visible(toPixel * c.world, b, ci.strokeWidth)) continue;
+            const Turned t =
+                turnedFor(key, toPixel * c.world * Affine::translate(b.x + b.w / 2, b.y + b.h / 2),
+                          Rect2{-ext, -ext, 2 * ext, 2 * ext}, pack(Color{255, 255, 255, a}, a));
+            p.turned[0] = t.texture;
+            p.tx[0] = t.x;
+            p.ty[0] = t.y;
+            p.baked[0] = t.baked;
         } else if (c.op == DrawOp::BeginMask) {
             deepest = std::max(deepest, ++depth);
             const Mask& mk = *c.mask;
@@ -300,8 +415,15 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
     };
-    auto alphaOf = [](float alpha, std::uint8_t a) {
-        return static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * a));
+    // A turned picture: its upright raster copied at the snapped corner.
+    auto turnedCopy = [&](SDL_Texture* t, int ox, int oy, const Affine& m, const Rect2& b, Color col) {
+        const Vec2 corner = m.apply({b.x, b.y});
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        const SDL_Rect dst{snapCorner(corner.x) + ox, snapCorner(corner.y) + oy, w, h};
+        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(t, col.a);
+        SDL_RenderCopy(renderer_, t, nullptr, &dst);
     };
     struct Open {
         const MaskPrep* mask;
@@ -318,7 +440,12 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             setClip(c.clip);
             Color col = img.tint;
             col.a = alphaOf(c.alpha, img.tint.a);
-            if (col.a) quad(it->second.texture[0], m, ownBox(img), col);
+            if (!col.a) break;
+            if (it->second.turned[0])
+                turnedCopy(it->second.turned[0], it->second.tx[0], it->second.ty[0], m, ownBox(img),
+                           it->second.baked[0] ? Color{} : col);
+            else
+                quad(it->second.texture[0], m, ownBox(img), col);
             break;
         }
         case DrawOp::Text: {
@@ -331,10 +458,16 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             if (!a) break;
             const Color white{255, 255, 255, a};
             const Rect2& b = p.box;
-            if (p.texture[1] && txt.shadow.a) quad(p.texture[1], m, Rect2{b.x - 1, b.y - 1, b.w, b.h}, white);
-            if (p.texture[2] && txt.highlight.a)
-                quad(p.texture[2], m, Rect2{b.x + 1, b.y + 1, b.w, b.h}, white);
-            if (p.texture[0] && txt.color.a) quad(p.texture[0], m, b, white);
+            auto copy = [&](int k, float d) {
+                const Rect2 at{b.x + d, b.y + d, b.w, b.h};
+                if (p.turned[k])
+                    turnedCopy(p.turned[k], p.tx[k], p.ty[k], m, at, p.baked[k] ? Color{} : white);
+                else
+                    quad(p.texture[k], m, at, white);
+            };
+            if (p.texture[1] && txt.shadow.a) copy(1, -1);
+            if (p.texture[2] && txt.highlight.a) copy(2, 1);
+            if (p.texture[0] && txt.color.a) copy(0, 0);
             break;
         }
         case DrawOp::Rect: {
@@ -371,8 +504,12 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             const Rect2 b = ownBox(ci);
             const float ext = circleExtent(ci);
             const Affine centred = m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2);
-            quad(it->second.texture[0], centred, Rect2{-ext, -ext, 2 * ext, 2 * ext},
-                 Color{255, 255, 255, a});
+            const Rect2 around{-ext, -ext, 2 * ext, 2 * ext};
+            if (it->second.turned[0])
+                turnedCopy(it->second.turned[0], it->second.tx[0], it->second.ty[0], centred, around,
+                           it->second.baked[0] ? Color{} : Color{255, 255, 255, a});
+            else
+                quad(it->second.texture[0], centred, around, Color{255, 255, 255, a});
             break;
         }
         case DrawOp::BeginMask: {

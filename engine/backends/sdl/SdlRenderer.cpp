@@ -8,9 +8,10 @@
 #include <cstdio>
 
 #include "engine/assets/AssetResolver.hpp"
-#include "engine/assets/ImageProbe.hpp"
+#include "engine/backends/sdl/RasterPool.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/render/TurnedRaster.hpp"
 
 namespace eng {
 namespace {
@@ -90,39 +91,59 @@ std::string paint(const char* what, Color c) {
     return std::string(" ") + what + "=\"" + hex(c) + "\" " + what + "-opacity=\"" + num(c.a / 255.0f) + "\"";
 }
 
-// True when no pixel lets anything through, so blending it changes nothing.
-bool fullyOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (s->format->BytesPerPixel != 4) return false;
-    const Uint32 am = s->format->Amask;
-    bool opaque = true;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                          static_cast<ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if ((row[x] & am) != am) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(s);
-    return opaque;
-}
-
 } // namespace
 
+size_t SdlRenderer::TurnHash::operator()(const TurnKey& k) const {
+    size_t h = std::hash<std::uint64_t>()(k.id);
+    for (int v : k.q)
+        h = h * 1000003u ^ std::hash<int>()(v);
+    return h * 1000003u ^ k.mod;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const AssetResolver& resolver, std::shared_ptr<SdlText> text)
-    : renderer_(r), resolver_(resolver), text_(std::move(text)) {}
+    : renderer_(r), resolver_(resolver), text_(std::move(text)),
+      pool_(std::make_unique<RasterPool>(resolver)) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";
+        maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
+    }
+}
 
 SdlRenderer::~SdlRenderer() {
+    pool_.reset(); // the workers stop before the textures go
     dropCaches();
+}
+
+void SdlRenderer::setDiskCache(const std::string& dir, size_t maxBytes) {
+    pool_->setDiskCache(dir.empty() ? nullptr : std::make_shared<RasterCache>(dir, maxBytes));
+}
+
+void SdlRenderer::finishWork() {
+    pool_->flush();
+}
+
+bool SdlRenderer::hasDiskCache() const {
+    return pool_->diskCache() != nullptr;
+}
+
+void SdlRenderer::destroy(Tex& t) {
+    for (auto& tile : t.tiles)
+        if (tile.texture) SDL_DestroyTexture(tile.texture);
+    t.tiles.clear();
 }
 
 void SdlRenderer::dropCaches() {
     for (auto& [k, t] : textures_)
-        if (t.texture) SDL_DestroyTexture(t.texture);
+        destroy(t);
     textures_.clear();
+    for (auto& [k, t] : turned_)
+        destroy(t.tex);
+    turned_.clear();
+    lastKeyOf_.clear();
+    jobs_.clear();
+    warmJobs_.clear();
+    warmViews_.clear();
     masks_.clear();
     for (auto* t : layerPool_)
         if (t) SDL_DestroyTexture(t);
@@ -139,6 +160,7 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     screen_ = screen;
     toPixel_ = screen.contentToPixel();
     stats_.drawCalls = 0;
+    drewStandIns_ = false;
     if (layerW_ != screen.pixelWidth || layerH_ != screen.pixelHeight) {
         for (auto* t : layerPool_)
             if (t) SDL_DestroyTexture(t);
@@ -149,6 +171,11 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
         layerW_ = screen.pixelWidth;
         layerH_ = screen.pixelHeight;
     }
+    // What the workers finished since the last frame, then every picture this frame still lacks
+    // handed to them at once, so a new screen's pictures are made side by side.
+    collectFinished();
+    prepareImages(list, true, &slots_, nullptr);
+
     layers_.clear();
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -157,10 +184,11 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
 
-    for (const auto& c : list.commands) {
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const auto& c = list.commands[i];
         switch (c.op) {
         case DrawOp::Image:
-            drawImage(c);
+            drawImage(c, slots_[i].key.empty() ? nullptr : &slots_[i]);
             break;
         case DrawOp::Text:
             drawText(c);
@@ -189,8 +217,205 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     evict();
 }
 
+bool SdlRenderer::imageSize(const DrawCommand& c, int& pw, int& ph) const {
+    const Rect2 box = ownBox(*c.object);
+    if (box.w == 0 || box.h == 0) return false;
+    if (!onScreen(c.world, box, 0)) return false; // no raster made for what cannot be seen
+    pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
+    ph = rasterSize(std::fabs(box.h), screen_.pixelScale, scaleY(c.world));
+    // Past this a raster would not fit any sensible texture budget; it gets blurrier instead.
+    constexpr double kMaxPixels = 48.0 * 1024 * 1024;
+    const double area = static_cast<double>(pw) * static_cast<double>(ph);
+    if (area > kMaxPixels) {
+        const double k = std::sqrt(kMaxPixels / area);
+        pw = std::max(1, static_cast<int>(pw * k));
+        ph = std::max(1, static_cast<int>(ph * k));
+    }
+    return true;
+}
+
+void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<ImageSlot>* slots,
+                                std::vector<std::shared_ptr<RasterJob>>* started) {
+    if (slots) slots->resize(list.commands.size());
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const auto& c = list.commands[i];
+        if (slots) (*slots)[i].key.clear();
+        if (c.op == DrawOp::BeginMask && started) {
+            // Masks are read on the main thread, but their rasters can be made ahead too.
+            int pw = 0, ph = 0;
+            if (!maskSize(c, pw, ph)) continue;
+            const std::string key =
+                "\x1eM" + c.mask->path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+            if (masks_.count(key.substr(2)) || jobs_.count(key)) continue;
+            auto job = pool_->submit(c.mask->path, pw, ph, urgent);
+            jobs_[key] = job;
+            started->push_back(job);
+            continue;
+        }
+        if (c.op != DrawOp::Image) continue;
+        const auto& img = static_cast<const Image&>(*c.object);
+        int pw = 0, ph = 0;
+        if (!imageSize(c, pw, ph)) continue;
+        const bool knownMissing = missing_.count(img.path) && !mayAppear(img.path);
+        std::string key = img.path;
+        key += '|';
+        key += std::to_string(pw);
+        key += 'x';
+        key += std::to_string(ph);
+        Tex* tex = nullptr;
+        if (auto it = textures_.find(key); it != textures_.end()) {
+            tex = &it->second;
+        } else if (knownMissing) {
+            // drawn as the placeholder
+        } else if (!jobs_.count(key)) {
+            auto job = pool_->submit(img.path, pw, ph, urgent);
+            jobs_[key] = job;
+            if (started) started->push_back(job);
+        } else if (started) {
+            started->push_back(jobs_[key]);
+        }
+        if (slots) {
+            ImageSlot& s = (*slots)[i];
+            s.key = std::move(key);
+            s.pw = pw;
+            s.ph = ph;
+            s.tex = tex;
+        }
+    }
+}
+
+bool SdlRenderer::maskSize(const DrawCommand& c, int& pw, int& ph) const {
+    const Mask& mk = *c.mask;
+    if (mk.width <= 0 || mk.height <= 0) return false; // its own size: known once it is read
+    pw = rasterSize(mk.width, screen_.pixelScale, scaleX(c.maskWorld));
+    ph = rasterSize(mk.height, screen_.pixelScale, scaleY(c.maskWorld));
+    return true;
+}
+
+void SdlRenderer::warmOnMainThread() {
+    // Fonts are opened and glyphs drawn here, so this cannot go to the workers; a slice a frame
+    // keeps the frames that wait for an entrance short.
+    constexpr double kBudgetMs = 6;
+    const std::uint64_t start = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto spent = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq; };
+    // Without workers (a page) the pictures are made here too, in the same slice.
+    if (pool_->threads() == 0 && pool_->pending() > 0) pool_->runQueued(kBudgetMs);
+    while (!warmViews_.empty() && spent() < kBudgetMs) {
+        WarmView& w = warmViews_.front();
+        auto root = w.root.lock();
+        if (!root || root->removed()) {
+            warmViews_.erase(warmViews_.begin());
+            continue;
+        }
+        const ScreenMapping saved = screen_;
+        const Affine savedPixel = toPixel_;
+        const int savedW = layerW_, savedH = layerH_;
+        const DrawList* savedList = list_;
+        screen_ = w.screen;
+        toPixel_ = w.screen.contentToPixel();
+        layerW_ = w.screen.pixelWidth;
+        layerH_ = w.screen.pixelHeight;
+        DrawList list;
+        buildDrawList(*root, list);
+        list_ = &list;
+        warmOnly_ = true;
+        for (; w.next < list.commands.size() && spent() < kBudgetMs; ++w.next) {
+            const DrawCommand& c = list.commands[w.next];
+            if (c.op == DrawOp::Text)
+                drawText(c);
+            else if (c.op == DrawOp::Rect)
+                drawRect(c);
+            else if (c.op == DrawOp::Circle)
+                drawCircle(c);
+            else if (c.op == DrawOp::BeginMask) {
+                const MaskArea ma = maskArea(c);
+                if (ma.raster && ma.w > 0 && ma.h > 0)
+                    placedCoverage(*ma.raster, toPixel_ * c.maskWorld, ma.x, ma.y, ma.w, ma.h, ma.mw, ma.mh);
+            }
+        }
+        warmOnly_ = false;
+        list_ = savedList;
+        screen_ = saved;
+        toPixel_ = savedPixel;
+        layerW_ = savedW;
+        layerH_ = savedH;
+        if (w.next >= list.commands.size()) warmViews_.erase(warmViews_.begin());
+    }
+}
+
+void SdlRenderer::warm(const DisplayObject& root, const ScreenMapping& screen) {
+    // Sizes come out as the frame would work them out for this screen.
+    const ScreenMapping saved = screen_;
+    const Affine savedPixel = toPixel_;
+    const int savedW = layerW_, savedH = layerH_;
+    screen_ = screen;
+    toPixel_ = screen.contentToPixel();
+    layerW_ = screen.pixelWidth;
+    layerH_ = screen.pixelHeight;
+    DrawList list;
+    buildDrawList(root, list);
+    prepareImages(list, false, nullptr, &warmJobs_);
+    warmViews_.push_back(WarmView{root.weak_from_this(), screen, 0});
+    screen_ = saved;
+    toPixel_ = savedPixel;
+    layerW_ = savedW;
+    layerH_ = savedH;
+}
+
+bool SdlRenderer::warming() const {
+    // Until every warmed picture is a texture: the uploads happen at the start of a frame.
+    return !warmJobs_.empty() || !warmViews_.empty();
+}
+
+void SdlRenderer::noteMissing(const std::string& path, const std::string& why) {
+    if (missing_.insert(path).second) logWarn(why);
+}
+
+void SdlRenderer::collectFinished() {
+    // Uploads are bounded per frame (a tablet's screen can be 40 MB of pictures); what is left
+    // waits for the next frame, or for the frame that needs it.
+    constexpr size_t kUploadBudget = 24u << 20;
+    size_t uploaded = 0;
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+        const RasterJob& job = *it->second;
+        if (!job.done() || uploaded >= kUploadBudget || it->first.rfind("\x1eM", 0) == 0) {
+            ++it;
+            continue;
+        }
+        if (job.raster) {
+            if (!textures_.count(it->first)) {
+                upload(it->first, *job.raster, true);
+                uploaded += job.raster->rgba.size();
+                if (job.fromDisk) ++stats_.fromDisk;
+            }
+        } else {
+            noteMissing(job.path, job.error);
+        }
+        it = jobs_.erase(it);
+    }
+    // Warming is over for a picture once it is a texture (or could not be made).
+    warmJobs_.erase(std::remove_if(warmJobs_.begin(), warmJobs_.end(),
+                                   [&](const std::shared_ptr<RasterJob>& j) {
+                                       if (!j->done()) return false;
+                                       if (jobs_.count("\x1eM" + j->path + '|' + std::to_string(j->w) + 'x' +
+                                                       std::to_string(j->h)))
+                                           return true; // a mask: read where it is drawn
+                                       const std::string key =
+                                           j->path + '|' + std::to_string(j->w) + 'x' + std::to_string(j->h);
+                                       auto found = jobs_.find(key);
+                                       return found == jobs_.end() || found->second != j;
+                                   }),
+                    warmJobs_.end());
+    warmOnMainThread();
+}
+
+void SdlRenderer::uploadFinished() {
+    collectFinished();
+}
+
 void SdlRenderer::applyClip(int clip) {
-    if (clip == currentClip_) return;
+    if (warmOnly_ || clip == currentClip_) return;
     currentClip_ = clip;
     if (clip < 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -212,24 +437,8 @@ bool SdlRenderer::onScreen(const Affine& world, const Rect2& box, float pad) con
     return r.x + r.w >= 0 && r.y + r.h >= 0 && r.x <= static_cast<float>(layerW_) &&
            r.y <= static_cast<float>(layerH_);
 }
-
-void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r,
-                               std::uint8_t g, std::uint8_t b, std::uint8_t a, bool opaque) {
-    if (a == 0) return;
-    // An opaque picture at full strength covers what is below exactly as blending would, and a
-    // plain copy is several times cheaper in software (backdrops, counters).
-    const SDL_BlendMode blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        // Upright: a plain scaled copy, which every renderer does fastest.
-        const Vec2 tl = m.apply({box.x, box.y});
-        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
-        SDL_SetTextureColorMod(t, r, g, b);
-        SDL_SetTextureAlphaMod(t, a);
-        SDL_SetTextureBlendMode(t, blend);
-        SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-        ++stats_.drawCalls;
-        return;
-    }
+void SdlRenderer::tileQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
+                           std::uint8_t b, std::uint8_t a, bool blend) {
     if (std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0) {
         // A quarter turn: SDL's software renderer takes such an axis-aligned quad for a flipped
         // copy (an arrow turned to 270 degrees drew pointing left), so hand it the angle itself.
@@ -255,9 +464,112 @@ void SdlRenderer::texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box
         vs[i].tex_coord = {u[i], v[i]};
     }
     static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
     ++stats_.drawCalls;
+}
+
+void SdlRenderer::texturedQuad(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
+                               std::uint8_t b, std::uint8_t a, bool opaque, const SourceFn* source) {
+    if (a == 0 || t.tiles.empty()) return;
+    // An opaque picture at full strength covers what is below exactly as blending would, and a
+    // plain copy is several times cheaper in software (backdrops, counters).
+    const SDL_BlendMode blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+    if (upright && t.tiles.size() == 1) {
+        // Upright: a plain scaled copy, which every renderer does fastest.
+        SDL_Texture* tx = t.tiles[0].texture;
+        const Vec2 tl = m.apply({box.x, box.y});
+        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
+        SDL_SetTextureColorMod(tx, r, g, b);
+        SDL_SetTextureAlphaMod(tx, a);
+        SDL_SetTextureBlendMode(tx, blend);
+        SDL_RenderCopyF(renderer_, tx, nullptr, &dst);
+        ++stats_.drawCalls;
+        return;
+    }
+    const bool quarter = std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0;
+    if (!upright && !quarter && software_ && source && turnedCopy(t, m, box, r, g, b, a, *source)) return;
+    const float kx = box.w / static_cast<float>(t.w), ky = box.h / static_cast<float>(t.h);
+    for (const Tile& tile : t.tiles) {
+        const Rect2 part{box.x + static_cast<float>(tile.x) * kx, box.y + static_cast<float>(tile.y) * ky,
+                         static_cast<float>(tile.w) * kx, static_cast<float>(tile.h) * ky};
+        if (upright) {
+            // Tile edges on whole pixels, shared by neighbours, so no seam opens between them.
+            const Vec2 p0 = m.apply({part.x, part.y}), p1 = m.apply({part.x + part.w, part.y + part.h});
+            const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
+            const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(p1.x)) - x0,
+                               static_cast<int>(std::lround(p1.y)) - y0};
+            SDL_SetTextureColorMod(tile.texture, r, g, b);
+            SDL_SetTextureAlphaMod(tile.texture, a);
+            SDL_SetTextureBlendMode(tile.texture, blend);
+            SDL_RenderCopy(renderer_, tile.texture, nullptr, &dst);
+            ++stats_.drawCalls;
+        } else {
+            tileQuad(tile.texture, m, part, r, g, b, a, blend == SDL_BLENDMODE_BLEND);
+        }
+    }
+}
+
+bool SdlRenderer::turnedCopy(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
+                             std::uint8_t b, std::uint8_t a, const SourceFn& source) {
+    // One source texel's steps in pixels: the only thing the turned raster depends on.
+    const float kx = box.w / static_cast<float>(t.w), ky = box.h / static_cast<float>(t.h);
+    const float la = m.a * kx, lb = m.b * kx, lc = m.c * ky, ld = m.d * ky;
+    TurnKey key{t.id,
+                {static_cast<int>(std::lround(la * 4096)), static_cast<int>(std::lround(lb * 4096)),
+                 static_cast<int>(std::lround(lc * 4096)), static_cast<int>(std::lround(ld * 4096))}};
+    auto keep = [&](const TurnKey& k, int x, int y, std::shared_ptr<const CachedRaster> px) -> Turned* {
+        Turned made;
+        made.x = x;
+        made.y = y;
+        made.tex.id = ++nextId_;
+        if (!makeTiles(made.tex, *px)) return nullptr;
+        ++stats_.turned;
+        stats_.textures++;
+        stats_.textureBytes += px->rgba.size();
+        if (k.mod == 0xFFFFFFFFu) made.pixels = std::move(px);
+        return &turned_.emplace(k, std::move(made)).first->second;
+    };
+    auto it = turned_.find(key);
+    Turned* tu = it == turned_.end() ? nullptr : &it->second;
+    if (!tu) {
+        if (!t.source) t.source = source();
+        if (!t.source || t.source->width != t.w || t.source->height != t.h) return false;
+        auto tr = std::make_shared<TurnedRaster>(turnRaster(*t.source, la, lb, lc, ld));
+        if (tr->raster.width <= 0) return false;
+        tu = keep(key, tr->x, tr->y, std::shared_ptr<const CachedRaster>(tr, &tr->raster));
+        if (!tu) return false;
+    }
+    tu->tex.lastUsed = frame_;
+    const std::uint32_t mod = (static_cast<std::uint32_t>(r) << 24) | (static_cast<std::uint32_t>(g) << 16) |
+                              (static_cast<std::uint32_t>(b) << 8) | a;
+    if (mod != 0xFFFFFFFFu && tu->mods.steady(mod, frame_) && tu->pixels) {
+        // Held at this tint and fade: a copy with them baked in blends several times faster.
+        TurnKey bk = key;
+        bk.mod = mod;
+        auto bt = turned_.find(bk);
+        Turned* baked = bt == turned_.end() ? nullptr : &bt->second;
+        if (!baked)
+            baked =
+                keep(bk, tu->x, tu->y, std::make_shared<CachedRaster>(modulated(*tu->pixels, r, g, b, a)));
+        if (baked) {
+            baked->tex.lastUsed = frame_;
+            tu = baked;
+            r = g = b = a = 255;
+        }
+    }
+    const Vec2 corner = m.apply({box.x, box.y});
+    const int x0 = snapCorner(corner.x) + tu->x, y0 = snapCorner(corner.y) + tu->y;
+    for (const Tile& tile : tu->tex.tiles) {
+        const SDL_Rect dst{x0 + tile.x, y0 + tile.y, tile.w, tile.h};
+        SDL_SetTextureColorMod(tile.texture, r, g, b);
+        SDL_SetTextureAlphaMod(tile.texture, a);
+        SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, tile.texture, nullptr, &dst);
+        ++stats_.drawCalls;
+    }
+    return true;
 }
 
 void SdlRenderer::fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba) {
@@ -298,67 +610,80 @@ void SdlRenderer::fillRing(const Affine& m, const std::vector<float>& outer, con
     SDL_RenderGeometry(renderer_, nullptr, vs.data(), 2 * n, idx.data(), static_cast<int>(idx.size()));
     ++stats_.drawCalls;
 }
-
-SDL_Surface* SdlRenderer::loadSurface(const std::string& path, int pw, int ph, bool& missing) {
-    missing = false;
-    auto res = resolver_.resolveImage(path);
-    SDL_Surface* s = nullptr;
-    if (res) {
-        if (res->vector) {
-            if (SDL_RWops* rw = SDL_RWFromFile(res->file.c_str(), "rb")) {
-                s = IMG_LoadSizedSVG_RW(rw, pw, ph); // does not close the stream
-                SDL_RWclose(rw);
+bool SdlRenderer::makeTiles(Tex& t, const CachedRaster& raster) {
+    t.w = raster.width;
+    t.h = raster.height;
+    t.opaque = raster.opaque;
+    if (t.w <= 0 || t.h <= 0) return false;
+    const int side = maxTexture_ > 0 ? maxTexture_ : std::max(t.w, t.h);
+    for (int y = 0; y < t.h; y += side)
+        for (int x = 0; x < t.w; x += side) {
+            Tile tile{nullptr, x, y, std::min(side, t.w - x), std::min(side, t.h - y)};
+            tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             tile.w, tile.h);
+            if (!tile.texture) {
+                destroy(t);
+                return false;
             }
-        } else if (!mayAppear(path) || isAcceptableOutsideImage(res->file)) {
-            s = IMG_Load(res->file.c_str());
-        } else {
-            // A file from outside (a download) is decoded only when its header says it is a PNG
-            // or JPEG of a sane size: a wrong or hostile file must not cost a huge allocation.
-            missing = true;
-            if (missing_.insert(path).second)
-                logWarn("refused image " + path + ": not a PNG or JPEG of a usable size");
-            return nullptr;
+            const std::uint8_t* from =
+                raster.rgba.data() +
+                (static_cast<size_t>(y) * static_cast<size_t>(t.w) + static_cast<size_t>(x)) * 4;
+            SDL_UpdateTexture(tile.texture, nullptr, from, t.w * 4);
+            SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+            t.tiles.push_back(tile);
         }
-    }
-    if (!s) {
-        missing = true;
-        if (missing_.insert(path).second)
-            logWarn(res ? "cannot load image " + path + ": " + IMG_GetError() : "missing image " + path);
-    }
-    return s;
+    return true;
 }
 
-SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& path, int pw, int ph) {
-    if (missing_.count(path) && !mayAppear(path)) return nullptr;
-    std::string key = path;
-    key += '|';
-    key += std::to_string(pw);
-    key += 'x';
-    key += std::to_string(ph);
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second.lastUsed = frame_;
-        return &it->second;
-    }
-    bool missing = false;
-    SDL_Surface* s = loadSurface(path, pw, ph, missing);
-    if (!s) return nullptr;
+SdlRenderer::Tex* SdlRenderer::upload(const std::string& key, const CachedRaster& raster, bool counted) {
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
     Tex t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    t.w = s->w;
-    t.h = s->h;
+    t.id = ++nextId_;
     t.lastUsed = frame_;
-    t.opaque = fullyOpaque(s);
-    SDL_FreeSurface(s);
-    if (!t.texture) {
-        if (missing_.insert(path).second) logWarn("cannot make texture for " + path + ": " + SDL_GetError());
+    if (!makeTiles(t, raster)) {
+        logWarn(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    ++stats_.rasterised;
+    if (counted) ++stats_.rasterised;
     stats_.textures++;
-    stats_.textureBytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-    return &textures_.emplace(key, t).first->second;
+    stats_.textureBytes += raster.rgba.size();
+    return &textures_.emplace(key, std::move(t)).first->second;
+}
+
+std::shared_ptr<const CachedRaster> SdlRenderer::rasterNow(const std::string& key, const std::string& path,
+                                                           int pw, int ph) {
+    std::shared_ptr<RasterJob> job;
+    auto it = jobs_.find(key);
+    if (it != jobs_.end()) {
+        job = it->second;
+        jobs_.erase(it);
+    } else {
+        job = pool_->submit(path, pw, ph, true);
+    }
+    pool_->wait(job);
+    if (!job->raster) {
+        noteMissing(path, job->error);
+        return nullptr;
+    }
+    if (job->fromDisk) ++stats_.fromDisk;
+    return job->raster;
+}
+
+SdlRenderer::Tex* SdlRenderer::imageTexture(const std::string& key, const std::string& path, int pw, int ph) {
+    if (missing_.count(path) && !mayAppear(path)) return nullptr;
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return &it->second;
+    auto raster = rasterNow(key, path, pw, ph);
+    if (!raster) return nullptr;
+    return upload(key, *raster, true);
+}
+
+SdlRenderer::Tex* SdlRenderer::standInFor(const std::string& path, const std::string& key) {
+    auto it = lastKeyOf_.find(path);
+    if (it == lastKeyOf_.end() || it->second == key) return nullptr;
+    auto t = textures_.find(it->second);
+    return t == textures_.end() ? nullptr : &t->second;
 }
 
 void SdlRenderer::drawPlaceholder(const Affine& m, const Rect2& box, float alpha) {
@@ -378,22 +703,46 @@ void SdlRenderer::drawPlaceholder(const Affine& m, const Rect2& box, float alpha
     }
 }
 
-void SdlRenderer::drawImage(const DrawCommand& c) {
+void SdlRenderer::drawImage(const DrawCommand& c, ImageSlot* slot) {
+    if (!slot) return; // empty, or nothing of it on screen
     const auto& img = static_cast<const Image&>(*c.object);
     const Rect2 box = ownBox(img);
-    if (box.w == 0 || box.h == 0) return;
-    if (!onScreen(c.world, box, 0)) return; // no raster made for what cannot be seen
     applyClip(c.clip);
     const Affine m = toPixel_ * c.world;
-    const int pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
-    const int ph = rasterSize(std::fabs(box.h), screen_.pixelScale, scaleY(c.world));
-    Tex* t = imageTexture(img.path, pw, ph);
+    Tex* t = slot->tex;
+    bool exact = true;
+    if (!t && standIns_ && pool_->threads() > 0) {
+        // Its raster is still on a worker: another size of the same picture will do for now, or
+        // the frame goes without it, and a later one has it.
+        auto job = jobs_.find(slot->key);
+        if (job != jobs_.end() && !job->second->done()) {
+            drewStandIns_ = true;
+            ++stats_.standIns;
+            t = standInFor(img.path, slot->key);
+            if (!t) return;
+            exact = false;
+        }
+    }
+    if (!t) t = imageTexture(slot->key, img.path, slot->pw, slot->ph);
     if (!t) {
         drawPlaceholder(m, box, c.alpha);
         return;
     }
+    t->lastUsed = frame_;
+    if (exact && standIns_) {
+        auto& last = lastKeyOf_[img.path];
+        if (last != slot->key) last = slot->key;
+    }
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * img.tint.a));
-    texturedQuad(t->texture, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque);
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        texturedQuad(*t, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque);
+        return;
+    }
+    // Turned: the upright raster made for its angle needs the pixels, which the workers give again.
+    const SourceFn fromWorkers = [this, &img, slot, exact]() -> std::shared_ptr<const CachedRaster> {
+        return exact ? rasterNow(slot->key, img.path, slot->pw, slot->ph) : nullptr;
+    };
+    texturedQuad(*t, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque, &fromWorkers);
 }
 
 void SdlRenderer::drawText(const DrawCommand& c) {
@@ -426,7 +775,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         highlight = textTexture(key, white, l, px, boxPx, txt.align, txt.highlight);
     }
     if (white) SDL_FreeSurface(white);
-    if (!t) return;
+    if (!t || warmOnly_) return;
     const Rect2 own = ownBox(txt);
     Rect2 box{own.x, own.y, static_cast<float>(t->w) * pointsPerPixel,
               static_cast<float>(t->h) * pointsPerPixel};
@@ -438,12 +787,49 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     const Affine m = toPixel_ * c.world;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
     auto draw = [&](Tex* tex, Color col, float dx, float dy) {
-        if (tex && col.a > 0)
-            texturedQuad(tex->texture, m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, 255, 255, 255, a);
+        if (!tex || col.a == 0) return;
+        const SourceFn source = [&]() -> std::shared_ptr<const CachedRaster> {
+            SDL_Surface* w = text_->render(l, px, boxPx, txt.align);
+            auto r = w ? tintedText(w, col) : nullptr;
+            if (w) SDL_FreeSurface(w);
+            return r;
+        };
+        texturedQuad(*tex, m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, 255, 255, 255, a, false, &source);
     };
     draw(shadow, txt.shadow, -1, -1);
     draw(highlight, txt.highlight, 1, 1);
     draw(t, txt.color, 0, 0);
+}
+
+std::shared_ptr<CachedRaster> SdlRenderer::tintedText(SDL_Surface* white, Color col) {
+    auto out = std::make_shared<CachedRaster>();
+    out->width = white->w;
+    out->height = white->h;
+    out->rgba.resize(static_cast<size_t>(white->w) * static_cast<size_t>(white->h) * 4);
+    // White coverage -> the colour, its alpha scaled as an alpha modulation would (truncating).
+    SDL_LockSurface(white);
+    const SDL_PixelFormat* f = white->format;
+    const bool direct = f->BytesPerPixel == 4 && f->Aloss == 0;
+    for (int y = 0; y < white->h; ++y) {
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(white->pixels) +
+                                                         static_cast<ptrdiff_t>(y) * white->pitch);
+        std::uint8_t* o = out->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(white->w) * 4;
+        for (int x = 0; x < white->w; ++x) {
+            Uint8 a;
+            if (direct) {
+                a = static_cast<Uint8>((in[x] & f->Amask) >> f->Ashift);
+            } else {
+                Uint8 r, g, b;
+                SDL_GetRGBA(in[x], f, &r, &g, &b, &a);
+            }
+            o[4 * x] = col.r;
+            o[4 * x + 1] = col.g;
+            o[4 * x + 2] = col.b;
+            o[4 * x + 3] = static_cast<std::uint8_t>(static_cast<unsigned>(a) * col.a / 255u);
+        }
+    }
+    SDL_UnlockSurface(white);
+    return out;
 }
 
 SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*& white, const TextLayout& l,
@@ -460,37 +846,17 @@ SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*
     }
     if (!white) white = text_->render(l, px, boxPx, align);
     if (!white) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    // White coverage -> the colour, its alpha scaled as an alpha modulation would (truncating).
-    SDL_LockSurface(white);
-    SDL_LockSurface(s);
-    const Uint32 rgb = SDL_MapRGBA(s->format, col.r, col.g, col.b, 0);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(white->pixels) +
-                                                         static_cast<ptrdiff_t>(y) * white->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) +
-                                              static_cast<ptrdiff_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(in[x], white->format, &r, &g, &b, &a);
-            const Uint32 na = static_cast<Uint32>(a) * col.a / 255u;
-            out[x] = rgb | (na << s->format->Ashift);
-        }
-    }
-    SDL_UnlockSurface(s);
-    SDL_UnlockSurface(white);
-    Tex nt;
-    nt.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    nt.w = s->w;
-    nt.h = s->h;
-    nt.lastUsed = frame_;
-    SDL_FreeSurface(s);
-    if (!nt.texture) return nullptr;
-    SDL_SetTextureScaleMode(nt.texture, SDL_ScaleModeLinear);
-    stats_.textures++;
-    stats_.textureBytes += static_cast<size_t>(nt.w) * static_cast<size_t>(nt.h) * 4;
-    return &textures_.emplace(key, nt).first->second;
+    const auto raster = tintedText(white, col);
+    return upload(key, *raster, false);
+}
+
+std::shared_ptr<CachedRaster> SdlRenderer::shapeRaster(const std::string& svg, int pw, int ph) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    auto r = rasterFromSurface(s);
+    if (s) SDL_FreeSurface(s);
+    return r;
 }
 
 SdlRenderer::Tex* SdlRenderer::shapeTexture(const std::string& key, const std::string& svg, int pw, int ph) {
@@ -500,21 +866,8 @@ SdlRenderer::Tex* SdlRenderer::shapeTexture(const std::string& key, const std::s
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!s) return nullptr;
-    Tex t;
-    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-    t.w = s->w;
-    t.h = s->h;
-    t.lastUsed = frame_;
-    SDL_FreeSurface(s);
-    if (!t.texture) return nullptr;
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    stats_.textures++;
-    stats_.textureBytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-    return &textures_.emplace(k, t).first->second;
+    const auto raster = shapeRaster(svg, pw, ph);
+    return raster ? upload(k, *raster, false) : nullptr;
 }
 
 bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const std::string& body,
@@ -530,8 +883,10 @@ bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const s
                             "\" preserveAspectRatio=\"none\">" + body + "</svg>";
     Tex* t = shapeTexture(key, svg, pw, ph);
     if (!t) return false;
+    if (warmOnly_) return true;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
-    texturedQuad(t->texture, toPixel_ * c.world, vb, 255, 255, 255, a);
+    const SourceFn source = [&]() -> std::shared_ptr<const CachedRaster> { return shapeRaster(svg, pw, ph); };
+    texturedQuad(*t, toPixel_ * c.world, vb, 255, 255, 255, a, false, &source);
     return true;
 }
 
@@ -554,6 +909,7 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
                             body, "\x1eR" + body))
             return;
     }
+    if (warmOnly_) return; // plain shapes need nothing made
     const Affine m = toPixel_ * c.world;
     if (r.cornerRadius <= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         // Upright plain box (backdrops, bars): a rect fill is far cheaper than triangles.
@@ -617,6 +973,7 @@ void SdlRenderer::drawCircle(const DrawCommand& c) {
                             std::string("\x1e") + "C" + body))
             return;
     }
+    if (warmOnly_) return;
     const float s = std::max(scaleX(m), scaleY(m));
     const int segs = segmentsFor((ci.radius + ci.strokeWidth) * s * 2, 12, 128);
     std::vector<float> outer, inner;
@@ -660,30 +1017,18 @@ const SdlRenderer::MaskRaster* SdlRenderer::maskRaster(const std::string& path, 
         return &it->second;
     }
     if (missing_.count(path) && !mayAppear(path)) return nullptr;
-    bool missing = false;
-    SDL_Surface* s = loadSurface(path, pw, ph, missing);
-    if (!s) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) return nullptr;
+    const auto raster = rasterNow("\x1eM" + key, path, pw, ph);
+    if (!raster) return nullptr;
     MaskRaster m;
-    m.w = rgba->w;
-    m.h = rgba->h;
+    m.w = raster->width;
+    m.h = raster->height;
     m.lastUsed = frame_;
     m.coverage.resize(static_cast<size_t>(m.w) * static_cast<size_t>(m.h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < m.h; ++y) {
-        const auto* row =
-            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < m.w; ++x) {
-            const std::uint8_t* p = row + x * 4;
-            const unsigned lum = (p[0] * 299u + p[1] * 587u + p[2] * 114u) / 1000u;
-            m.coverage[static_cast<size_t>(y) * static_cast<size_t>(m.w) + static_cast<size_t>(x)] =
-                static_cast<std::uint8_t>(lum * p[3] / 255u);
-        }
+    for (size_t i = 0; i < m.coverage.size(); ++i) {
+        const std::uint8_t* p = raster->rgba.data() + i * 4;
+        const unsigned lum = (p[0] * 299u + p[1] * 587u + p[2] * 114u) / 1000u;
+        m.coverage[i] = static_cast<std::uint8_t>(lum * p[3] / 255u);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     if (masks_.size() > 64) masks_.clear();
     return &masks_.emplace(key, std::move(m)).first->second;
 }
@@ -753,6 +1098,52 @@ void SdlRenderer::beginMask(const DrawCommand& c) {
     maskCommands_.push_back(c);
 }
 
+const SdlRenderer::MaskRaster::Placed& SdlRenderer::placedCoverage(const MaskRaster& mask, const Affine& m,
+                                                                   int ax, int ay, int aw, int ah, float mw,
+                                                                   float mh) {
+    const MaskRaster* raster = &mask;
+    const SDL_Rect area{ax, ay, aw, ah};
+    MaskRaster::Placed& placed = raster->placed;
+    const bool same = placed.x == area.x && placed.y == area.y && placed.w == area.w && placed.h == area.h &&
+                      placed.mw == mw && placed.mh == mh && placed.m.a == m.a && placed.m.b == m.b &&
+                      placed.m.c == m.c && placed.m.d == m.d && placed.m.tx == m.tx && placed.m.ty == m.ty;
+    if (!same) {
+        // Mask pixel centres: pixel -> mask-local -> raster texel.
+        const Affine inv = m.inverse();
+        const float sx = static_cast<float>(raster->w) / mw, sy = static_cast<float>(raster->h) / mh;
+        auto coverage = [&](float lx, float ly) -> float {
+            const float u = (lx + mw / 2) * sx - 0.5f, v = (ly + mh / 2) * sy - 0.5f;
+            if (u < -0.5f || v < -0.5f || u > static_cast<float>(raster->w) - 0.5f ||
+                v > static_cast<float>(raster->h) - 0.5f)
+                return 0;
+            const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, raster->w - 1);
+            const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, raster->h - 1);
+            const int u1 = std::min(u0 + 1, raster->w - 1), v1 = std::min(v0 + 1, raster->h - 1);
+            const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
+            const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
+            auto at = [&](int x, int y) {
+                return static_cast<float>(
+                    raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
+                                     static_cast<size_t>(x)]);
+            };
+            const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
+            const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
+            return (top * (1 - fv) + bottom * fv) / 255.0f;
+        };
+        placed = MaskRaster::Placed{m, area.x, area.y, area.w, area.h, mw, mh, {}};
+        placed.coverage.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+        for (int y = 0; y < area.h; ++y)
+            for (int x = 0; x < area.w; ++x) {
+                const Vec2 local =
+                    inv.apply({static_cast<float>(area.x + x) + 0.5f, static_cast<float>(area.y + y) + 0.5f});
+                placed
+                    .coverage[static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)] =
+                    coverage(local.x, local.y);
+            }
+    }
+    return placed;
+}
+
 void SdlRenderer::endMask(const DrawCommand&) {
     if (layers_.empty()) return;
     const Layer l = layers_.back();
@@ -768,7 +1159,8 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const MaskRaster* raster = ma.raster;
     const float mw = ma.mw, mh = ma.mh;
     const SDL_Rect area{ma.x, ma.y, ma.w, ma.h};
-    std::vector<std::uint8_t> px;
+    std::vector<std::uint8_t>& px = maskPixels_;
+    px.clear();
     if (area.w > 0 && area.h > 0) {
         px.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h) * 4);
         if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ABGR8888, px.data(), area.w * 4) != 0)
@@ -779,43 +1171,19 @@ void SdlRenderer::endMask(const DrawCommand&) {
     currentClip_ = -1;
     if (px.empty()) return;
 
-    // Mask pixel centres: pixel -> mask-local -> raster texel.
-    const Affine inv = m.inverse();
-    const float sx = static_cast<float>(raster->w) / mw, sy = static_cast<float>(raster->h) / mh;
-    auto coverage = [&](float lx, float ly) -> float {
-        const float u = (lx + mw / 2) * sx - 0.5f, v = (ly + mh / 2) * sy - 0.5f;
-        if (u < -0.5f || v < -0.5f || u > static_cast<float>(raster->w) - 0.5f ||
-            v > static_cast<float>(raster->h) - 0.5f)
-            return 0;
-        const int u0 = std::clamp(static_cast<int>(std::floor(u)), 0, raster->w - 1);
-        const int v0 = std::clamp(static_cast<int>(std::floor(v)), 0, raster->h - 1);
-        const int u1 = std::min(u0 + 1, raster->w - 1), v1 = std::min(v0 + 1, raster->h - 1);
-        const float fu = std::clamp(u - static_cast<float>(u0), 0.0f, 1.0f);
-        const float fv = std::clamp(v - static_cast<float>(v0), 0.0f, 1.0f);
-        auto at = [&](int x, int y) {
-            return static_cast<float>(
-                raster->coverage[static_cast<size_t>(y) * static_cast<size_t>(raster->w) +
-                                 static_cast<size_t>(x)]);
-        };
-        const float top = at(u0, v0) * (1 - fu) + at(u1, v0) * fu;
-        const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
-        return (top * (1 - fv) + bottom * fv) / 255.0f;
-    };
-    for (int y = 0; y < area.h; ++y) {
-        for (int x = 0; x < area.w; ++x) {
-            std::uint8_t* p =
-                &px[(static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)) * 4];
-            const unsigned a = p[3];
-            if (a == 0) continue;
-            const Vec2 local =
-                inv.apply({static_cast<float>(area.x + x) + 0.5f, static_cast<float>(area.y + y) + 0.5f});
-            const float cov = coverage(local.x, local.y);
-            // The layer holds colour already weighted by coverage (blended onto transparent);
-            // straighten it so the final blend does not darken soft edges.
+    const MaskRaster::Placed& placed = placedCoverage(*raster, m, area.x, area.y, area.w, area.h, mw, mh);
+    const size_t n = placed.coverage.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::uint8_t* p = &px[i * 4];
+        const unsigned a = p[3];
+        if (a == 0) continue;
+        // The layer holds colour already weighted by coverage (blended onto transparent);
+        // straighten it so the final blend does not darken soft edges.
+        if (a != 255)
             for (int k = 0; k < 3; ++k)
                 p[k] = static_cast<std::uint8_t>(std::min(255u, p[k] * 255u / a));
-            p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
-        }
+        const float cov = placed.coverage[i];
+        if (cov != 1.0f) p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
     }
     if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
     if (!uploadPool_[depth])
@@ -829,8 +1197,20 @@ void SdlRenderer::endMask(const DrawCommand&) {
     SDL_RenderCopy(renderer_, up, &area, &area);
     ++stats_.drawCalls;
 }
-
 void SdlRenderer::evict() {
+    // Turned rasters are cheap to make again and there can be many (a picture turning): those not
+    // drawn for a second go whatever the budget.
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (it->second.tex.lastUsed + 60 < frame_) {
+            stats_.textureBytes -=
+                static_cast<size_t>(it->second.tex.w) * static_cast<size_t>(it->second.tex.h) * 4;
+            stats_.textures--;
+            destroy(it->second.tex);
+            it = turned_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (stats_.textureBytes <= kTextureBudget) return;
     std::vector<std::pair<std::uint64_t, std::string>> old;
     for (const auto& [k, t] : textures_)
@@ -841,7 +1221,7 @@ void SdlRenderer::evict() {
         auto it = textures_.find(k);
         stats_.textureBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
         stats_.textures--;
-        SDL_DestroyTexture(it->second.texture);
+        destroy(it->second);
         textures_.erase(it);
     }
 }

@@ -1,14 +1,20 @@
 #pragma once
-// Draws a draw list with an SDL_Renderer: textured triangles for images and text (any affine
+// Draws a draw list with an SDL_Renderer: textured quads for images and text (any affine
 // transform), triangle meshes for shapes, clip rects, and masks through an offscreen layer.
+// Pictures are rasterised at the size they are drawn, on worker threads and through the disk
+// cache, and uploaded here on the main thread; a raster larger than the renderer's biggest
+// texture is split into tiles.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/RasterCache.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/TurnedRaster.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,11 +26,18 @@ class AssetResolver;
 class SdlText;
 struct TextLayout;
 
+class RasterPool;
+struct RasterJob;
+
 struct RenderStats {
-    size_t textures = 0, textureBytes = 0, rasterised = 0, drawCalls = 0;
+    // rasterised: pictures made (from the master or the disk cache); fromDisk: of those, read from
+    // the disk cache; turned: upright rasters made for turned pictures; standIns: pictures drawn
+    // from a raster of another size while theirs was still being made.
+    size_t textures = 0, textureBytes = 0, rasterised = 0, fromDisk = 0, turned = 0, drawCalls = 0;
+    size_t standIns = 0;
 };
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, public PictureWarmer {
   public:
     SdlRenderer(SDL_Renderer* renderer, const AssetResolver& resolver, std::shared_ptr<SdlText> text);
     ~SdlRenderer() override;
@@ -36,17 +49,82 @@ class SdlRenderer : public Renderer {
     SDL_Renderer* sdl() const { return renderer_; }
     void dropCaches();
 
+    // Rasters of vector masters are kept in (and read from) this folder; empty: no disk cache.
+    void setDiskCache(const std::string& dir, size_t maxBytes = RasterCache::kDefaultMaxBytes);
+    bool hasDiskCache() const;
+    // Waits until the workers have made and written everything asked of them.
+    void finishWork();
+    // Largest texture side the renderer takes (0: no limit); tests lower it to see tiles.
+    int maxTextureSize() const { return maxTexture_; }
+    void setMaxTextureSize(int pixels) { maxTexture_ = pixels; }
+    // A window never waits for a picture a worker is still making: it draws one of another size
+    // meanwhile, or leaves the picture out until it is in. Headless frames wait, so shots are exact.
+    void setStandIns(bool allowed) { standIns_ = allowed; }
+    // True when the last frame lacked a picture it will have later, so a later frame will differ.
+    bool drewStandIns() const { return drewStandIns_; }
+
+    // PictureWarmer: the pictures and masks of root (as it stands, on this screen) made on the
+    // workers; its texts and shapes are made on the main thread, a few milliseconds a frame.
+    void warm(const DisplayObject& root, const ScreenMapping& screen) override;
+    // True until all of that is ready as textures, which each frame works on first.
+    bool warming() const override;
+    // Turns what the workers finished into textures now (render() does it first thing), and goes
+    // on with the warmed view's texts and shapes.
+    void uploadFinished();
+    void work() override { uploadFinished(); }
+
   private:
-    struct Tex {
+    struct Tile {
         SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0; // part of the raster, in its pixels
+    };
+    struct Tex {
+        std::vector<Tile> tiles; // one, unless the raster is larger than the biggest texture
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t id = 0;
         bool opaque = false; // every pixel fully opaque: drawn without blending when not faded
+        // The pixels, kept once the picture has been drawn turned (software renderer only).
+        std::shared_ptr<const CachedRaster> source;
+    };
+    using SourceFn = std::function<std::shared_ptr<const CachedRaster>()>;
+    struct TurnKey {
+        std::uint64_t id;
+        int q[4];
+        std::uint32_t mod = 0xFFFFFFFFu; // baked-in colour and alpha; all 255: none
+        bool operator==(const TurnKey& o) const {
+            return id == o.id && q[0] == o.q[0] && q[1] == o.q[1] && q[2] == o.q[2] && q[3] == o.q[3] &&
+                   mod == o.mod;
+        }
+    };
+    struct TurnHash {
+        size_t operator()(const TurnKey& k) const;
+    };
+    struct Turned {
+        Tex tex;
+        int x = 0, y = 0;
+        std::shared_ptr<const CachedRaster> pixels; // unmodulated ones: kept for baking
+        ModulationHistory mods;
+    };
+    // What an image command needs, worked out before the frame draws.
+    struct ImageSlot {
+        std::string key;
+        int pw = 0, ph = 0;
+        Tex* tex = nullptr;
     };
     struct MaskRaster {
         std::vector<std::uint8_t> coverage; // luminance x opacity, 0..255
         int w = 0, h = 0;
         std::uint64_t lastUsed = 0;
+        // The coverage of each screen pixel where the mask was last drawn: a mask that stays put
+        // (a store page's window) is not sampled again every frame.
+        struct Placed {
+            Affine m;
+            int x = 0, y = 0, w = 0, h = 0;
+            float mw = 0, mh = 0;
+            std::vector<float> coverage;
+        };
+        mutable Placed placed;
     };
     struct Layer {
         SDL_Texture* target = nullptr;
@@ -59,7 +137,20 @@ class SdlRenderer : public Renderer {
         int x = 0, y = 0, w = 0, h = 0;
     };
 
-    void drawImage(const DrawCommand& c);
+    void drawImage(const DrawCommand& c, ImageSlot* slot);
+    // Keys and pixel sizes of the pictures in the list; those not yet made are handed to the workers.
+    void prepareImages(const DrawList& list, bool urgent, std::vector<ImageSlot>* slots,
+                       std::vector<std::shared_ptr<RasterJob>>* started);
+    bool imageSize(const DrawCommand& c, int& pw, int& ph) const;
+    bool maskSize(const DrawCommand& c, int& pw, int& ph) const;
+    // The warmed view's texts and shapes, for at most a few milliseconds.
+    void warmOnMainThread();
+    // Uploads what the workers have finished.
+    void collectFinished();
+    Tex* upload(const std::string& key, const CachedRaster& raster, bool counted);
+    bool makeTiles(Tex& t, const CachedRaster& raster);
+    void destroy(Tex& t);
+    Tex* standInFor(const std::string& path, const std::string& key);
     void drawText(const DrawCommand& c);
     void drawRect(const DrawCommand& c);
     void drawCircle(const DrawCommand& c);
@@ -70,8 +161,13 @@ class SdlRenderer : public Renderer {
 
     void applyClip(int clip);
     bool onScreen(const Affine& world, const Rect2& box, float pad) const;
-    void texturedQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
-                      std::uint8_t b, std::uint8_t a, bool opaque = false);
+    void texturedQuad(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
+                      std::uint8_t b, std::uint8_t a, bool opaque = false, const SourceFn* source = nullptr);
+    void tileQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a, bool blend);
+    // Software renderer: a turned picture as a plain copy of an upright raster made for its angle.
+    bool turnedCopy(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                    std::uint8_t a, const SourceFn& source);
     // The text's raster in one colour (baked in, so drawing it needs no colour modulation).
     Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, int px, int boxPx,
                      TextAlign align, Color colour);
@@ -79,31 +175,55 @@ class SdlRenderer : public Renderer {
     void fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
                   std::uint32_t rgba);
 
-    Tex* imageTexture(const std::string& path, int pw, int ph);
+    Tex* imageTexture(const std::string& key, const std::string& path, int pw, int ph);
     // A smooth (anti-aliased) raster of a shape described as SVG markup, cached by key.
     Tex* shapeTexture(const std::string& key, const std::string& svg, int pw, int ph);
+    static std::shared_ptr<CachedRaster> shapeRaster(const std::string& svg, int pw, int ph);
+    static std::shared_ptr<CachedRaster> tintedText(SDL_Surface* white, Color colour);
     bool drawSmoothShape(const DrawCommand& c, const Rect2& viewBox, const std::string& body,
                          const std::string& key);
     const MaskRaster* maskRaster(const std::string& path, int pw, int ph);
     MaskArea maskArea(const DrawCommand& c);
-    SDL_Surface* loadSurface(const std::string& path, int pw, int ph, bool& missing);
+    // The mask's coverage of each pixel of the area, kept while the mask stays where it is.
+    const MaskRaster::Placed& placedCoverage(const MaskRaster& mask, const Affine& m, int x, int y, int w,
+                                             int h, float mw, float mh);
+    // The picture's raster, made now (or taken from the workers); null when it cannot be made.
+    std::shared_ptr<const CachedRaster> rasterNow(const std::string& key, const std::string& path, int pw,
+                                                  int ph);
+    void noteMissing(const std::string& path, const std::string& why);
     void evict();
 
     SDL_Renderer* renderer_;
     const AssetResolver& resolver_;
     std::shared_ptr<SdlText> text_;
+    std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;
+    std::unordered_map<std::string, std::shared_ptr<RasterJob>> jobs_; // pictures being made
+    std::vector<std::shared_ptr<RasterJob>> warmJobs_;
+    std::unordered_map<std::string, std::string> lastKeyOf_; // path -> key of its latest raster
+    std::unordered_map<TurnKey, Turned, TurnHash> turned_;
+    std::vector<ImageSlot> slots_;
+    struct WarmView {
+        std::weak_ptr<const DisplayObject> root;
+        ScreenMapping screen;
+        size_t next = 0;
+    };
+    std::vector<WarmView> warmViews_;
+    bool warmOnly_ = false; // making textures without drawing them
     std::unordered_map<std::string, MaskRaster> masks_;
     std::unordered_set<std::string> missing_;
     std::vector<Layer> layers_;
     std::vector<DrawCommand> maskCommands_;
     std::vector<SDL_Texture*> layerPool_, uploadPool_;
+    std::vector<std::uint8_t> maskPixels_;
     int layerW_ = 0, layerH_ = 0;
     const DrawList* list_ = nullptr;
     ScreenMapping screen_;
     Affine toPixel_;
     int currentClip_ = -2;
-    std::uint64_t frame_ = 0;
+    std::uint64_t frame_ = 0, nextId_ = 0;
+    int maxTexture_ = 0;
+    bool software_ = false, standIns_ = false, drewStandIns_ = false;
     RenderStats stats_;
 };
 

@@ -121,6 +121,17 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) :
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
     setTextMetrics(text_);
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
+    // A window never stalls a frame for a picture: scenes are warmed before their entrance, and a
+    // picture still being made is drawn from another size meanwhile, or a frame later.
+    renderer_->setStandIns(true);
+    engine_.setPictureWarmer(renderer_.get());
+    const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1))
+        engine_.setWakeHook([wakeEvent] {
+            SDL_Event w{};
+            w.type = wakeEvent;
+            SDL_PushEvent(&w);
+        });
     // The device screen the game lays out for; the window shows it at whatever size it has.
     engine_.configureScreen(engine_.contentWidth(), engine_.contentHeight(), std::max(dw, 1),
                             std::max(dh, 1));
@@ -131,6 +142,8 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) :
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
+    engine_.setWakeHook(nullptr);
+    if (renderer_ && engine_.pictureWarmer() == renderer_.get()) engine_.setPictureWarmer(nullptr);
     if (textInput_) SDL_StopTextInput();
     if (text_ && textMetrics() == text_.get()) setTextMetrics(nullptr);
     renderer_.reset();
@@ -226,6 +239,10 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
         // Every texture went with the device; they are made again as they are drawn.
         renderer_->dropCaches();
+        gate_.invalidate();
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        gate_.invalidate();
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
@@ -233,6 +250,10 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESIZED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             syncScreen();
+            gate_.invalidate();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            gate_.invalidate();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -249,6 +270,7 @@ void SdlWindowBackend::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
+            gate_.invalidate();
             if (suspended_) {
                 suspended_ = false;
                 engine_.injectSystem(SystemEventType::Resume);
@@ -358,17 +380,59 @@ void SdlWindowBackend::frame() {
         static_cast<double>(now - lastTick_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     lastTick_ = now;
     engine_.step(std::clamp(ms, 0.0, kMaxFrameMs));
+    ++frames_;
     const bool minimised = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
-    if (!minimised) {
-        draw();
-        SDL_RenderPresent(sdl_);
-    }
-    if (!vsync_ || minimised) {
+    const bool presented = !minimised && drawIfChanged();
+    // Nothing new on the screen and nothing moving: the loop (run, advance) sleeps until an event
+    // or the next timer instead of pacing the next frame.
+    idleMs_ = presented ? 0 : engine_.idleMs();
+    if (idleMs_ > kFrameMs) return;
+    if (!vsync_ || !presented) {
         // No vsync to pace us: aim at about 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
                              static_cast<double>(SDL_GetPerformanceFrequency());
         if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
     }
+}
+
+bool SdlWindowBackend::drawIfChanged() {
+    if (!cacheBound_) {
+        // The platform is set after the window is made, so its caches folder is asked for here.
+        cacheBound_ = true;
+        renderer_->setDiskCache(rasterCacheDir(engine_.platform()));
+    }
+    // The size can change between events and this frame (a display change, a full-screen switch).
+    syncScreen();
+    const ScreenMapping screen = ScreenMapping::of(engine_);
+    buildDrawList(engine_.stage(), list_, screen);
+    if (!gate_.needsDraw(list_, screen) && !renderer_->drewStandIns()) {
+        // The scene manager holds an entrance until its warmed pictures are textures.
+        if (renderer_->warming()) renderer_->uploadFinished();
+        return false;
+    }
+    renderer_->render(list_, screen);
+    SDL_RenderPresent(sdl_);
+    gate_.presented();
+    ++presents_;
+    return true;
+}
+
+void SdlWindowBackend::rest(double maxMs) {
+    const double idle = idleMs_;
+    idleMs_ = 0;
+    if (idle <= kFrameMs || maxMs <= 0) return;
+    // Bounded anyway: a wake-up a second is nothing, and it covers a waker that was never called.
+    const auto wait = static_cast<int>(std::clamp(std::min(idle, maxMs), 1.0, 1000.0));
+    SDL_Event e;
+    const bool woken = SDL_WaitEventTimeout(&e, wait) != 0;
+    // Game time catches up first (a sleep the loop chose is game time, a stall past it is not), so
+    // what the event starts is timed from the moment it came, not from before the sleep.
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double slept =
+        static_cast<double>(now - lastTick_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick_ = now;
+    engine_.step(std::clamp(slept, 0.0, wait + kMaxFrameMs));
+    if (woken) handle(e);
 }
 
 void SdlWindowBackend::finish() {
@@ -380,6 +444,7 @@ void SdlWindowBackend::finish() {
 void SdlWindowBackend::advance(double ms) {
     const std::uint64_t start = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double left = ms;
     do {
         frame();
         if (closed_ || engine_.quitRequested()) {
@@ -387,12 +452,21 @@ void SdlWindowBackend::advance(double ms) {
             engine_.requestQuit();
             return;
         }
-    } while (static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq < ms);
+        left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+        rest(left); // an idle frame sleeps, but no further than the time asked for
+        left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+    } while (left > 0);
 }
 
 Capture SdlWindowBackend::capture() {
     Capture f;
+    // A shot is exact: it waits for every picture.
+    renderer_->setStandIns(false);
     draw();
+    renderer_->setStandIns(true);
+    gate_.needsDraw(list_, ScreenMapping::of(engine_));
+    gate_.presented();
+    ++presents_;
     SDL_GetRendererOutputSize(sdl_, &f.width, &f.height);
     f.rgba.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height) * 4);
     if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, f.rgba.data(), f.width * 4) != 0) {
@@ -404,8 +478,10 @@ Capture SdlWindowBackend::capture() {
 }
 
 int SdlWindowBackend::run() {
-    while (!closed_ && !engine_.quitRequested())
+    while (!closed_ && !engine_.quitRequested()) {
         frame();
+        rest(1e9);
+    }
     finish();
     return 0;
 }

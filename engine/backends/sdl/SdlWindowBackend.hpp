@@ -15,6 +15,7 @@
 #include "engine/backends/Backend.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/render/Redraw.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,7 +48,9 @@ class SdlWindowBackend : public Backend {
     bool isHeadless() const override { return false; }
     bool fullScreen() const override;
     void setFullScreen(bool on) override;
-    // One frame: events, a step of the clock by the real time passed, drawing.
+    // One frame: events, a step of the clock by the real time passed, and drawing and presenting
+    // when the frame shows something new. The loops of run() and advance() then sleep until an
+    // event or the next timer when nothing is moving; a caller with its own loop (a page) does not.
     void frame();
     // Sends the exit event once (run() does when the loop ends).
     void finish();
@@ -56,6 +59,9 @@ class SdlWindowBackend : public Backend {
     void resizeWindow(int width, int height);
     WindowBox windowBox() const;
     std::uint32_t windowId() const;
+    // Frames run and frames presented since the window opened.
+    std::uint64_t frames() const { return frames_; }
+    std::uint64_t presents() const { return presents_; }
 
   private:
     void handle(const SDL_Event& e);
@@ -63,6 +69,9 @@ class SdlWindowBackend : public Backend {
     void syncScreen();
     void setIcon();
     void draw();
+    bool drawIfChanged();
+    // After a frame that found nothing to do: waits for an event or the next timer, at most maxMs.
+    void rest(double maxMs);
 
     Engine& engine_;
     std::unique_ptr<SdlSession> session_;
@@ -77,6 +86,10 @@ class SdlWindowBackend : public Backend {
     std::map<std::int64_t, int> fingers_; // SDL finger id -> touch id
     std::set<std::int32_t> swallowed_;    // keys whose release belongs to a shortcut
     Vec2 lastMouse_;
+    RedrawGate gate_;
+    std::uint64_t frames_ = 0, presents_ = 0;
+    double idleMs_ = 0;
+    bool cacheBound_ = false;
     int nextTouchId_ = 1;
 };
 

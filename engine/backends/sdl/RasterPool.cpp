@@ -1,0 +1,254 @@
+#include "engine/backends/sdl/RasterPool.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/AssetResolver.hpp"
+#include "engine/assets/ImageProbe.hpp"
+
+namespace eng {
+namespace {
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace
+
+std::shared_ptr<CachedRaster> rasterFromSurface(SDL_Surface* s) {
+    if (!s) return nullptr;
+    SDL_Surface* rgba = s->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? s
+                            : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    auto r = std::make_shared<CachedRaster>();
+    r->width = rgba->w;
+    r->height = rgba->h;
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    r->rgba.resize(row * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(r->rgba.data() + row * static_cast<size_t>(y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    row);
+    SDL_UnlockSurface(rgba);
+    if (rgba != s) SDL_FreeSurface(rgba);
+    // No pixel lets anything through: such a picture can be copied without blending.
+    r->opaque = true;
+    for (size_t i = 3; i < r->rgba.size(); i += 4)
+        if (r->rgba[i] != 255) {
+            r->opaque = false;
+            break;
+        }
+    return r;
+}
+
+RasterPool::RasterPool(const AssetResolver& resolver, int threads) : resolver_(resolver) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = -1; // a page without threads: the main thread runs every job itself
+#endif
+    if (threads < 0) return;
+    if (threads == 0) threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    for (int i = 0; i < threads; ++i)
+        workers_.emplace_back([this] { run(); });
+}
+
+RasterPool::~RasterPool() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    // The writes left are finished by the workers before they go.
+    wake_.notify_all();
+    for (auto& t : workers_)
+        t.join();
+}
+
+void RasterPool::setDiskCache(std::shared_ptr<RasterCache> cache) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cache_ = std::move(cache);
+}
+
+std::shared_ptr<RasterJob> RasterPool::submit(const std::string& path, int w, int h, bool urgent) {
+    auto job = std::make_shared<RasterJob>();
+    job->path = path;
+    job->w = w;
+    job->h = h;
+    // Looked up here, on the caller's thread: the resolver's language may change between frames.
+    job->resolved = resolver_.resolveImage(path);
+    if (!job->resolved) {
+        make(*job, resolver_, nullptr);
+        job->finished.store(true, std::memory_order_release);
+        return job;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (urgent)
+            queue_.push_front(job);
+        else
+            queue_.push_back(job);
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void RasterPool::wait(const std::shared_ptr<RasterJob>& job) {
+    if (!job || job->done()) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!job->started) {
+        auto it = std::find(queue_.begin(), queue_.end(), job);
+        if (it != queue_.end()) queue_.erase(it);
+        execute(job, lock, false);
+        return;
+    }
+    finished_.wait(lock, [&] { return job->done(); });
+}
+
+size_t RasterPool::pending() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return queue_.size() + running_;
+}
+
+void RasterPool::runQueued(double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty() &&
+           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() <
+               budgetMs) {
+        auto job = std::move(queue_.front());
+        queue_.pop_front();
+        execute(job, lock, true);
+    }
+    while (!writes_.empty()) {
+        auto write = std::move(writes_.front());
+        writes_.pop_front();
+        lock.unlock();
+        write();
+        lock.lock();
+    }
+}
+
+void RasterPool::flush() {
+    if (workers_.empty()) runQueued(1e9);
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return queue_.empty() && running_ == 0 && writes_.empty() && writing_ == 0; });
+}
+
+void RasterPool::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !writes_.empty(); });
+        if (!stopping_ && !queue_.empty()) {
+            auto job = std::move(queue_.front());
+            queue_.pop_front();
+            execute(job, lock, true);
+        } else if (!writes_.empty()) {
+            auto write = std::move(writes_.front());
+            writes_.pop_front();
+            ++writing_;
+            lock.unlock();
+            write();
+            lock.lock();
+            --writing_;
+            finished_.notify_all();
+        } else {
+            return; // stopping, nothing left to write
+        }
+    }
+}
+
+void RasterPool::execute(const std::shared_ptr<RasterJob>& job, std::unique_lock<std::mutex>& lock,
+                         bool onWorker) {
+    job->started = true;
+    ++running_;
+    std::shared_ptr<RasterCache> cache = cache_;
+    lock.unlock();
+    std::function<void()> write = make(*job, resolver_, cache);
+    lock.lock();
+    job->finished.store(true, std::memory_order_release);
+    --running_;
+    if (write && onWorker) ++writing_;
+    finished_.notify_all();
+    if (!write) return;
+    if (onWorker) {
+        lock.unlock();
+        write();
+        lock.lock();
+        --writing_;
+        finished_.notify_all();
+    } else {
+        // The main thread ran this one itself: the write is a worker's business.
+        writes_.push_back(std::move(write));
+        wake_.notify_one();
+    }
+}
+
+std::function<void()> RasterPool::make(RasterJob& job, const AssetResolver& resolver,
+                                       const std::shared_ptr<RasterCache>& cache) {
+    const auto& res = job.resolved;
+    if (!res) {
+        job.missing = true;
+        job.error = "missing image " + job.path;
+        return {};
+    }
+    SDL_Surface* s = nullptr;
+    std::string bytes;
+    std::uint64_t hash = 0;
+    const bool cacheable = cache && res->vector && job.w > 0 && job.h > 0;
+    if (res->vector) {
+        if (!readFile(res->file, bytes)) {
+            job.missing = true;
+            job.error = "cannot read image " + job.path;
+            return {};
+        }
+        if (cacheable) {
+            hash = hashBytes(bytes);
+            if (auto hit = cache->load(res->file, job.w, job.h, hash)) {
+                job.raster = std::make_shared<CachedRaster>(std::move(*hit));
+                job.fromDisk = true;
+                return {};
+            }
+        }
+        if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+            s = IMG_LoadSizedSVG_RW(rw, job.w, job.h); // does not close the stream
+            SDL_RWclose(rw);
+        }
+    } else if (job.path.rfind("media/", 0) == 0 || isAcceptableOutsideImage(res->file)) {
+        s = IMG_Load(res->file.c_str());
+    } else {
+        // A file from outside (a download) is decoded only when its header says it is a PNG or
+        // JPEG of a sane size: a wrong or hostile file must not cost a huge allocation.
+        job.missing = true;
+        job.error = "refused image " + job.path + ": not a PNG or JPEG of a usable size";
+        return {};
+    }
+    if (!s) {
+        job.missing = true;
+        job.error = "cannot load image " + job.path + ": " + IMG_GetError();
+        return {};
+    }
+    job.raster = rasterFromSurface(s);
+    SDL_FreeSurface(s);
+    if (!job.raster) {
+        job.error = "cannot convert image " + job.path;
+        return {};
+    }
+    if (!cacheable) return {};
+    // The pixels are shared, not copied: the renderer only reads them too.
+    std::shared_ptr<const CachedRaster> keep = job.raster;
+    return [cache, file = res->file, w = job.w, h = job.h, hash, keep] {
+        cache->store(file, w, h, hash, *keep);
+    };
+}
+
+} // namespace eng
