@@ -154,6 +154,13 @@ class Tour {
             g_.run(500); // zoomed in and settled
             shot("popup_pickle");
             if (auto* pop = g_.overlayScene<grubbly::ConfirmBuyOverlay>(); pop && pop->actionButton)
+                g_.tap(Game::centreOf(*pop->actionButton), eng::kFrameMs, 600);
+            // The daily rewards gave the pickle already: the first purchase is a soda.
+            store->openPage("soda");
+            g_.run(100);
+            if (auto* soda = store->findCard("soda_3"))
+                g_.tap(Game::centreOf(*soda->view), eng::kFrameMs, 500);
+            if (auto* pop = g_.overlayScene<grubbly::ConfirmBuyOverlay>(); pop && pop->actionButton)
                 g_.tap(Game::centreOf(*pop->actionButton), eng::kFrameMs, 900);
             shot("prompt11");
             store->goBack();
@@ -206,7 +213,7 @@ class Tour {
         shot("report_chart");
         g_.tapNamed("store", eng::kFrameMs, 500);
         if (auto* s = g_.current<grubbly::EnhanceScene>()) s->goBack();
-        g_.run(150);
+        g_.run(450);
         shot("report_back_from_store");
         sm.hideOverlay();
     }
