@@ -28,6 +28,7 @@ void MainMenuScene::create(const eng::SceneParams&) {
     auto& e = engine();
     auto& v = view();
     const float W = e.contentWidth(), H = e.contentHeight();
+    state_.ads().init({&state_.db(), &e.scenes(), scene::mainMenu});
 
     auto bg = eng::newImage(&v, "media/main_menu/bg.png", 682, 384);
     bg->x = W / 2;
@@ -233,8 +234,7 @@ void MainMenuScene::entrancePrompt() {
 }
 
 void MainMenuScene::fullscreenAdWithBanner() {
-    auto ads = state_.services.ads;
-    ads->showFullscreenAd(mainMenu::fullscreenNetwork(state_.keys.platform), [ads] { ads->showMediumAds(); });
+    state_.ads().showFullscreenAdWithBanner(mainMenu::fullscreenNetwork(state_.keys.platform));
 }
 
 void MainMenuScene::newGame() {
@@ -312,11 +312,11 @@ void MainMenuScene::showWill(const eng::SceneParams&) {
 }
 
 void MainMenuScene::hideWill() {
-    state_.services.ads->hideMediumAds();
+    state_.ads().hideMediumAds();
 }
 
 void MainMenuScene::overlayBegan(const std::string&) {
-    state_.services.ads->hideMediumAds();
+    state_.ads().hideMediumAds();
 }
 
 void MainMenuScene::showStoreBadge() {
@@ -327,7 +327,7 @@ void MainMenuScene::showStoreBadge() {
 }
 
 void MainMenuScene::overlayEnded(const std::string& name) {
-    auto& ads = *state_.services.ads;
+    auto& ads = state_.ads();
     if (name == scene::confirmResetOverlay) {
         if (state_.handOver.take({HandOver::Kind::reset})) {
             if (continueButton_) continueButton_->alpha = 0.4f;
