@@ -14,6 +14,9 @@
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
 #include "game/facebookUtil.hpp"
+#include "game/helpers/adHelper.hpp"
+#include "game/helpers/chartBoostHelper.hpp"
+#include "game/helpers/purchaseHelper.hpp"
 #include "game/i18n/translate.hpp"
 #include "services/Services.hpp"
 
@@ -45,6 +48,12 @@ struct SessionState {
     std::shared_ptr<svc::GameNetwork> gameNetwork; // only after a successful log-in
     eng::SoundHandle buttonSound;                  // loaded once at start-up
 
+    // Advertising (started at start-up; the main menu hands adHelper its record) and the coin
+    // packs' store (started when the coin shop is first reached; its listener stays for the run).
+    std::unique_ptr<grubbly::chartBoostHelper> chartBoostHelper;
+    std::unique_ptr<grubbly::adHelper> adHelper;
+    std::unique_ptr<grubbly::purchaseHelper> purchaseHelper;
+
     Translator i18n;                  // the language chosen at start-up
     std::unique_ptr<Catalog> catalog; // texts in that language; ownership flags for this game
 
@@ -67,6 +76,7 @@ struct SessionState {
     }
 
     grubbly::dbManager& db() { return *dbManager; }
+    grubbly::adHelper& ads() { return *adHelper; }
     Catalog& items() { return *catalog; }
 };
 

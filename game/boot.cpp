@@ -20,16 +20,18 @@
 #include "game/overlays/confirmLogoutOverlay.hpp"
 #include "game/overlays/confirmResetOverlay.hpp"
 #include "game/overlays/twitterFollowOverlay.hpp"
-#include "game/scenes/SimpleScreen.hpp"
 #include "game/scenes/dailyRewards.hpp"
 #include "game/scenes/endOfDay.hpp"
 #include "game/scenes/enhance.hpp"
 #include "game/scenes/game.hpp"
 #include "game/scenes/gameOptions.hpp"
 #include "game/scenes/gamePause.hpp"
+#include "game/scenes/inAppPurchase.hpp"
 #include "game/scenes/mainMenu.hpp"
 #include "game/scenes/singleTutorial.hpp"
 #include "game/scenes/tutorials.hpp"
+#include "services/DesktopPurchases.hpp"
+#include "services/HouseAdServices.hpp"
 #include "services/QueuedAnalytics.hpp"
 #include "services/SystemdReminders.hpp"
 #include "services/microblog/MicroblogClient.hpp"
@@ -124,6 +126,20 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& optio
     s.processes = std::make_unique<eng::ChildProcesses>();
     s.processes->attach(engine);
     s.services.analytics = options.analytics ? options.analytics : makeAnalytics(engine, s);
+    // The desktop's own ad services and store where none was given: house ads from the keys'
+    // addresses (empty ones ask nothing of the network) and the store the keys' STORE names.
+    {
+        const svc::AdServices house = svc::makeHouseAdServices(
+            engine, {s.keys.CHARTBOOST_HOUSE_URL, s.keys.REVMOB_HOUSE_URL, s.keys.ADMOB_HOUSE_URL});
+        auto& ads = s.services.ads;
+        ads.interstitial = options.ads.interstitial ? options.ads.interstitial : house.interstitial;
+        ads.fullscreen = options.ads.fullscreen ? options.ads.fullscreen : house.fullscreen;
+        ads.banner = options.ads.banner ? options.ads.banner : house.banner;
+        s.services.store = options.store
+                               ? options.store
+                               : std::make_shared<svc::DesktopPurchaseService>(
+                                     engine, svc::DesktopPurchaseOptions{s.keys.STORE == "sandbox", {}});
+    }
     s.services.analytics->init(s.keys.flurry());
     s.buttonSound = engine.audio().loadSound(button_sound);
 
@@ -173,8 +189,21 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& optio
         options.ratingDialog ? options.ratingDialog : std::make_shared<svc::EngineRatingDialog>(engine);
     ratingHelper::rateThis({s.keys.uniqueAppId(), s.keys.uniqueAppId()}, *s.dbManager,
                            *s.services.ratingDialog, s.i18n, device.platformName);
-    s.services.ads->init();
+    const auto admob = s.keys.admob();
+    s.chartBoostHelper = std::make_unique<chartBoostHelper>(s.services.ads.interstitial);
+    s.adHelper = std::make_unique<adHelper>(engine, s.services.ads, *s.chartBoostHelper,
+                                            s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN
+                                                                     : admob.PUBLISHERID_BANNER);
+    // The service asks before it fetches or shows anything; the answer is the game's own rule, so
+    // an interstitial cached or on its way never appears once ads are removed or in the coin shop.
+    s.chartBoostHelper->init(s.keys.chartboost(), s.keys.VERSION, [sp] {
+        return sp->dbManager && !sp->dbManager->isAdRemoved() &&
+               sp->engine->scenes().currentName() != scene::inAppPurchase;
+    });
     if (isKindle) s.dbManager->setAdRemoved();
+    // The coin packs' store (started by the coin shop).
+    s.purchaseHelper = std::make_unique<purchaseHelper>(
+        engine, s.services.store, s.i18n, s.keys.platform == "Android" ? "Android" : "iPhone OS");
 
     // 13. System events: game network on start (not on Android), the save closes on exit.
     engine.addSystemListener([sp](const eng::SystemEvent& ev) {
@@ -188,11 +217,15 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& optio
         }
     });
 
-    // 14-15. Banner and the second interstitial service.
-    const auto admob = s.keys.admob();
-    s.services.ads->initBanner("admob",
-                               s.settings.japan_version ? admob.PUBLISHERID_BANNER_JAPAN : admob.PUBLISHERID);
-    s.services.ads->startSession(s.keys.platform == "iPhone OS" ? s.keys.chartboost().APPID : std::string());
+    // 14-15. Banner (the Japanese edition also loads its own interstitial) and the second
+    // full-screen service, whose session has an id only on iOS.
+    if (s.settings.japan_version) {
+        s.services.ads.banner->init("admob", admob.PUBLISHERID_BANNER_JAPAN);
+        s.services.ads.banner->loadInterstitial(admob.PUBLISHERID_INTERSTITIAL_JAPAN, false);
+    } else {
+        s.services.ads.banner->init("admob", admob.PUBLISHERID);
+    }
+    s.services.ads.fullscreen->startSession(s.keys.platform == "iPhone OS" ? s.keys.revmob() : std::string());
 
     // 16. Stored audio preferences.
     audiohelper::setMusic(*s.dbManager, engine.audio());
@@ -208,7 +241,6 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& optio
     scenes.registerScene(scene::game, [sp] { return std::make_unique<GameScene>(*sp); });
     GameScene::installResumeListener(s);
     scenes.registerScene(scene::gamePause, [sp] { return std::make_unique<GamePauseScene>(*sp); });
-    registerSimpleScreens(s);
     scenes.registerScene(scene::dailyRewards, [sp] { return std::make_unique<DailyRewardsScene>(*sp); });
     scenes.registerScene(scene::mainMenu, [sp] { return std::make_unique<MainMenuScene>(*sp); });
     scenes.registerScene(scene::endOfDay, [sp] { return std::make_unique<EndOfDayScene>(*sp); });
@@ -223,6 +255,7 @@ std::unique_ptr<SessionState> boot(eng::Engine& engine, const BootOptions& optio
     scenes.registerScene(scene::twitterFollowOverlay,
                          [sp] { return std::make_unique<TwitterFollowOverlay>(*sp); });
     registerStoreScenes(s);
+    scenes.registerScene(scene::inAppPurchase, [sp] { return std::make_unique<InAppPurchaseScene>(*sp); });
 
     // 17. The first scene.
     scenes.gotoScene(scene::dailyRewards, effect("fade", 400));

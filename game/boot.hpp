@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/config/global.hpp"
+#include "services/Ads.hpp"
 
 namespace eng {
 class Engine;
@@ -11,6 +12,7 @@ class Engine;
 namespace svc {
 class Analytics;
 class LocalNotifications;
+class PurchaseService;
 class RatingDialog;
 } // namespace svc
 
@@ -25,6 +27,8 @@ struct BootOptions {
     std::shared_ptr<svc::LocalNotifications> reminders; // empty: makeDesktopReminders
     std::shared_ptr<svc::RatingDialog> ratingDialog;    // empty: the engine's alert
     std::shared_ptr<svc::Analytics> analytics;          // empty: QueuedAnalytics on ANALYTICS_URL
+    svc::AdServices ads;                         // each one empty: house ads from the keys' HOUSE_URL entries
+    std::shared_ptr<svc::PurchaseService> store; // empty: the desktop store (a sandbox by the keys' STORE)
 };
 
 struct ContentSize {

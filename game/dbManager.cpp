@@ -186,6 +186,10 @@ const char* const kDailySalesTable = "CREATE TABLE dailySalesTable (day INTEGER 
 const char* const kItemTable =
     "CREATE TABLE itemTable (itemId TEXT PRIMARY KEY, type, inUse INTEGER, upgradeDT TEXT)";
 const char* const kCouponTable = "CREATE TABLE couponTable (id)";
+// Schema version 3: one row per store transaction credited (never deleted, a reset included).
+const char* const kPurchaseTable =
+    "CREATE TABLE IF NOT EXISTS purchaseTable (transactionId TEXT PRIMARY KEY, "
+    "productId TEXT, value INTEGER, creditedAt INTEGER)";
 
 } // namespace
 
@@ -799,6 +803,13 @@ void dbManager::migrate() {
         Transaction t(*this);
         if (getDay() > 1) setGameStarted(true);
         wrote(exec("PRAGMA user_version = 2"), "recording the schema version");
+        if (!t.commit()) return;
+        version = 2;
+    }
+    if (version == 2) {
+        Transaction t(*this);
+        wrote(exec(kPurchaseTable), "creating the table of store transactions");
+        wrote(exec("PRAGMA user_version = 3"), "recording the schema version");
         t.commit();
     }
 }
@@ -1204,6 +1215,25 @@ bool dbManager::logout() {
     Stmt s(db_, "DELETE FROM friendsTable");
     eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
     return t.commit();
+}
+
+// ---------------------------------------------------------------- store transactions
+
+bool dbManager::isTransactionCredited(const std::string& transactionId) const {
+    Stmt s(db_, "SELECT 1 FROM purchaseTable WHERE transactionId = ?");
+    s.bind(1, transactionId);
+    return s.step() == SQLITE_ROW;
+}
+
+bool dbManager::recordTransaction(const std::string& transactionId, const std::string& productId,
+                                  long long value) {
+    Stmt s(db_,
+           "INSERT INTO purchaseTable (transactionId, productId, value, creditedAt) VALUES (?, ?, ?, ?)");
+    s.bind(1, transactionId)
+        .bind(2, productId)
+        .bind(3, clampMoney(value))
+        .bind(4, static_cast<long long>(clock_()));
+    return write(s, "recording a store transaction") == SQLITE_OK;
 }
 
 // ---------------------------------------------------------------- days and sales

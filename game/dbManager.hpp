@@ -79,7 +79,7 @@ class dbManager {
     using ToastHook = std::function<void(const std::string&)>;
 
     static constexpr const char* fileName = "data.db";
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     // Translation keys handed to the save-problem hook.
     static constexpr const char* saveFailedKey = "savefailed";  // a change could not be written
     static constexpr const char* memoryOnlyKey = "savenotkept"; // this run is not kept at all
@@ -221,6 +221,13 @@ class dbManager {
     bool isEmpty() const;
     bool increaseSpending(const std::string& id, long long amount);
     bool logout();
+
+    // --- store transactions ---
+    // The app store's transactions whose money is in the save (purchaseTable, from schema
+    // version 3): a transaction reported again is recognised by its id and never paid twice.
+    // Record it in the same transaction as the credit, so both land or neither does.
+    bool isTransactionCredited(const std::string& transactionId) const;
+    bool recordTransaction(const std::string& transactionId, const std::string& productId, long long value);
 
     // --- days and sales ---
     long long getDay() const; // 1..kMaxDay

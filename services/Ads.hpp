@@ -73,8 +73,10 @@ class FullscreenAdService {
     virtual ~FullscreenAdService() = default;
     // Once, at start-up, with the platform's application id (may be empty).
     virtual void startSession(const std::string& appId) = 0;
-    // One ad full screen over everything; the listener gets this request's events.
-    virtual void showFullscreen(FullscreenAdListener listener) = 0;
+    // One ad full screen over everything; the listener gets this request's events. mayDisplay
+    // (optional) is asked before anything is fetched and again just before the ad would appear;
+    // false ends the request with "adNotReceived".
+    virtual void showFullscreen(FullscreenAdListener listener, std::function<bool()> mayDisplay = {}) = 0;
 };
 
 // --- The banner service --------------------------------------------------------------------------

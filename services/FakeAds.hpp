@@ -29,6 +29,8 @@ class ScriptedInterstitialService : public InterstitialService {
     std::deque<Events> script;
 
     int starts = 0, caches = 0, shows = 0;
+    int displayed = 0; // requests that put an ad on screen
+    int refused = 0;   // ads the delegate would not let appear
     InterstitialConfig config;
     std::string orientation;
     void deliver() { delivery_.deliver(); }
@@ -39,16 +41,28 @@ class ScriptedInterstitialService : public InterstitialService {
         *delegate_ = std::move(d);
     }
     void setOrientation(const std::string& o) override { orientation = o; }
-    void cacheInterstitial() override { ++caches; }
+    void cacheInterstitial() override {
+        if (!delegate_->shouldRequestInterstitial || delegate_->shouldRequestInterstitial()) ++caches;
+    }
+    // The delegate is asked as a real service would: a "no" to requesting or displaying ends the
+    // request with "didFailToLoadInterstitial" (and leaves the scripted answer for the next one).
     void showInterstitial() override {
         ++shows;
+        auto d = delegate_;
+        const bool mayRequest = !d->shouldRequestInterstitial || d->shouldRequestInterstitial();
         Events events = fails();
-        if (!script.empty()) {
+        if (mayRequest && !script.empty()) {
             events = std::move(script.front());
             script.pop_front();
         }
-        auto d = delegate_;
-        delivery_.later([d, events] {
+        delivery_.later([this, d, events] {
+            const bool shown = events.size() > 1 || (events.size() == 1 && events[0] != fails()[0]);
+            if (shown && d->shouldDisplayInterstitial && !d->shouldDisplayInterstitial()) {
+                ++refused;
+                if (d->onEvent) d->onEvent(interstitialEvents::didFailToLoad);
+                return;
+            }
+            if (shown) ++displayed;
             for (const auto& e : events)
                 if (d->onEvent) d->onEvent(e);
         });
@@ -71,6 +85,8 @@ class ScriptedFullscreenAdService : public FullscreenAdService {
     std::deque<Events> script;
 
     int sessions = 0, requests = 0;
+    int displayed = 0; // requests that put an ad on screen
+    int refused = 0;   // ads mayDisplay would not let appear
     std::string appId;
     void deliver() { delivery_.deliver(); }
 
@@ -78,14 +94,21 @@ class ScriptedFullscreenAdService : public FullscreenAdService {
         ++sessions;
         appId = id;
     }
-    void showFullscreen(FullscreenAdListener listener) override {
+    void showFullscreen(FullscreenAdListener listener, std::function<bool()> mayDisplay = {}) override {
         ++requests;
         Events events = notReceived();
-        if (!script.empty()) {
+        if ((!mayDisplay || mayDisplay()) && !script.empty()) {
             events = std::move(script.front());
             script.pop_front();
         }
-        delivery_.later([listener = std::move(listener), events] {
+        delivery_.later([this, listener = std::move(listener), mayDisplay = std::move(mayDisplay), events] {
+            const bool shown = events != notReceived();
+            if (shown && mayDisplay && !mayDisplay()) {
+                ++refused;
+                if (listener) listener({"adNotReceived"});
+                return;
+            }
+            if (shown) ++displayed;
             for (const auto& e : events)
                 if (listener) listener({e});
         });

@@ -63,25 +63,28 @@ void HouseInterstitialService::showInterstitial() {
 HouseFullscreenAdService::HouseFullscreenAdService(eng::Engine& engine, HouseAdOptions options)
     : ads_(HouseAds::create(engine, named(std::move(options), "revmob"))) {}
 
-void HouseFullscreenAdService::showFullscreen(FullscreenAdListener listener) {
+void HouseFullscreenAdService::showFullscreen(FullscreenAdListener listener,
+                                              std::function<bool()> mayDisplay) {
     auto l = std::make_shared<FullscreenAdListener>(std::move(listener));
-    ads_->showInterstitial([l](Outcome o) {
-        if (!*l) return;
-        switch (o) {
-        case Outcome::NothingToShow:
-            (*l)({"adNotReceived"});
-            break;
-        case Outcome::Shown:
-            (*l)({"adDisplayed"});
-            break;
-        case Outcome::Closed:
-            (*l)({"adClosed"});
-            break;
-        case Outcome::Clicked:
-            (*l)({"adClicked"});
-            break;
-        }
-    });
+    ads_->showInterstitial(
+        [l](Outcome o) {
+            if (!*l) return;
+            switch (o) {
+            case Outcome::NothingToShow:
+                (*l)({"adNotReceived"});
+                break;
+            case Outcome::Shown:
+                (*l)({"adDisplayed"});
+                break;
+            case Outcome::Closed:
+                (*l)({"adClosed"});
+                break;
+            case Outcome::Clicked:
+                (*l)({"adClicked"});
+                break;
+            }
+        },
+        std::move(mayDisplay));
 }
 
 // --- The banner service ----------------------------------------------------------------------------

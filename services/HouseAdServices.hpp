@@ -32,7 +32,7 @@ class HouseFullscreenAdService : public FullscreenAdService {
   public:
     HouseFullscreenAdService(eng::Engine& engine, HouseAdOptions options);
     void startSession(const std::string& appId) override { appId_ = appId; }
-    void showFullscreen(FullscreenAdListener listener) override;
+    void showFullscreen(FullscreenAdListener listener, std::function<bool()> mayDisplay = {}) override;
     const std::shared_ptr<HouseAds>& houseAds() const { return ads_; }
 
   private:

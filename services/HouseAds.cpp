@@ -11,6 +11,7 @@
 #include "engine/assets/ImageProbe.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"
+#include "services/net/ServiceTransfers.hpp"
 
 namespace svc {
 
@@ -96,8 +97,8 @@ struct HouseAds::Impl {
     std::weak_ptr<const void> engineAlive;
     HouseAdOptions options;
     std::weak_ptr<HouseAds> self;
-    eng::HttpClient http;
-    int frameListener = 0;
+    // On the engine's shared client, which the engine pumps (and a headless frame waits for).
+    ServiceTransfers http;
     std::size_t turn = 0; // the list entry shown next
     bool warnedAddress = false;
 
@@ -127,7 +128,8 @@ struct HouseAds::Impl {
     eng::TimerHandle bannerDeadline;
     std::shared_ptr<eng::Group> banner;
 
-    Impl(eng::Engine& e, HouseAdOptions o) : engine(e), engineAlive(e.lifetime()), options(std::move(o)) {}
+    Impl(eng::Engine& e, HouseAdOptions o)
+        : engine(e), engineAlive(e.lifetime()), options(std::move(o)), http(e.sharedHttp()) {}
 
     bool engineThere() const { return !engineAlive.expired(); }
 
@@ -479,10 +481,6 @@ std::shared_ptr<HouseAds> HouseAds::create(eng::Engine& engine, HouseAdOptions o
     auto ads = std::shared_ptr<HouseAds>(new HouseAds(std::make_unique<Impl>(engine, std::move(options))));
     Impl& impl = *ads->impl_;
     impl.self = ads;
-    std::weak_ptr<HouseAds> weak = ads;
-    impl.frameListener = engine.addFrameListener([weak](double) {
-        if (auto keep = weak.lock()) keep->impl_->http.update();
-    });
     return ads;
 }
 
@@ -496,7 +494,6 @@ HouseAds::~HouseAds() {
         if (*t) (*t)->cancel();
     i.removeInterstitialView();
     if (i.banner && i.engineThere()) i.banner->removeSelf();
-    if (i.engineThere()) i.engine.removeListener(i.frameListener);
 }
 
 bool HouseAds::enabled() const {

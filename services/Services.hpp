@@ -1,15 +1,17 @@
 #pragma once
-// The outside services start-up sets going and the scenes touch: game network, advertising,
-// analytics, the daily reminder, push and the rating prompt. Each is an interface; the defaults
-// here are the do-nothing or recording versions tests read, and start-up puts the desktop's real
-// parts in their place where there are some (QueuedAnalytics, SystemdReminders,
-// HttpPushRegistration, EngineRatingDialog).
+// The outside services start-up sets going and the scenes touch: game network, advertising, the
+// app store, analytics, the daily reminder, push and the rating prompt. Each is an interface; the
+// defaults here are the do-nothing or recording versions tests read, and start-up puts the
+// desktop's real parts in their place where there are some (house ads, DesktopPurchaseService,
+// QueuedAnalytics, SystemdReminders, HttpPushRegistration, EngineRatingDialog).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "services/Ads.hpp"
 #include "services/LocalNotifications.hpp"
+#include "services/Purchases.hpp"
 #include "services/Push.hpp"
 #include "services/RatingDialog.hpp"
 #include "services/microblog/Microblog.hpp"
@@ -26,19 +28,6 @@ class GameNetwork {
     virtual void showLeaderboards(const std::string& timeScope) {}
 };
 
-// The stand-in the scenes call today; the game's ad helpers on services/Ads.hpp replace it.
-class Advertising {
-  public:
-    virtual ~Advertising() = default;
-    virtual void init() = 0;
-    virtual void initBanner(const std::string& provider, const std::string& publisherId) = 0;
-    virtual void startSession(const std::string& appId) = 0;
-    // providers such as "chartboost#revmob"; done runs when the ad is closed or none was shown.
-    virtual void showFullscreenAd(const std::string& providers, std::function<void()> done) = 0;
-    virtual void showMediumAds() = 0;
-    virtual void hideMediumAds() = 0;
-};
-
 class Analytics {
   public:
     virtual ~Analytics() = default;
@@ -50,20 +39,6 @@ class Analytics {
 class NullGameNetwork : public GameNetwork {
   public:
     void init(const std::string&, std::function<void(bool)>) override {}
-};
-
-class NullAdvertising : public Advertising {
-  public:
-    void init() override {}
-    void initBanner(const std::string&, const std::string&) override {}
-    void startSession(const std::string&) override {}
-    void showFullscreenAd(const std::string&, std::function<void()> done) override {
-        ++fullscreenRequests;
-        if (done) done();
-    }
-    void showMediumAds() override {}
-    void hideMediumAds() override {}
-    int fullscreenRequests = 0; // tests read how often one was asked for
 };
 
 // Sends nothing; keeps the key and the events so tests can see what would have been sent.
@@ -78,7 +53,10 @@ class RecordingAnalytics : public Analytics {
 // Everything at once, as start-up hands it to the game.
 struct Services {
     std::shared_ptr<GameNetwork> gameNetwork = std::make_shared<NullGameNetwork>();
-    std::shared_ptr<Advertising> ads = std::make_shared<NullAdvertising>();
+    // The three ad services and the app store; start-up puts the desktop's in (house ads from the
+    // keys' HOUSE_URL entries, the store by the keys' STORE) unless it is given others.
+    AdServices ads;
+    std::shared_ptr<PurchaseService> store;
     std::shared_ptr<Analytics> analytics = std::make_shared<RecordingAnalytics>();
     // The microblog posting library; start-up puts the desktop client here. (The social
     // network's plug-in belongs to the game's session object, SessionState::fbUtil.)

@@ -22,17 +22,19 @@ void IBank::show() {
     bankText->setText(formatter(totalCash));
 }
 
+// Added to what the save holds, never written back from the counter: money that reached the save
+// meanwhile (a coin purchase the store reported late) stays.
 void IBank::addCash(double amount) {
-    totalCash += static_cast<long long>(std::floor(amount));
+    db.addCash(static_cast<long long>(std::floor(amount)));
+    totalCash = db.getTotalCash();
     show();
-    db.saveTotalCash(totalCash);
     db.addTotalEarning(static_cast<long long>(amount));
 }
 
 void IBank::removeCash(double amount) {
-    totalCash -= static_cast<long long>(std::floor(amount));
+    db.addCash(-static_cast<long long>(std::floor(amount)));
+    totalCash = db.getTotalCash();
     show();
-    db.saveTotalCash(totalCash);
     db.addTotalEarning(-static_cast<long long>(amount));
 }
 

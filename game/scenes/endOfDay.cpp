@@ -64,7 +64,7 @@ void EndOfDayScene::create(const eng::SceneParams& params) {
     (void)right;
 
     e.audio().play(drum_, {SOUND_CHANNEL});
-    state_.services.ads->showFullscreenAd("chartboost#revmob", {});
+    state_.ads().showFullscreenAd("chartboost#revmob");
 
     scope().onBack = [this, s] {
         s->logEvent("Go to MainMenu from EndOfDay using Android Back Button");

@@ -52,7 +52,7 @@ void GameScene::installResumeListener(SessionState& state) {
     state.engine->addSystemListener([s](const eng::SystemEvent& e) {
         if (e.type != eng::SystemEventType::Resume || s->dayEnded) return;
         if (s->liveDay) s->liveDay->pauseGame(true);
-        s->services.ads->showFullscreenAd("chartboost#revmob", [] {});
+        s->ads().showFullscreenAd("chartboost#revmob", [] {});
     });
 }
 

@@ -124,11 +124,11 @@ void GamePauseScene::create(const eng::SceneParams&) {
 
 void GamePauseScene::showWill(const eng::SceneParams&) {
     // No back key of its own: the day below keeps its handling.
-    state_.services.ads->showMediumAds();
+    state_.ads().showMediumAds();
 }
 
 void GamePauseScene::hideWill() {
-    state_.services.ads->hideMediumAds();
+    state_.ads().hideMediumAds();
 }
 
 } // namespace grubbly

@@ -28,6 +28,7 @@ void MainMenuScene::create(const eng::SceneParams&) {
     auto& e = engine();
     auto& v = view();
     const float W = e.contentWidth(), H = e.contentHeight();
+    state_.ads().init({&state_.db(), &e.scenes(), scene::mainMenu});
 
     // The street with room to spare on every side, so no screen shape shows past its edges; the
     // restaurant stays where it is on the content.
@@ -238,8 +239,7 @@ void MainMenuScene::entrancePrompt() {
 }
 
 void MainMenuScene::fullscreenAdWithBanner() {
-    auto ads = state_.services.ads;
-    ads->showFullscreenAd(mainMenu::fullscreenNetwork(state_.keys.platform), [ads] { ads->showMediumAds(); });
+    state_.ads().showFullscreenAdWithBanner(mainMenu::fullscreenNetwork(state_.keys.platform));
 }
 
 void MainMenuScene::newGame() {
@@ -317,11 +317,11 @@ void MainMenuScene::showWill(const eng::SceneParams&) {
 }
 
 void MainMenuScene::hideWill() {
-    state_.services.ads->hideMediumAds();
+    state_.ads().hideMediumAds();
 }
 
 void MainMenuScene::overlayBegan(const std::string&) {
-    state_.services.ads->hideMediumAds();
+    state_.ads().hideMediumAds();
 }
 
 void MainMenuScene::showStoreBadge() {
@@ -332,7 +332,7 @@ void MainMenuScene::showStoreBadge() {
 }
 
 void MainMenuScene::overlayEnded(const std::string& name) {
-    auto& ads = *state_.services.ads;
+    auto& ads = state_.ads();
     if (name == scene::confirmResetOverlay) {
         if (state_.handOver.take({HandOver::Kind::reset})) {
             if (continueButton_) continueButton_->alpha = 0.4f;

@@ -61,7 +61,7 @@ TEST(Save, FreshInstallHasExactSchemaSeedAndVersion) {
         EXPECT_TRUE(log.contains("create db: 0"));
     }
     RawDb raw(dir.db());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
     EXPECT_EQ(raw.one("SELECT settings FROM settingsTable"), "{\"totalCash\":4000}");
     EXPECT_EQ(raw.one("SELECT COUNT(*) FROM settingsTable"), "1");
     // Column order, declared types and keys as the file format has them.
@@ -76,6 +76,9 @@ TEST(Save, FreshInstallHasExactSchemaSeedAndVersion) {
               (std::vector<std::string>{"itemId|TEXT|1", "type||0", "inUse|INTEGER|0", "upgradeDT|TEXT|0"}));
     EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('couponTable')"),
               (std::vector<std::string>{"id||0"}));
+    EXPECT_EQ(raw.rows("SELECT name, type, pk FROM pragma_table_info('purchaseTable')"),
+              (std::vector<std::string>{"transactionId|TEXT|1", "productId|TEXT|0", "value|INTEGER|0",
+                                        "creditedAt|INTEGER|0"}));
     EXPECT_EQ(raw.one("SELECT dflt_value FROM pragma_table_info('friendsTable') WHERE name = 'spending'"),
               "0");
     EXPECT_EQ(raw.one("SELECT \"unique\" FROM pragma_index_list('friendsTable') WHERE name = 'id_index'"),
@@ -108,7 +111,7 @@ TEST(Save, Version0FilesGainColumnsAndStartedFlagOnlyWithDays) {
             EXPECT_EQ(db.getAllItems().size(), 1u);
         }
         RawDb raw(dir.db());
-        EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+        EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
         EXPECT_EQ(raw.one("SELECT COUNT(*) FROM pragma_table_info('friendsTable')"), "6");
     }
 }
@@ -130,8 +133,40 @@ TEST(Save, InterruptedMigrationResumesAtTheFirstUnrecordedStep) {
     }
     EXPECT_FALSE(log.contains("add column"));
     RawDb raw(dir.db());
-    EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
     EXPECT_EQ(raw.one("SELECT COUNT(*) FROM pragma_table_info('friendsTable')"), "6");
+}
+
+// A store transaction's id lands with its credit or not at all, on files of every age, and stays
+// through a new game (a store reporting it again must never pay it twice).
+TEST(Save, StoreTransactionIdsLandWithTheirCredit) {
+    TempDir dir;
+    writeVersion0File(dir.db(), 1);
+    {
+        dbManager db(dir.path, 4000);
+        EXPECT_FALSE(db.isTransactionCredited("t1"));
+        {
+            dbManager::Transaction t(db);
+            db.addCash(200000);
+            db.setAdRemoved();
+            db.recordTransaction("t1", "com.example.cash3", 200000);
+            EXPECT_TRUE(t.commit());
+        }
+        EXPECT_TRUE(db.isTransactionCredited("t1"));
+        {
+            dbManager::Transaction t(db); // the same id again: nothing of it may land
+            db.addCash(200000);
+            EXPECT_FALSE(db.recordTransaction("t1", "com.example.cash3", 200000));
+            EXPECT_FALSE(t.commit());
+        }
+        EXPECT_EQ(db.getTotalCash(), 1234 + 200000);
+        db.resetGame();
+        EXPECT_TRUE(db.isTransactionCredited("t1"));
+    }
+    RawDb raw(dir.db());
+    EXPECT_EQ(raw.one("PRAGMA user_version"), "3");
+    EXPECT_EQ(raw.rows("SELECT transactionId, productId, value FROM purchaseTable"),
+              (std::vector<std::string>{"t1|com.example.cash3|200000"}));
 }
 
 TEST(Save, SecondStartKeepsPurchasesAndChanges) {
@@ -148,7 +183,7 @@ TEST(Save, SecondStartKeepsPurchasesAndChanges) {
     EXPECT_EQ(ids(db.getInUseIngredients()), (std::vector<std::string>{"ingredient_10"}));
     EXPECT_EQ(db.getTotalCash(), 3500);
     EXPECT_EQ(db.getDay(), 2);
-    EXPECT_FALSE(db.isGameStarted()); // already at version 2: the migration does not run again
+    EXPECT_FALSE(db.isGameStarted()); // already at version 3: the migration does not run again
 }
 
 TEST(Save, SettingsDefaultsAndOddValues) {

@@ -505,27 +505,33 @@ TEST(DayScene, SeatingLimitsByDay) {
     }
 }
 
+// What the main menu hands the ad helper when it is built (these days start without it).
+void menuBuilt(Game& h) {
+    h.state->ads().init({&h.db(), &h.engine->scenes(), "mainMenu"});
+}
+
 TEST(DayScene, AppResumePausesWithOverlayOnlyDuringADay) {
     Game h{onDevice()};
-    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    menuBuilt(h);
     startPlainDay(h, 2);
     h.run(1000);
     h.engine->injectSystem(eng::SystemEventType::Resume);
     h.run(400);
     EXPECT_EQ(h.engine->scenes().overlayName(), "gamePause");
-    EXPECT_EQ(ads.fullscreenRequests, 1);
+    EXPECT_EQ(h.chartboost->shows, 1); // "chartboost#revmob": the first service first
 }
 
 TEST(DayScene, AppResumeAfterTheReportDoesNothing) {
     Game h{onDevice()};
-    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
+    menuBuilt(h);
     startPlainDay(h, 2);
     ASSERT_TRUE(h.runUntil([&] { return h.engine->scenes().currentName() == "endOfDay"; }, 90000));
-    const int shownByReport = ads.fullscreenRequests; // the report asks for one when built
+    const int shownByReport = h.chartboost->shows; // the report asks for one when built
+    EXPECT_EQ(shownByReport, 1);
     h.engine->injectSystem(eng::SystemEventType::Resume);
     h.run(400);
     EXPECT_EQ(h.engine->scenes().overlayName(), "");
-    EXPECT_EQ(ads.fullscreenRequests, shownByReport);
+    EXPECT_EQ(h.chartboost->shows, shownByReport);
 }
 
 TEST(DayScene, PendingTutorialNeverWaitsForSeatOne) {
@@ -616,7 +622,6 @@ TEST(DayScene, FreeCoinsFromThePauseMenuAndBackWithNewItemsShowingAtOnce) {
 
 TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
     Game h{onDevice()};
-    auto& ads = dynamic_cast<svc::NullAdvertising&>(*h.state->services.ads);
     startPlainDay(h, 2);
     h.run(1000);
     h.engine->injectKey("back", eng::KeyPhase::Down);
@@ -625,11 +630,11 @@ TEST(DayScene, AppResumeAfterAbandoningAsksForAnAdOnly) {
     h.tap(W / 2 - 65, H / 2); // home
     h.run(600);
     ASSERT_EQ(h.engine->scenes().currentName(), "mainMenu");
-    const int before = ads.fullscreenRequests; // the menu may ask for its own
+    const int before = h.chartboost->shows; // the menu asks the second service for its own
     h.engine->injectSystem(eng::SystemEventType::Resume);
     h.run(400);
     EXPECT_NE(h.engine->scenes().overlayName(), "gamePause");
-    EXPECT_EQ(ads.fullscreenRequests, before + 1);
+    EXPECT_EQ(h.chartboost->shows, before + 1);
 }
 
 // With every seat taken no order balloon hides under the store or pause button; the floating

@@ -130,8 +130,7 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     Game g(o);
     toOpenMenu(g);
     g.db().addTotalEarning(500);
-    auto* ads = dynamic_cast<svc::NullAdvertising*>(g.state->services.ads.get());
-    const int adsBefore = ads ? ads->fullscreenRequests : 0;
+    const int adsBefore = g.chartboost->shows; // Android: the menu asks the first service too
 
     g.engine->scenes().gotoScene("endOfDay", {"crossFade", 400,
                                               nlohmann::json{{"dailyEarning", 1234},
@@ -147,9 +146,7 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     EXPECT_EQ(textOf(g, "sales"), "G$1,234");
     EXPECT_EQ(textOf(g, "operationtime"), "90s");
     EXPECT_EQ(textOf(g, "chartTitle"), "Day 1");
-    if (ads) {
-        EXPECT_EQ(ads->fullscreenRequests, adsBefore + 1);
-    }
+    EXPECT_EQ(g.chartboost->shows, adsBefore + 1);
     EXPECT_EQ(std::count(analytics->events.begin(), analytics->events.end(), "Finished Day 1"), 1);
 
     // The receipt and the buttons have slid in where a player can reach them.
@@ -192,9 +189,7 @@ TEST(MenuScenes, ReportStoresTheDayOnceAndLeadsOn) {
     EXPECT_EQ(g.db().getDay(), 2);
     EXPECT_EQ(g.db().getTopDaysSales(30).size(), 1u);
     // Back from the report the menu asks for an advert (the report asked for one too).
-    if (ads) {
-        EXPECT_EQ(ads->fullscreenRequests, adsBefore + 2);
-    }
+    EXPECT_EQ(g.chartboost->shows, adsBefore + 2);
 }
 
 TEST(MenuScenes, ConfirmedResetStartsTheFirstDayAtOnce) {

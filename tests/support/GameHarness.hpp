@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@
 #include "game/boot.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/scenes/game.hpp"
+#include "services/FakeAds.hpp"
+#include "services/FakePurchases.hpp"
 #include "support/TestSupport.hpp"
 
 namespace testsupport {
@@ -49,6 +52,9 @@ struct GameOptions {
     std::optional<std::filesystem::path> dataDir; // one that outlives the game (restarts)
     double settleMs = 0;       // time run after start-up (the first screen fades in over 400 ms)
     grubbly::BootOptions boot; // fakes for the desktop's parts (reminders, rating alert, analytics)
+    // Fills in start-up's parts once the engine exists (the scripted ads and store below are
+    // already in the options it gets).
+    std::function<void(eng::Engine&, grubbly::BootOptions&)> services;
     // Draw with the headless renderer: texts are measured by the real fonts, and shot() works.
     bool draw = false;
 };
@@ -83,7 +89,18 @@ class Game {
         if (o.draw) backend = eng::makeHeadlessBackend(*engine, o.pixelWidth, o.pixelHeight);
         engine->setPlatform(eng::makeDesktopPlatform(l, o.pixelWidth, o.pixelHeight));
         engine->setAudio(eng::makeNullAudio());
-        state = grubbly::boot(*engine, o.boot);
+        // Scripted ads and store: nothing shown or bought unless a test says so, all of it recorded.
+        chartboost = std::make_shared<svc::ScriptedInterstitialService>(engine.get());
+        revmob = std::make_shared<svc::ScriptedFullscreenAdService>(engine.get());
+        banner = std::make_shared<svc::ScriptedBannerService>(engine.get());
+        store = std::make_shared<svc::ScriptedPurchaseService>(engine.get());
+        grubbly::BootOptions boot = o.boot;
+        if (!boot.ads.interstitial) boot.ads.interstitial = chartboost;
+        if (!boot.ads.fullscreen) boot.ads.fullscreen = revmob;
+        if (!boot.ads.banner) boot.ads.banner = banner;
+        if (!boot.store) boot.store = store;
+        if (o.services) o.services(*engine, boot);
+        state = grubbly::boot(*engine, boot);
         engine->injectSystem(eng::SystemEventType::Start); // as the app does once the game is up
         engine->step(0);
         run(o.settleMs);
@@ -209,6 +226,11 @@ class Game {
 
   public:
     std::filesystem::path dir;
+    // The services the game was booted with, unless GameOptions::services replaced them.
+    std::shared_ptr<svc::ScriptedInterstitialService> chartboost;
+    std::shared_ptr<svc::ScriptedFullscreenAdService> revmob;
+    std::shared_ptr<svc::ScriptedBannerService> banner;
+    std::shared_ptr<svc::ScriptedPurchaseService> store;
     std::unique_ptr<grubbly::SessionState> state;
     std::unique_ptr<eng::Engine> engine;   // goes before the session
     std::unique_ptr<eng::Backend> backend; // declared last: goes first

@@ -368,7 +368,7 @@ def list_panel(w=147, h=282):
         rrect(10, 10, w - 22, h - 22, 9, P["paper"], 1.6),
         rays(w / 2 - 2, cy - 35, 58, 12, P["yellow"], 0.45),
         circle(w / 2 - 2, cy - 35, 46, P["yellow"], 0).replace("/>", ' opacity="0.3"/>'),
-        rrect(16, cy + 40, w - 34, 20, 10, mix(P["sky"], "#ffffff", 0.4), 0),
+        rrect(16, cy + 31, w - 34, 19, 9.5, mix(P["sky"], "#ffffff", 0.4), 0),  # the value line
     ])
 
 
