@@ -457,6 +457,36 @@ TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
     EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
 }
 
+// The prompt after the first purchase points at the free coins. Touching it (or anywhere else)
+// takes it away and nothing more: the page stays, no card opens; the button works after it.
+TEST(StoreScene, TheFreeCoinsPromptTakesTheTouchThatDismissesIt) {
+    for (bool tall : {false, true}) {
+        World w(tall, false);
+        for (int i = 1; i <= 9; ++i)
+            w.db().setTutorialRan(i);
+        w.go("enhance");
+        w.choose("ingredient_8");
+        w.run(500);
+        auto* s = w.store();
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->tutorial.promptUp()) << tall;
+        ASSERT_EQ(s->tutorial.shown, 11);
+        const eng::Vec2 free = World::centreOf(*s->getFreeButton);
+
+        w.tapAt(World::centreOf(*s->cards.front()->view)); // on the shield
+        EXPECT_EQ(w.confirm(), nullptr) << tall;
+        EXPECT_TRUE(s->tutorial.promptUp()) << tall;
+
+        w.tap(free, 16, 400);
+        EXPECT_FALSE(s->tutorial.promptUp()) << tall;
+        EXPECT_EQ(s->currentPage, "ingredient") << tall;
+        EXPECT_EQ(w.overlay(), "") << tall;
+
+        w.tapAt(free);
+        EXPECT_EQ(s->currentPage, "free") << tall;
+    }
+}
+
 TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
     struct Case {
         bool ownInfoOk, friendsOk, unlocked;
