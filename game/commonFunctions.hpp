@@ -29,7 +29,8 @@ struct TutorialHost {
     const Translator* i18n = nullptr;                 // the prompts' texts
     bool tall = false;
     // What prompt n points at, in content points, as it is on screen now: first the object to
-    // touch, then (prompt 1) the order's number or (7, 8) where to drag to. Empty: the table's place.
+    // touch, then (prompt 1) the order's number or (7, 8) where to drag to and the order's
+    // balloon, which the box keeps clear of. Empty: the table's place.
     std::function<std::vector<eng::Rect2>(int prompt)> targets;
     std::shared_ptr<eng::Group> tutMask; // the prompt on screen
     int currentTut = 0;

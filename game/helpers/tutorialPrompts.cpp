@@ -281,6 +281,8 @@ Layout layout(const TutorialPrompt& prompt, const S& s, const std::vector<Rect2>
         // Where the customer is, or the first seat.
         l.dragTo = targets.size() > 1 ? centreOf(targets[1]) : Vec2{60, s.H - 220};
         avoid.push_back(around(*l.dragTo, 54, 55));
+        for (size_t i = 2; i < targets.size(); ++i) // what else must stay in sight (the order)
+            avoid.push_back(targets[i]);
         l.text = placeBox(s, {c.x, r.y}, {0, -1}, avoid);
         return l;
     }

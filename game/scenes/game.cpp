@@ -347,8 +347,13 @@ std::vector<eng::Rect2> GameScene::tutorialTargets(int n) const {
             if (c->name == piece) return c.get();
         return nullptr;
     };
-    // Where a customer stands, for the dragging arrow.
+    // Where a customer stands, for the dragging arrow, and the balloon that says what it wants,
+    // which the prompt's box must leave in sight.
     auto at = [this](const IFriend& f) { return eng::Rect2{f.getX() - 30, customerY() - 30, 60, 60}; };
+    auto withBalloon = [](std::vector<eng::Rect2> t, const IFriend& f) {
+        if (f.balloon && !f.balloon->removed()) t.push_back(f.balloon->contentBounds());
+        return t;
+    };
     if (const auto piece = tutorialPrompts::askedPiece(n)) {
         const eng::DisplayObject* o = onDesk(*piece);
         if (!o) return {};
@@ -364,11 +369,11 @@ std::vector<eng::Rect2> GameScene::tutorialTargets(int n) const {
         const eng::Rect2 board =
             eng::unite(d.prepBoard->contentBounds(), d.prepBoardBurgerGroup->contentBounds());
         if (!f) return {board};
-        return {board, at(*f)};
+        return withBalloon({board, at(*f)}, *f);
     }
     if (n == 8) {
         for (const auto& side : d.sides())
-            if (IFriend* f = waitingFor(side->name)) return {touchableBounds(*side), at(*f)};
+            if (IFriend* f = waitingFor(side->name)) return withBalloon({touchableBounds(*side), at(*f)}, *f);
         return {};
     }
     if (n == 9 && storeBtn) return {storeBtn->contentBounds()};

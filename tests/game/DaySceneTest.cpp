@@ -163,8 +163,18 @@ TEST_P(FirstDay, TheFirstBurgerHoweverTheyTap) {
     }
     EXPECT_EQ(desk.getCurrentBurger(), OrderGenerator::tutorialBurger().name());
     // The burger goes where the dragging arrow shows.
+    // The box leaves the order's balloon in sight, for the burger and for the side.
+    auto boxClearOf = [&](const eng::Rect2& balloon) {
+        for (const auto& c : h.day().tutorial.tutMask->children())
+            if (c->name == "promptBox") {
+                const eng::Rect2 cut = eng::intersect(c->contentBounds(), balloon);
+                return cut.w <= 0 || cut.h <= 0;
+            }
+        return false;
+    };
     const auto seven = g.tutorialTargets(7);
-    ASSERT_EQ(seven.size(), 2u);
+    ASSERT_EQ(seven.size(), 3u);
+    EXPECT_TRUE(boxClearOf(seven[2])) << "7 covers the order";
     const eng::Vec2 from{seven[0].x + seven[0].w / 2, seven[0].y + seven[0].h / 2};
     const eng::Vec2 to{seven[1].x + seven[1].w / 2, seven[1].y + seven[1].h / 2};
     h.drag(from.x, from.y, to.x, to.y);
@@ -175,7 +185,8 @@ TEST_P(FirstDay, TheFirstBurgerHoweverTheyTap) {
     ASSERT_TRUE(h.runUntil([&] { return promptUp(h); }, 4000));
     ASSERT_EQ(prompt(h), 8);
     const auto eight = g.tutorialTargets(8);
-    ASSERT_EQ(eight.size(), 2u);
+    ASSERT_EQ(eight.size(), 3u);
+    EXPECT_TRUE(boxClearOf(eight[2])) << "8 covers the order";
     h.drag(eight[0].x + eight[0].w / 2, eight[0].y + eight[0].h / 2, eight[1].x + eight[1].w / 2,
            eight[1].y + eight[1].h / 2);
     EXPECT_TRUE(h.db().isTutorialRan(8));
@@ -190,7 +201,8 @@ TEST_P(FirstDay, TheFirstBurgerHoweverTheyTap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FirstDay,
-                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{1136, 640, "Desktop", 12},
+                         ::testing::Values(Screen{480, 320, "iPhone4,1", 9}, Screen{960, 640, "iPhone", 9},
+                                           Screen{568, 320, "Desktop", 12}, Screen{1136, 640, "Desktop", 12},
                                            Screen{1024, 768, "Desktop", 9}, Screen{1024, 768, "iPad", 9},
                                            // 20:9: the desk spreads over more than the content's width
                                            Screen{1600, 720, "Desktop", 12}));
