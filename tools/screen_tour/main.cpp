@@ -35,10 +35,12 @@ struct Shape {
     const char* platform;
 };
 
-// The shapes a player meets: the two phone widths, a 4:3 tablet as a desktop and as an iPad
-// (which lays out 568x320 on a taller screen), and a 20:9 screen wider than 16:9.
+// The shapes a player meets: the two phone widths at one pixel a point and at two (the older
+// phone as its model name says, the wider one as a desktop), a 4:3 tablet as a desktop and as an
+// iPad (which lays out 568x320 on a taller screen), and a 20:9 screen wider than 16:9.
 const Shape kShapes[] = {
-    {"480x320", 960, 640, "iPhone4,1", "iPhone OS"}, {"568x320", 1136, 640, "Desktop", "Linux"},
+    {"480x320", 480, 320, "Desktop", "Linux"},       {"568x320", 568, 320, "Desktop", "Linux"},
+    {"960x640-iPhone", 960, 640, "iPhone", "Linux"}, {"1136x640", 1136, 640, "Desktop", "Linux"},
     {"1024x768", 1024, 768, "Desktop", "Linux"},     {"iPad", 1024, 768, "iPad", "iPhone OS"},
     {"1600x720", 1600, 720, "Desktop", "Linux"},
 };
