@@ -9,6 +9,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/assets/ImageProbe.hpp"
+#include "engine/core/Hash.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"
 #include "services/net/ServiceTransfers.hpp"
@@ -56,11 +57,7 @@ struct ReadyAd {
 };
 
 std::string hashName(const std::string& s) {
-    std::uint64_t h = 1469598103934665603ull; // FNV-1a
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
+    const std::uint64_t h = eng::hashBytes(s);
     static const char* hex = "0123456789abcdef";
     std::string out;
     for (int i = 0; i < 16; ++i)

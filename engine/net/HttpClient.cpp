@@ -188,7 +188,6 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    detach();
     cancelAll();
     if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // HTTP requests and file downloads over libcurl's multi interface. Nothing here blocks: update()
-// (called once per frame, or by the engine's frame listener after attach()) moves every transfer
-// on and runs the completions of those that finished, so completions always arrive on the thread
-// that pumps the client. Destroying the client cancels what is still in flight: no completion
+// (Engine::step calls it for the engine's own client, Engine::http()) moves every transfer on and
+// runs the completions of those that finished, so completions always arrive on the thread that
+// pumps the client. Destroying the client cancels what is still in flight: no completion
 // runs, no half-written file stays behind.
 #include <cstddef>
 #include <cstdint>
@@ -71,17 +71,6 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Pump from the engine's frame loop. The client must not outlive the engine it is attached to.
-    template <class EngineT> void attach(EngineT& engine) {
-        detach();
-        const int id = engine.addFrameListener([this](double) { update(); });
-        detach_ = [&engine, id] { engine.removeListener(id); };
-    }
-    void detach() {
-        if (detach_) detach_();
-        detach_ = nullptr;
-    }
-
     // Both return an id for cancel(), or 0 when the transfer could not even be started (the
     // callback then still runs, on the next update, with isError): a method that is not a plain
     // HTTP token (say, one carrying CR or LF) is refused that way.
@@ -115,7 +104,6 @@ class HttpClient {
     std::map<int, std::unique_ptr<Transfer>> transfers_;
     HttpDeliveries finished_;
     int nextId_ = 1;
-    std::function<void()> detach_;
 };
 
 } // namespace eng

@@ -51,14 +51,6 @@ std::string hex16(std::uint64_t v) {
 
 } // namespace
 
-std::uint64_t hashBytes(std::string_view bytes, std::uint64_t h) {
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 RasterCache::RasterCache(std::string dir, std::size_t maxBytes) : dir_(std::move(dir)), maxBytes_(maxBytes) {}
 
 std::string RasterCache::fileFor(const std::string& master, int w, int h) const {

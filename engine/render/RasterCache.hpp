@@ -16,10 +16,9 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+#include "engine/core/Hash.hpp" // hashBytes, for the master's bytes
 
-// 64-bit FNV-1a: cheap, and plenty to tell one master's bytes from another's.
-std::uint64_t hashBytes(std::string_view bytes, std::uint64_t seed = 14695981039346656037ull);
+namespace eng {
 
 struct CachedRaster {
     int width = 0, height = 0;

@@ -3,18 +3,14 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Hash.hpp"
+
 namespace eng {
 namespace {
 
 struct Hasher {
-    std::uint64_t h = 14695981039346656037ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
+    std::uint64_t h = kHashSeed;
+    void bytes(const void* p, size_t n) { h = hashBytes({static_cast<const char*>(p), n}, h); }
     template <class T> void add(const T& v) { bytes(&v, sizeof v); }
     void add(const std::string& s) {
         add(s.size());

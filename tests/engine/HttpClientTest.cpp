@@ -346,15 +346,13 @@ TEST_F(HttpClientTest, CallbackMayStartTheNextRequest) {
     EXPECT_EQ(second->status, 404);
 }
 
-TEST_F(HttpClientTest, AttachedClientIsPumpedByTheFrameLoop) {
+TEST_F(HttpClientTest, TheEnginesClientIsPumpedByTheFrameLoop) {
     eng::LaunchOptions o;
     o.headless = true;
     std::optional<eng::HttpResponse> got;
     {
         eng::Engine engine(o);
-        eng::HttpClient attached;
-        attached.attach(engine);
-        attached.request(get(server_.url("/ok")), [&](const eng::HttpResponse& r) { got = r; });
+        engine.http().request(get(server_.url("/ok")), [&](const eng::HttpResponse& r) { got = r; });
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (!got && std::chrono::steady_clock::now() < deadline) {
             engine.step(16);
@@ -362,9 +360,9 @@ TEST_F(HttpClientTest, AttachedClientIsPumpedByTheFrameLoop) {
         }
         ASSERT_TRUE(got);
         EXPECT_EQ(got->body, "hello");
-        attached.request(get(server_.url("/hang")), [&](const eng::HttpResponse& r) { got = r; });
+        engine.http().request(get(server_.url("/hang")), [&](const eng::HttpResponse& r) { got = r; });
         got.reset();
-    } // client gone first, then the engine: no callback, no dangling listener
+    } // the engine goes with a transfer in flight: no callback
     EXPECT_FALSE(got);
 }
 

@@ -158,7 +158,6 @@ bool writeWhole(const std::string& dest, const std::string& tmp, const std::stri
 HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
-    detach();
     cancelAll();
 }
 
