@@ -317,3 +317,37 @@ TEST(ScreenLayout, StoreAndReportPromptsPointAtTheirObjects) {
         checkPrompt(g, report->tutorialHost(), 12, posts, std::string(shape.name) + " 12");
     }
 }
+
+// On a 4:3 screen the bars that head a screen keep to the screen's top, as far below it as on a
+// phone, and the day's buttons with them; the backdrop fills the rest.
+TEST(ScreenLayout, HeadersKeepToTheTopOfTallScreens) {
+    struct Seen {
+        float header = 0, back = 0, bookBack = 0, storeTitle = 0, dayStore = 0;
+    };
+    auto measure = [](const Shape& shape) {
+        Game g(on(shape, "en_US"));
+        for (int i = 1; i <= 12; ++i)
+            g.db().setTutorialRan(i);
+        const float top = visible(g).y;
+        Seen s;
+        g.go("gameOptions", nullptr, 400);
+        s.header = boundsOf(g, "header").y - top;
+        s.back = boundsOf(g, "back").y - top;
+        g.go("tutorials", nullptr, 400);
+        s.bookBack = boundsOf(g, "back").y - top;
+        g.go("enhance", nullptr, 400);
+        s.storeTitle = boundsOf(g, "title").y - top;
+        g.go("mainMenu", nullptr, 300);
+        s.dayStore = g.startDay().storeBtn->contentBounds().y - top;
+        return s;
+    };
+    const Seen phone = measure(kShapes[0]);
+    for (const Shape& shape : kShapes) {
+        const Seen s = measure(shape);
+        EXPECT_NEAR(s.header, phone.header, 1) << shape.name;
+        EXPECT_NEAR(s.back, phone.back, 1) << shape.name;
+        EXPECT_NEAR(s.bookBack, phone.bookBack, 1) << shape.name;
+        EXPECT_NEAR(s.storeTitle, phone.storeTitle, 1) << shape.name;
+        EXPECT_NEAR(s.dayStore, phone.dayStore, 1) << shape.name;
+    }
+}
