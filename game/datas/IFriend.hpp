@@ -55,7 +55,7 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     float getX() const { return view ? view->x : 0; }
     void setCoordinate(float x, float y);
     std::string getFbId() const { return fbId; }
-    void increaseSpending(long long amount, dbManager& db);
+    bool increaseSpending(long long amount, dbManager& db); // false: the write failed
     void cancelAllTimers();
     void pause();
     void resume();
