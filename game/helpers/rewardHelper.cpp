@@ -149,8 +149,7 @@ std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, con
     db.setLastRun(today);
     if (!tx.commit()) {
         // Nothing was given: the reward stays due, and the save has told the player.
-        eng::logError("daily reward: streak day " + std::to_string(n) +
-                      " could not be stored; nothing given");
+        eng::logError("daily reward: could not store streak day " + std::to_string(n) + "; nothing given");
         return std::nullopt;
     }
     eng::logInfo("daily reward: streak day " + std::to_string(n));

@@ -187,10 +187,7 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
                 now.days.size() - std::min(now.days.size(), before.days.size()))
                 problems.push_back("a day logged as stored that is not");
             const bool claimedNow = now.lastRun == faults::kTodayRun && before.lastRun != faults::kTodayRun;
-            const bool claimLogged = std::any_of(frame.begin(), frame.end(), [](const std::string& l) {
-                return l.rfind("daily reward: streak day", 0) == 0 &&
-                       l.find("could not") == std::string::npos;
-            });
+            const bool claimLogged = countOf(frame, "daily reward: streak day") > 0;
             if (claimLogged != claimedNow) problems.push_back("the reward logged unlike it was stored");
             if (vfs.failed && !checked) {
                 checked = true;
