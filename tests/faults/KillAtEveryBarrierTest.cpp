@@ -64,7 +64,8 @@ CleanRun cleanRun(const fs::path& base, const fs::path& dir) {
                     faults::Game g(faults::startOn(dir, faults::today()));
                     auto& vfs = FaultVfs::get();
                     faults::Session s(g, [&](faults::Game& game) {
-                        if (vfs.syncs == lastSyncs || game.state->db().inTransaction()) return;
+                        if (vfs.syncs == lastSyncs || !game.db().isOpen() || game.db().inTransaction())
+                            return;
                         lastSyncs = vfs.syncs;
                         log << nlohmann::json{{"money", faults::moneyOf(game.db()).toJson()}}.dump() << "\n";
                     });
@@ -93,15 +94,6 @@ CleanRun cleanRun(const fs::path& base, const fs::path& dir) {
 Ledger ledgerFor(const Money& base, const CleanRun& clean) {
     grubbly::Catalog catalog{grubbly::ItemTypes::standard(), grubbly::Translator("en")};
     return Ledger(base, clean.states, catalog.find(faults::kBought)->unlockPrice);
-}
-
-// A state with today's claim taken out, to compare a save before and after a restart.
-Money withoutClaim(Money m, const Ledger& l) {
-    m.items.erase(l.granted);
-    m.rewardDay = l.base.rewardDay;
-    m.rewards = l.base.rewards;
-    m.lastRun = l.base.lastRun;
-    return m;
 }
 
 struct Fixture {
@@ -172,7 +164,7 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
         faults::Session session(g, [&](faults::Game& game) {
             auto& db = game.db();
             // Only a write changes the save (and what a frame logged waits for the next one).
-            if (db.inTransaction() || vfs.writes == writesSeen) return;
+            if (!db.isOpen() || db.inTransaction() || vfs.writes == writesSeen) return;
             writesSeen = vfs.writes;
             const std::vector<std::string> frame(lines.begin() + static_cast<long>(read), lines.end());
             read = lines.size();
@@ -266,7 +258,7 @@ TEST(MoneyFaults, KillAtEveryWriteBarrierLeavesAStateThePlayerSaw) {
         const Money after = faults::moneyOf(again.db());
         EXPECT_EQ(l.check(after), "") << after.str();
         EXPECT_TRUE(l.claimed(after));
-        EXPECT_EQ(withoutClaim(after, l), withoutClaim(left, l)) << after.str() << "\n" << left.str();
+        EXPECT_EQ(l.withoutClaim(after), l.withoutClaim(left)) << after.str() << "\n" << left.str();
     }
     EXPECT_EQ(killed, f.clean.syncs);
     std::cout << "[ faults ] " << killed << " kill points (every write barrier of the session), "

@@ -10,20 +10,27 @@
 //   (each payment: money, lifetime earning, the friend's spending), its report (the day's row),
 //   the next day from the report, its report, back to the menu.
 //
-// Hook for the coin shop: when it lands, buy a pack in the store (after the backdrop) and add its
-// credit to Ledger::expected (the pack's value and the finished transaction id, or neither).
+// The coin shop is not in the game yet; Session::coins() and kCoinPack are where its purchase joins
+// the session: buy a pack from the store's coin button (the test store answers at once), and its
+// value, the ad-removed flag and the finished transaction id must land in one transaction.
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/backends/Backend.hpp"
+#include "engine/backends/ScriptRunner.hpp"
+#include "engine/cli/Script.hpp"
 #include "game/datas/Order.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
@@ -48,6 +55,8 @@ inline constexpr const char* kReplaced = "background_1";
 inline constexpr long long kBaseCash = 20000;
 inline constexpr long long kLikeReward = 2000;
 inline constexpr int kBaseStreakDay = 3;
+// The coin pack the session buys, credited with the ad-removed flag: none until the shop lands.
+inline constexpr long long kCoinPack = 0;
 
 inline testsupport::GameOptions startOn(const std::filesystem::path& dataDir, std::int64_t now) {
     testsupport::GameOptions o;
@@ -55,6 +64,7 @@ inline testsupport::GameOptions startOn(const std::filesystem::path& dataDir, st
     o.now = now;
     o.platform = "Android"; // no game-centre sign-in
     o.seed = 11;
+    o.locale = "en_US";
     return o;
 }
 
@@ -198,113 +208,158 @@ inline void prepareBase(const std::filesystem::path& dataDir) {
 // Called after every frame of the session with the game (the fault suites look at the save there).
 using FrameHook = std::function<void(Game&)>;
 
+// Moves the clock as the headless game does for a script (whole frames, then the remainder),
+// telling the hook after every frame.
+class SteppingBackend : public eng::Backend {
+  public:
+    SteppingBackend(eng::Engine& e, std::function<void()> frame) : engine_(e), frame_(std::move(frame)) {}
+    void advance(double ms) override {
+        while (ms > 1e-9 && !engine_.quitRequested()) {
+            const double step = std::min(ms, eng::kFrameMs);
+            engine_.step(step);
+            ms -= step;
+            if (frame_) frame_();
+        }
+    }
+    eng::Capture capture() override { return {}; }
+    int run() override { return 0; }
+    bool isHeadless() const override { return true; }
+
+  private:
+    eng::Engine& engine_;
+    std::function<void()> frame_;
+};
+
+struct SessionOptions {
+    bool friends = true; // customers are the imported friends (the real game has no social network)
+};
+
+// The player's side of the session. Every action is a script command, run as `--script` runs it,
+// so script() replayed by the real game on the same save, seed, clock and screen plays the same
+// session.
 class Session {
   public:
-    Session(Game& g, FrameHook hook) : g_(g), hook_(std::move(hook)) {}
+    Session(Game& g, FrameHook hook, SessionOptions o = {})
+        : g_(g), hook_(std::move(hook)), options_(o), backend_(*g.engine, [this] { frameDone(); }) {}
 
     // Plays the whole session; the text of the first step that went wrong, empty when all went as a
     // player would see it. A step that meets a save failure goes on as the game does.
     std::string play() {
-        friends_.db = &g_.db();
-        g_.state->fbUtil = std::shared_ptr<svc::SocialSession>(&friends_, [](svc::SocialSession*) {});
-        if (auto e = reward(); !e.empty()) return e;
-        if (auto e = like(); !e.empty()) return e;
-        if (auto e = buy(); !e.empty()) return e;
-        if (!tapNamed("continue")) return "no continue button";
-        if (auto e = day(true); !e.empty()) return e;
-        if (auto e = report("next"); !e.empty()) return e;
-        if (auto e = day(false); !e.empty()) return e;
-        return report("menu");
+        if (options_.friends) {
+            friends_.db = &g_.db();
+            g_.state->fbUtil = std::shared_ptr<svc::SocialSession>(&friends_, [](svc::SocialSession*) {});
+        }
+        frameDone(); // the first frame has decided the reward already
+        std::string error = reward();
+        if (error.empty()) error = like();
+        if (error.empty()) error = buy();
+        if (error.empty()) error = coins();
+        if (error.empty() && !tapNamed("continue")) error = "no continue button";
+        if (error.empty()) error = day(true);
+        if (error.empty()) error = report("next");
+        if (error.empty()) error = day(false);
+        if (error.empty()) error = report("menu");
+        command("quit");
+        return error;
+    }
+    const std::string& script() const { return script_; }
+
+    // The command line that replays script() on a copy of the session's data folder.
+    static std::string flags() {
+        return "--headless --screen 960x640 --platform Android --locale en_US --seed 11 --now "
+               "2026-05-02T12:00";
     }
 
   private:
-    void run(double ms) {
-        for (double t = 0; t < ms; t += testsupport::kFrame)
-            frame();
+    void command(const std::string& line) {
+        script_ += line + "\n";
+        const auto parsed = eng::parseScript(line);
+        if (!parsed.ok()) throw std::logic_error(parsed.error);
+        std::ostringstream err;
+        eng::runScript(parsed.commands, *g_.engine, backend_, err);
+        frameDone();
     }
-    void frame() {
-        g_.engine->step(testsupport::kFrame);
+    void frameDone() {
         if (hook_) hook_(g_);
     }
-    void tap(eng::Vec2 p) {
-        g_.engine->injectTouch(eng::TouchPhase::Began, p.x, p.y);
-        frame();
-        g_.engine->injectTouch(eng::TouchPhase::Ended, p.x, p.y);
-        frame();
+    static std::string num(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+        return buf;
     }
+    void wait(int ms) { command("wait " + std::to_string(ms)); }
+    void tap(eng::Vec2 p) { command("tap " + num(p.x) + " " + num(p.y)); }
     bool tapNamed(const std::string& name) {
         if (!g_.find(name)) return false;
         tap(g_.centreOf(name));
         return true;
     }
     void drag(eng::Vec2 a, eng::Vec2 b) {
-        g_.engine->injectTouch(eng::TouchPhase::Began, a.x, a.y);
-        constexpr int frames = 12;
-        for (int i = 1; i <= frames; ++i) {
-            frame();
-            const float k = static_cast<float>(i) / frames;
-            g_.engine->injectTouch(eng::TouchPhase::Moved, a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k);
-        }
-        g_.engine->injectTouch(eng::TouchPhase::Ended, b.x, b.y);
-        frame();
+        command("drag " + num(a.x) + " " + num(a.y) + " " + num(b.x) + " " + num(b.y) + " 200");
     }
-    template <class F> bool runUntil(F cond, double maxMs) {
-        for (double t = 0; t < maxMs; t += testsupport::kFrame) {
+    template <class F> bool waitUntil(F cond, int maxMs) {
+        for (int t = 0; t < maxMs; t += 50) {
             if (cond()) return true;
-            frame();
+            wait(50);
         }
         return cond();
     }
 
     std::string reward() {
-        // The first frame already decided the reward; its screen fades in.
-        hookNow();
-        run(1600);
+        wait(1600);
         if (g_.scene() == "dailyRewards") tap({240, 160});
-        if (!runUntil([&] { return g_.scene() == "mainMenu"; }, 1500)) return "no main menu after the reward";
-        run(500);
+        if (!waitUntil([&] { return g_.scene() == "mainMenu"; }, 1500))
+            return "no main menu after the reward";
+        wait(500);
         return {};
     }
     std::string like() {
         if (g_.find("entrance")) tap({240, 160});
         // The second start's prompt comes a little after the doors open.
-        if (!runUntil([&] { return g_.overlay() == "fbLikeOverlay"; }, 2500)) return "no like prompt";
-        run(300);
+        if (!waitUntil([&] { return g_.overlay() == "fbLikeOverlay"; }, 2500)) return "no like prompt";
+        wait(300);
         if (!tapNamed("picture")) return "no picture on the like prompt";
-        if (!runUntil([&] { return g_.overlay().empty(); }, 1500)) return "the like prompt stayed";
-        run(1200); // its toast
+        if (!waitUntil([&] { return g_.overlay().empty(); }, 1500)) return "the like prompt stayed";
+        wait(1200); // its toast
         return {};
     }
     std::string buy() {
         if (!tapNamed("store")) return "no store button";
-        if (!runUntil([&] { return g_.scene() == "enhance"; }, 800)) return "no store";
-        run(400);
+        if (!waitUntil([&] { return g_.scene() == "enhance"; }, 800)) return "no store";
+        wait(400);
         auto* store = g_.current<grubbly::EnhanceScene>();
         for (const auto& t : store->scrollTab->tabs())
             if (t.id == "background") {
-                store->scrollTab->view()->scrollTo(0, std::max(0.f, t.group->y - 100));
-                run(50);
+                // The tab sits lower in the list: drag the list up until it shows.
+                for (int i = 0; i < 8 && Game::centreOf(*t.group).y > 280; ++i) {
+                    const eng::Vec2 from = Game::centreOf(*store->scrollTab->view());
+                    drag(from, {from.x, from.y - 120});
+                    wait(400);
+                }
                 tap(Game::centreOf(*t.group));
             }
-        run(300);
+        wait(300);
         if (store->currentPage != "background") return "no backdrop page";
         for (size_t i = 0; i < store->cards.size(); ++i)
             if (store->cards[i]->item->itemId == kBought) {
-                store->slider->gotoPage(static_cast<int>(i / 6) + 1, false);
-                run(50);
+                for (int k = 0; k < 6 && store->slider->currentPage() < static_cast<int>(i / 6) + 1; ++k) {
+                    tap(Game::centreOf(*store->rightArrow));
+                    wait(500);
+                }
                 tap(Game::centreOf(*store->cards[i]->view));
             }
-        run(300);
+        wait(300);
         auto* confirm = g_.overlayScene<grubbly::ConfirmBuyOverlay>();
         if (!confirm || !confirm->actionButton) return "no buy button for the backdrop";
         tap(Game::centreOf(*confirm->actionButton));
-        run(800);
-        g_.backKey(0);
-        frame();
-        if (!runUntil([&] { return g_.scene() == "mainMenu"; }, 1000)) return "no way back from the store";
-        run(400);
+        wait(800);
+        command("key back");
+        if (!waitUntil([&] { return g_.scene() == "mainMenu"; }, 1000)) return "no way back from the store";
+        wait(400);
         return {};
     }
+
+    std::string coins() { return {}; } // the coin shop's purchase, once there is one
 
     // Where a piece of the desk is drawn, by the piece's name.
     std::optional<eng::Vec2> piece(const std::string& name) const {
@@ -327,14 +382,14 @@ class Session {
     bool inDay() const { return g_.scene() == "game" && g_.state->liveDay && !g_.state->dayEnded; }
 
     std::string day(bool waste) {
-        if (!runUntil([&] { return g_.scene() == "game"; }, 1000)) return "no day";
-        run(300);
+        if (!waitUntil([&] { return g_.scene() == "game"; }, 1000)) return "no day";
+        wait(300);
         bool wasted = !waste;
         int served = 0;
-        for (int guard = 0; inDay() && guard < 40000; ++guard) {
+        for (int guard = 0; inDay() && guard < 4000; ++guard) {
             grubbly::IFriend* f = waiting();
             if (!f) {
-                frame();
+                wait(50);
                 continue;
             }
             const grubbly::Order order = f->orders.front();
@@ -360,27 +415,26 @@ class Session {
                 drag(Game::centreOf(*g_.day().iBurgerDesk->prepBoard), to);
             }
             ++served;
-            frame();
         }
         if (!wasted || served < 2) return "the day served " + std::to_string(served) + " orders";
-        if (!runUntil([&] { return g_.scene() == "endOfDay"; }, 3000)) return "no report after the day";
+        if (!waitUntil([&] { return g_.scene() == "endOfDay"; }, 3000)) return "no report after the day";
         return {};
     }
     std::string report(const char* button) {
-        run(2000);
+        wait(2000);
         if (!tapNamed(button)) return std::string("no ") + button + " button on the report";
-        if (std::string(button) == "menu" && !runUntil([&] { return g_.scene() == "mainMenu"; }, 1200))
+        if (std::string(button) == "menu" && !waitUntil([&] { return g_.scene() == "mainMenu"; }, 1200))
             return "no menu after the report";
-        run(300);
+        wait(300);
         return {};
-    }
-    void hookNow() {
-        if (hook_) hook_(g_);
     }
 
     Game& g_;
     FrameHook hook_;
+    SessionOptions options_;
+    SteppingBackend backend_;
     FriendsOnly friends_;
+    std::string script_;
 };
 
 // --- what a stop may leave -------------------------------------------------------------------
@@ -408,6 +462,14 @@ struct Ledger {
     }
 
     bool claimed(const Money& m) const { return m.lastRun == kTodayRun; }
+    // m with today's claim taken out, to compare a save before and after a restart.
+    Money withoutClaim(Money m) const {
+        m.items.erase(granted);
+        m.rewardDay = base.rewardDay;
+        m.rewards = base.rewards;
+        m.lastRun = base.lastRun;
+        return m;
+    }
     bool saw(const Money& m) const { return seen.count(m.key()) > 0; }
 
     // Empty when m adds up as a player could have seen it in the clean session; else what is
@@ -440,9 +502,10 @@ struct Ledger {
              "reward list without its date");
         want(m.owns(granted) == c, "the reward's item without the claim (or the claim without it)");
         const bool bought = m.owns(kBought);
-        // A payment or a waste moves the cash and the earning alike; only the like reward and the
-        // purchase move one without the other.
-        const long long gap = base.cash - base.earning + (m.liked ? kLikeReward : 0) - (bought ? price : 0);
+        // A payment or a waste moves the cash and the earning alike; only the like reward, the
+        // purchase (and a coin pack) move one without the other.
+        const long long gap = base.cash - base.earning + (m.liked ? kLikeReward : 0) - (bought ? price : 0) +
+                              (m.adRemoved ? kCoinPack : 0);
         want(m.cash - m.earning == gap, "cash " + std::to_string(m.cash) + " and earning " +
                                             std::to_string(m.earning) + " do not add up (liked " +
                                             std::to_string(m.liked) + ", bought " + std::to_string(bought) +
