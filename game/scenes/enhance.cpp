@@ -232,32 +232,22 @@ void EnhanceScene::onCardTap(ICard& card) {
 
 bool EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
     auto& db = state_.db();
-    // A swap is one change: a stop half-way must never leave a type with nothing (or two things)
-    // in use.
-    const bool kept = db.transaction([&] {
-        switch (d.kind) {
-        case storeRules::UseDecision::PutInUse:
-            card.setInUse(true, db);
-            break;
-        case storeRules::UseDecision::TakeOutOfUse:
-            card.setInUse(false, db);
-            break;
-        case storeRules::UseDecision::ShowNotUse:
-            card.setState(CardState::notUse);
-            break;
-        case storeRules::UseDecision::ChooseOnly:
-            for (const auto& c : cards)
-                if (c.get() != &card) c->setInUse(false, db);
-            card.setInUse(true, db);
-            break;
-        case storeRules::UseDecision::Keep:
-            break;
+    using D = storeRules::UseDecision;
+    if (d.kind == D::ShowNotUse) card.setState(CardState::notUse);
+    if (d.kind == D::PutInUse || d.kind == D::TakeOutOfUse || d.kind == D::ChooseOnly) {
+        // A swap is one change: a stop half-way must never leave a type with nothing (or two
+        // things) in use.
+        const bool kept = db.transaction([&] {
+            if (d.kind == D::ChooseOnly)
+                for (const auto& c : cards)
+                    if (c.get() != &card) c->setInUse(false, db);
+            card.setInUse(d.kind != D::TakeOutOfUse, db);
+            return true;
+        });
+        if (!kept) {
+            showSaved(); // the player has been told; the cards go back to what the save holds
+            return false;
         }
-        return true;
-    });
-    if (!kept) {
-        showSaved(); // the player has been told; the cards go back to what the save holds
-        return false;
     }
     if (!d.toast.empty())
         commonFunctions::showToast(
