@@ -248,6 +248,10 @@ bool EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
             showSaved(); // the player has been told; the cards go back to what the save holds
             return false;
         }
+        // Inside a caller's transaction (a sign-in) this part may still be rolled back.
+        db.whenSettled([this](bool committed) {
+            if (!committed) showSaved();
+        });
     }
     if (!d.toast.empty())
         commonFunctions::showToast(
@@ -332,8 +336,12 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
             showSaved();
             return;
         }
-        scrollTab->refresh();
-        playCashRegister();
+        // The sign-in's own transaction may still roll it back.
+        state_.db().whenSettled([this](bool committed) {
+            if (!committed) return showSaved();
+            scrollTab->refresh();
+            playCashRegister();
+        });
     });
     SessionState* s = &state_;
     state_.fbUtil->fetchOwnInfo([s, signedIn]() mutable {

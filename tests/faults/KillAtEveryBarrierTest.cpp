@@ -216,7 +216,7 @@ TEST(MoneyFaults, KillAtEveryWriteBarrierLeavesAStateThePlayerSaw) {
     ASSERT_TRUE(l.end.liked);
     ASSERT_TRUE(l.end.inUse(faults::kBought));
     ASSERT_EQ(l.end.days.size(), f.baseMoney.days.size() + 2);
-    ASSERT_GT(l.end.spending.at("f1") + l.end.spending.at("f2"), 0);
+    ASSERT_GT(l.end.spending.at(faults::kFriend), 0); // the customers were the friend
     ASSERT_GT(l.end.earning, f.baseMoney.earning);
     EXPECT_EQ(l.check(f.baseMoney), "");
     for (const auto& m : f.clean.states)

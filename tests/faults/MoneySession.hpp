@@ -2,8 +2,8 @@
 // One scripted session of a returning player, played through the whole game as the fault suites
 // replay it, and what the save must hold whenever it stops.
 //
-// The session, on 2 May 2026 (the player last played on 1 May, streak day 3, one day finished, two
-// friends imported):
+// The session, on 2 May 2026 (the player last played on 1 May, streak day 3, one day finished,
+// signed in with one friend):
 //   the daily reward (streak day 4: the cheapest accessory or side, an item), the like prompt of the
 //   second start (G$2,000 and its flag), a backdrop bought in the store (the money, the item, and
 //   the swap of the backdrop in use), day 2 with every customer served and one burger thrown away
@@ -36,8 +36,8 @@
 #include "game/dbManager.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 #include "game/scenes/enhance.hpp"
-#include "services/SocialSession.hpp"
 #include "support/GameHarness.hpp"
+#include "support/SocialFakes.hpp"
 
 namespace faults {
 
@@ -55,6 +55,7 @@ inline constexpr const char* kReplaced = "background_1";
 inline constexpr long long kBaseCash = 20000;
 inline constexpr long long kLikeReward = 2000;
 inline constexpr int kBaseStreakDay = 3;
+inline constexpr const char* kFriend = "100000000000001";
 // The coin pack the session buys, credited with the ad-removed flag: none until the shop lands.
 inline constexpr long long kCoinPack = 0;
 
@@ -126,28 +127,6 @@ struct Money {
     }
 };
 
-// Every customer is one of the two imported friends, in turn (the save's own pick is random
-// beyond the game's seed, and the replays must match the clean run); the desktop has no photos to
-// fetch, so a stand-in picture.
-struct FriendsOnly : svc::NullSocialSession {
-    grubbly::dbManager* db = nullptr;
-    int picks = 0;
-    bool isLogin() const override { return true; }
-    std::optional<svc::FriendInfo> getRandomFriend() override {
-        return getFriendData(++picks % 2 ? "f1" : "f2");
-    }
-    void getFriendImage(const std::string& id,
-                        std::function<void(const svc::FriendImageResult&)> done) override {
-        done({false, id + ".png"});
-    }
-    std::optional<svc::FriendInfo> getFriendData(const std::string& id) override {
-        auto f = db->getFriendData(id);
-        if (!f) return std::nullopt;
-        return svc::FriendInfo{f->id, f->name.value_or("")};
-    }
-    std::string cachesDir() const override { return "."; }
-};
-
 // What the game's own connection reads (outside a transaction: what the file holds).
 inline Money moneyOf(const grubbly::dbManager& db) {
     Money m;
@@ -157,8 +136,7 @@ inline Money moneyOf(const grubbly::dbManager& db) {
         m.items[r.itemId] = r.inUse;
     for (const auto& d : db.getTopDaysSales(1'000'000))
         m.days.insert(m.days.begin(), {d.day, d.sales});
-    for (const char* id : {"f1", "f2"})
-        if (auto f = db.getFriendData(id)) m.spending[id] = f->spending;
+    if (auto f = db.getFriendData(kFriend)) m.spending[kFriend] = f->spending;
     m.rewardDay = db.getRewardDay();
     m.rewards = db.getPreviousRewards().size();
     const auto& s = db.settings();
@@ -197,10 +175,11 @@ inline void prepareBase(const std::filesystem::path& dataDir) {
             db.setTutorialRan(i);
         db.insertDailySales(300);
         db.setGameStarted(true);
-        db.insertFriendRow("f1", "Ann O'Neil", std::nullopt, std::string("Ann"), std::string("O'Neil"));
-        db.insertFriendRow("f2", "Bo", std::nullopt, std::nullopt, std::nullopt);
         return true;
     });
+    // Signed in with one friend (so every customer is that friend, whatever the save's random
+    // pick), whose photo is at hand.
+    testsupport::cachedFriend(g, kFriend, "Ann O'Neil");
 }
 
 // --- the session ------------------------------------------------------------------------------
@@ -230,25 +209,17 @@ class SteppingBackend : public eng::Backend {
     std::function<void()> frame_;
 };
 
-struct SessionOptions {
-    bool friends = true; // customers are the imported friends (the real game has no social network)
-};
-
 // The player's side of the session. Every action is a script command, run as `--script` runs it,
 // so script() replayed by the real game on the same save, seed, clock and screen plays the same
 // session.
 class Session {
   public:
-    Session(Game& g, FrameHook hook, SessionOptions o = {})
-        : g_(g), hook_(std::move(hook)), options_(o), backend_(*g.engine, [this] { frameDone(); }) {}
+    Session(Game& g, FrameHook hook)
+        : g_(g), hook_(std::move(hook)), backend_(*g.engine, [this] { frameDone(); }) {}
 
     // Plays the whole session; the text of the first step that went wrong, empty when all went as a
     // player would see it. A step that meets a save failure goes on as the game does.
     std::string play() {
-        if (options_.friends) {
-            friends_.db = &g_.db();
-            g_.state->fbUtil = std::shared_ptr<svc::SocialSession>(&friends_, [](svc::SocialSession*) {});
-        }
         frameDone(); // the first frame has decided the reward already
         std::string error = reward();
         if (error.empty()) error = like();
@@ -431,9 +402,7 @@ class Session {
 
     Game& g_;
     FrameHook hook_;
-    SessionOptions options_;
     SteppingBackend backend_;
-    FriendsOnly friends_;
     std::string script_;
 };
 

@@ -42,15 +42,13 @@ TEST(StraceReplay, RecordsTheSessionForTheRealGame) {
     std::string last;
     {
         faults::Game g(faults::startOn(*out / "recorded", faults::today()));
-        faults::Session s(g,
-                          [&](faults::Game& game) {
-                              if (!game.db().isOpen() || game.db().inTransaction()) return;
-                              const std::string now = faults::moneyOf(game.db()).toJson().dump();
-                              if (now == last) return;
-                              last = now;
-                              seen << now << "\n";
-                          },
-                          {.friends = false});
+        faults::Session s(g, [&](faults::Game& game) {
+            if (!game.db().isOpen() || game.db().inTransaction()) return;
+            const std::string now = faults::moneyOf(game.db()).toJson().dump();
+            if (now == last) return;
+            last = now;
+            seen << now << "\n";
+        });
         ASSERT_EQ(s.play(), "");
         std::ofstream(*out / "session.txt") << "# Recorded by StraceReplay.RecordsTheSessionForTheRealGame\n"
                                             << s.script();
