@@ -215,6 +215,7 @@ TEST(MoneyFaults, KillAtEveryWriteBarrierLeavesAStateThePlayerSaw) {
     ASSERT_FALSE(l.granted.empty());
     ASSERT_TRUE(l.end.liked);
     ASSERT_TRUE(l.end.inUse(faults::kBought));
+    ASSERT_TRUE(l.end.adRemoved); // the coin pack
     ASSERT_EQ(l.end.days.size(), f.baseMoney.days.size() + 2);
     ASSERT_GT(l.end.spending.at(faults::kFriend), 0); // the customers were the friend
     ASSERT_GT(l.end.earning, f.baseMoney.earning);
@@ -250,15 +251,13 @@ TEST(MoneyFaults, KillAtEveryWriteBarrierLeavesAStateThePlayerSaw) {
         EXPECT_EQ(l.check(left), "") << left.str();
         EXPECT_TRUE(l.saw(left)) << "never seen by the player: " << left.str();
 
+        {
+            // The coin pack's credit, its flag and its transaction id land together.
+            RawDb raw(dir / "Documents" / "data.db");
+            EXPECT_EQ(raw.one("SELECT COUNT(*) FROM purchaseTable"), left.adRemoved ? "1" : "0");
+        }
         // The restart: the reward is due only if it was not yet paid, and is paid once.
-        faults::Game again(faults::startOn(dir, faults::today()));
-        again.run(600);
-        EXPECT_FALSE(again.db().movedAside());
-        EXPECT_FALSE(again.db().isMemoryOnly());
-        const Money after = faults::moneyOf(again.db());
-        EXPECT_EQ(l.check(after), "") << after.str();
-        EXPECT_TRUE(l.claimed(after));
-        EXPECT_EQ(l.withoutClaim(after), l.withoutClaim(left)) << after.str() << "\n" << left.str();
+        EXPECT_EQ(faults::restartChecks(l, dir, left), "");
     }
     EXPECT_EQ(killed, f.clean.syncs);
     std::cout << "[ faults ] " << killed << " kill points (every write barrier of the session), "
@@ -308,12 +307,7 @@ TEST(MoneyFaults, FullDiskAtEveryWriteChangesNothingHalfAndTellsThePlayer) {
             EXPECT_TRUE(grew == l.sales(m) - l.waste() || grew == l.sales(m)) << m.str();
             EXPECT_EQ(l.spent(m), l.sales(m)) << m.str();
         }
-        faults::Game again(faults::startOn(dir, faults::today()));
-        again.run(600);
-        EXPECT_FALSE(again.db().movedAside());
-        const Money after = faults::moneyOf(again.db());
-        EXPECT_EQ(l.consistent(after), "") << after.str();
-        EXPECT_TRUE(l.claimed(after));
+        EXPECT_EQ(faults::restartChecks(l, dir, m), "");
     }
     EXPECT_EQ(failed, f.clean.writes); // each run met its one full-disk write
     std::cout << "[ faults ] " << f.clean.writes << " full-disk points (every write of the session), "

@@ -6,18 +6,18 @@
 // signed in with one friend):
 //   the daily reward (streak day 4: the cheapest accessory or side, an item), the like prompt of the
 //   second start (G$2,000 and its flag), a backdrop bought in the store (the money, the item, and
-//   the swap of the backdrop in use), day 2 with every customer served and one burger thrown away
+//   the swap of the backdrop in use), the smallest coin pack from the desktop's sandbox store (the
+//   money, the end of advertising and the store's transaction id, then the store told it is done),
+//   day 2 with every customer served and one burger thrown away
 //   (each payment: money, lifetime earning, the friend's spending), its report (the day's row),
 //   the next day from the report, its report, back to the menu.
 //
-// The coin shop is not in the game yet; Session::coins() and kCoinPack are where its purchase joins
-// the session: buy a pack from the store's coin button (the test store answers at once), and its
-// value, the ad-removed flag and the finished transaction id must land in one transaction.
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,11 +31,14 @@
 #include "engine/backends/Backend.hpp"
 #include "engine/backends/ScriptRunner.hpp"
 #include "engine/cli/Script.hpp"
+#include "engine/widgets/Alert.hpp"
 #include "game/datas/Order.hpp"
 #include "game/datatables/catalog.hpp"
 #include "game/dbManager.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 #include "game/scenes/enhance.hpp"
+#include "game/scenes/inAppPurchase.hpp"
+#include "services/DesktopPurchases.hpp"
 #include "support/GameHarness.hpp"
 #include "support/SocialFakes.hpp"
 
@@ -56,8 +59,9 @@ inline constexpr long long kBaseCash = 20000;
 inline constexpr long long kLikeReward = 2000;
 inline constexpr int kBaseStreakDay = 3;
 inline constexpr const char* kFriend = "100000000000001";
-// The coin pack the session buys, credited with the ad-removed flag: none until the shop lands.
-inline constexpr long long kCoinPack = 0;
+// The coin pack the session buys, credited with the ad-removed flag.
+inline constexpr const char* kCoinPackId = "coin_1";
+inline constexpr long long kCoinPack = 20000;
 
 inline testsupport::GameOptions startOn(const std::filesystem::path& dataDir, std::int64_t now) {
     testsupport::GameOptions o;
@@ -66,6 +70,12 @@ inline testsupport::GameOptions startOn(const std::filesystem::path& dataDir, st
     o.platform = "Android"; // no game-centre sign-in
     o.seed = 11;
     o.locale = "en_US";
+    // The real program's ads and store (the sandbox, by the data folder's keys.json), so the real
+    // program replays the session the same way.
+    o.services = [](eng::Engine&, grubbly::BootOptions& b) {
+        b.ads = {};
+        b.store = nullptr;
+    };
     return o;
 }
 
@@ -159,6 +169,8 @@ inline Money moneyOnFile(const std::filesystem::path& dataDir) {
 // The save the session starts from: a real first start on the day before, then the streak, the
 // cash and the finished first day as a returning player has them.
 inline void prepareBase(const std::filesystem::path& dataDir) {
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "keys.json") << R"({"STORE": "sandbox"})";
     Game g(startOn(dataDir, yesterday()));
     g.run(500);
     auto& db = g.db();
@@ -225,6 +237,7 @@ class Session {
         if (error.empty()) error = like();
         if (error.empty()) error = buy();
         if (error.empty()) error = coins();
+        if (error.empty()) error = leaveStore();
         if (error.empty() && !tapNamed("continue")) error = "no continue button";
         if (error.empty()) error = day(true);
         if (error.empty()) error = report("next");
@@ -324,13 +337,45 @@ class Session {
         if (!confirm || !confirm->actionButton) return "no buy button for the backdrop";
         tap(Game::centreOf(*confirm->actionButton));
         wait(800);
+        return {};
+    }
+    std::string leaveStore() {
         command("key back");
         if (!waitUntil([&] { return g_.scene() == "mainMenu"; }, 1000)) return "no way back from the store";
         wait(400);
         return {};
     }
 
-    std::string coins() { return {}; } // the coin shop's purchase, once there is one
+    std::string coins() {
+        auto* store = g_.current<grubbly::EnhanceScene>();
+        if (!store || !store->buyCoinButton) return "no coin button in the store";
+        tap(Game::centreOf(*store->buyCoinButton));
+        if (!waitUntil([&] { return g_.scene() == "inAppPurchase"; }, 1000)) return "no coin shop";
+        wait(400);
+        auto* shop = g_.current<grubbly::InAppPurchaseScene>();
+        std::shared_ptr<eng::Group> pack;
+        for (const auto& p : shop->panels)
+            if (p->name == std::string("pack_") + kCoinPackId) pack = p;
+        if (!pack) return "no smallest pack";
+        // The smallest pack is the last on the strip: slide the strip until it shows.
+        const float right = g_.engine->contentWidth() - 80;
+        for (int i = 0; i < 6 && Game::centreOf(*pack).x > right; ++i) {
+            drag({400, 160}, {100, 160});
+            wait(600);
+        }
+        tap(Game::centreOf(*pack));
+        wait(200);
+        auto sandbox = std::dynamic_pointer_cast<svc::DesktopPurchaseService>(g_.state->services.store);
+        auto alert = sandbox ? sandbox->currentAlert() : nullptr;
+        if (!alert || alert->buttonLabel(1) != "Buy") return "no sandbox store asking to buy";
+        const eng::Rect2 b = alert->buttonBounds(1);
+        tap({b.x + b.w / 2, b.y + b.h / 2});
+        wait(500);
+        if (!tapNamed("shopQuit")) return "no way out of the coin shop";
+        if (!waitUntil([&] { return g_.scene() == "enhance"; }, 1000)) return "not back in the store";
+        wait(400);
+        return {};
+    }
 
     // Where a piece of the desk is drawn, by the piece's name.
     std::optional<eng::Vec2> piece(const std::string& name) const {
@@ -506,11 +551,47 @@ struct Ledger {
         return m.days.size() - std::min(m.days.size(), base.days.size());
     }
 
+    // m with the reward and a credited coin pack taken out: what a restart must leave as it was.
+    Money settled(Money m) const {
+        m = withoutClaim(m);
+        if (m.adRemoved) m.cash -= kCoinPack;
+        m.adRemoved = false;
+        return m;
+    }
+
   private:
     void add(const Money& m) {
         seen.insert(m.key());
         earnings[sessionDays(m)].insert(m.earning);
     }
 };
+
+// A coin purchase the sandbox store still holds unfinished in the data folder.
+inline bool pendingCoin(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "Documents" / "sandbox-store.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    return j.is_object() && j.contains("unfinished") && j["unfinished"].is_array() &&
+           !j["unfinished"].empty();
+}
+
+// The next start after a stop: the reward is paid if it was not, a coin purchase the store still
+// holds is credited (once) as soon as the shop starts the store, and nothing else changes. Empty
+// when so; else what went wrong.
+inline std::string restartChecks(const Ledger& l, const std::filesystem::path& dataDir, const Money& left) {
+    const bool pending = pendingCoin(dataDir);
+    Game again(startOn(dataDir, today()));
+    again.run(600);
+    if (again.db().movedAside()) return "the restart moved the save aside";
+    if (again.db().isMemoryOnly()) return "the restart could not open the save";
+    again.go("inAppPurchase", nullptr, 600);
+    const Money after = moneyOf(again.db());
+    if (auto why = l.consistent(after); !why.empty()) return "after the restart: " + why + " " + after.str();
+    if (!l.claimed(after)) return "the restart did not pay the reward";
+    if (after.adRemoved != (left.adRemoved || pending)) return "the coin purchase was lost or made up";
+    if (pendingCoin(dataDir)) return "the store still holds the coin purchase after crediting it";
+    if (l.settled(after) != l.settled(left))
+        return "the restart changed more than the reward and the coin:\n" + after.str() + "\n" + left.str();
+    return {};
+}
 
 } // namespace faults

@@ -70,7 +70,7 @@ TEST(StraceReplay, EverySaveTheKillsLeftHoldsAStateThePlayerSaw) {
     // The real game replayed the recorded session to the same end.
     const Money clean = faults::moneyOnFile(*dir / "clean");
     ASSERT_EQ(clean, l.end) << "the game no longer plays the recorded session the same way";
-    ASSERT_TRUE(l.claimed(clean) && clean.liked && clean.inUse(faults::kBought));
+    ASSERT_TRUE(l.claimed(clean) && clean.liked && clean.inUse(faults::kBought) && clean.adRemoved);
     ASSERT_EQ(clean.days.size(), l.base.days.size() + 2);
 
     int checked = 0;
@@ -83,13 +83,11 @@ TEST(StraceReplay, EverySaveTheKillsLeftHoldsAStateThePlayerSaw) {
         const Money left = faults::moneyOnFile(entry.path());
         EXPECT_EQ(l.check(left), "") << left.str();
         EXPECT_TRUE(l.saw(left)) << "never seen by the player: " << left.str();
-        faults::Game again(faults::startOn(entry.path(), faults::today()));
-        again.run(600);
-        EXPECT_FALSE(again.db().movedAside());
-        const Money after = faults::moneyOf(again.db());
-        EXPECT_EQ(l.check(after), "") << after.str();
-        EXPECT_TRUE(l.claimed(after));
-        EXPECT_EQ(l.withoutClaim(after), l.withoutClaim(left)) << after.str() << "\n" << left.str();
+        {
+            RawDb raw(entry.path() / "Documents" / "data.db");
+            EXPECT_EQ(raw.one("SELECT COUNT(*) FROM purchaseTable"), left.adRemoved ? "1" : "0");
+        }
+        EXPECT_EQ(faults::restartChecks(l, entry.path(), left), "");
         ++checked;
     }
     EXPECT_GT(checked, 0);
