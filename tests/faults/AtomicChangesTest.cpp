@@ -6,14 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.hpp"
 #include "game/datas/IBank.hpp"
 #include "game/datas/inventory.hpp"
 #include "game/datatables/catalog.hpp"
+#include "game/datatables/coin.hpp"
 #include "game/dbManager.hpp"
+#include "game/helpers/purchaseHelper.hpp"
 #include "game/helpers/rewardHelper.hpp"
 #include "game/overlays/confirmResetRules.hpp"
 #include "game/overlays/followReward.hpp"
 #include "game/scenes/endOfDayRules.hpp"
+#include "services/FakePurchases.hpp"
 #include "support/FaultVfs.hpp"
 #include "support/TestSupport.hpp"
 
@@ -47,7 +51,8 @@ struct Save {
         std::vector<std::string> all;
         for (const char* q :
              {"SELECT settings FROM settingsTable", "SELECT itemId, inUse FROM itemTable ORDER BY itemId",
-              "SELECT day, sales FROM dailySalesTable", "SELECT id, spending FROM friendsTable"})
+              "SELECT day, sales FROM dailySalesTable", "SELECT id, spending FROM friendsTable",
+              "SELECT transactionId, value FROM purchaseTable"})
             for (auto& r : raw.rows(q))
                 all.push_back(std::move(r));
         return all;
@@ -61,6 +66,22 @@ struct Case {
 };
 
 const DateRecord kToday{2026, 5, 2};
+
+// A coin pack reported by the store: true when it was paid and the store told it is done (a
+// failed credit leaves the transaction unfinished, for the store to report again).
+bool coinPackReported(Save& s) {
+    static const Translator en("en");
+    eng::Engine engine(eng::LaunchOptions{});
+    auto store = std::make_shared<svc::ScriptedPurchaseService>();
+    purchaseHelper shop(engine, store, en, "Android");
+    const auto packs = coinPacks("com.example.grubbly");
+    shop.initStore({{packs, {}}}, *s.db);
+    const long long cash = s.db->getTotalCash();
+    const auto t = store->report(svc::TransactionState::Purchased, shop.productIdentifier(packs.back()));
+    store->deliver();
+    return store->isFinished(t.identifier) && s.db->isTransactionCredited(t.identifier) &&
+           s.db->isAdRemoved() && s.db->getTotalCash() == cash + packs.back().value;
+}
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
@@ -121,6 +142,7 @@ const std::vector<Case>& cases() {
              endOfDay::finishDay(*s.db, r, {}, {});
              return s.db->getDay() == 2;
          }},
+        {"a coin pack from the store (its money, the end of ads, the transaction id)", {}, coinPackReported},
         {"a new game",
          [](Save& s) {
              s.db->addItem("patty_2", "patty");

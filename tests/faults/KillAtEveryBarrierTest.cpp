@@ -188,8 +188,8 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
                 if (failedWrite && !toastShows(game, saveFailed))
                     problems.push_back("a failed write not told");
                 const auto file = settingsOnFile(dir);
-                for (const char* k :
-                     {"totalCash", "totalEarning", "rewardDay", "rewards", "lastRun", "isFacebookLiked"})
+                for (const char* k : {"totalCash", "totalEarning", "rewardDay", "rewards", "lastRun",
+                                      "isFacebookLiked", "isAdRemoved"})
                     if (file.value(k, nlohmann::json()) != db.settings().value(k, nlohmann::json()))
                         problems.push_back(std::string("after the failure the game holds another ") + k +
                                            " than the file");

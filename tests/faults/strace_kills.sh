@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the real game at every write barrier of a scripted session, with strace, and checks every
-# save that is left. The session (a reward due, the like prompt, a purchase, two days with payments
-# and their reports) is recorded as a --script by test_faults, which also checks the saves.
+# save that is left. The session (a reward due, the like prompt, a purchase, a coin pack, two days
+# with payments and their reports) is recorded as a --script by test_faults, which also checks the
+# saves.
 #
 #   tests/faults/strace_kills.sh GRUBBLY_BINARY TEST_FAULTS_BINARY
 #
