@@ -601,7 +601,21 @@ bool dbManager::endTransaction(bool commit) {
     txSnapshot_ = json();
     txFailed_ = false;
     txWriteFailed_ = false;
+    // Last, with the transaction closed: a callback may write again.
+    auto settled = std::move(txSettled_);
+    txSettled_.clear();
+    for (auto& fn : settled)
+        fn(ok);
     return ok;
+}
+
+void dbManager::whenSettled(std::function<void(bool)> fn) {
+    if (!fn) return;
+    if (txDepth_ == 0) {
+        fn(true);
+        return;
+    }
+    txSettled_.push_back(std::move(fn));
 }
 
 dbManager::Transaction::Transaction(dbManager& db) : db_(&db) {
@@ -918,15 +932,16 @@ bool dbManager::setPost(std::string_view platform) {
     if (!key) return false;
     const long long today = static_cast<long long>(todayStamp());
     if (wholeNumber(key, -kMaxStamp, kMaxStamp) == today) return false;
-    // The stamp and the money land together or not at all (a failed write puts both back, so a
-    // post later that day pays), and the player hears of it only once it is kept.
+    // The stamp and the money in one transaction, so a failure gives the reward back whole; the
+    // player hears of the reward only once it is kept.
     Transaction t(*this);
     settings_[key] = today;
     settings_["totalCash"] = addMoney(getTotalCash(), 1000);
-    saveSettings();
-    if (!t.commit()) return false;
-    if (toast_) toast_("You are rewarded G$1,000!");
-    return true;
+    if (saveSettings())
+        whenSettled([this](bool kept) {
+            if (kept && toast_) toast_("You are rewarded G$1,000!");
+        });
+    return t.commit();
 }
 
 bool dbManager::isFacebookLiked() const {
@@ -1088,8 +1103,15 @@ bool dbManager::addItem(const std::string& itemId, const std::string& type, bool
     Stmt s(db_, "INSERT OR REPLACE INTO itemTable (itemId, type, inUse) VALUES (?, ?, 0)");
     s.bind(1, itemId).bind(2, type);
     const int rc = write(s, "adding item " + itemId);
-    if (rc == SQLITE_OK) eng::logInfo("Success add item " + std::to_string(rc));
-    return rc == SQLITE_OK;
+    if (rc != SQLITE_OK) return false;
+    // Inside a transaction the row is only kept once the whole transaction is.
+    whenSettled([itemId](bool kept) {
+        if (kept)
+            eng::logInfo("Success add item " + std::to_string(SQLITE_OK));
+        else
+            eng::logWarn("adding item " + itemId + " was rolled back");
+    });
+    return true;
 }
 
 bool dbManager::setUseItem(const std::string& itemId, bool inUse) {
@@ -1249,8 +1271,17 @@ bool dbManager::insertDailySales(long long sales) {
     Stmt s(db_, "INSERT INTO dailySalesTable (sales) VALUES (?)");
     s.bind(1, clampMoney(sales));
     const int rc = write(s, "storing the day's sales");
-    eng::logInfo("insert daily sales: " + std::to_string(rc));
-    return rc == SQLITE_OK;
+    if (rc != SQLITE_OK) {
+        eng::logInfo("insert daily sales: " + std::to_string(rc));
+        return false;
+    }
+    whenSettled([](bool kept) {
+        if (kept)
+            eng::logInfo("insert daily sales: " + std::to_string(SQLITE_OK));
+        else
+            eng::logWarn("insert daily sales: rolled back");
+    });
+    return true;
 }
 
 std::vector<DaySales> dbManager::getTopDaysSales(long long count) const {

@@ -144,6 +144,11 @@ class dbManager {
     // True only when everything was committed.
     bool transaction(const std::function<bool()>& body);
     bool inTransaction() const { return txDepth_ > 0; }
+    // What must wait until a change is really in the file (a log line that says it worked, a
+    // flag shown to the player): call after a write that went through. Outside a transaction fn
+    // runs at once with true; inside one it runs when the outermost scope ends, with whether the
+    // transaction committed.
+    void whenSettled(std::function<void(bool committed)> fn);
 
     // --- settings record ---
     // Every operation that writes returns true once the change is in the file (or, inside a
@@ -284,6 +289,7 @@ class dbManager {
     bool txFailed_ = false;      // the outermost transaction will roll back
     bool txWriteFailed_ = false; // ... because a write failed (the player hears of that)
     nlohmann::json txSnapshot_;
+    std::vector<std::function<void(bool)>> txSettled_;
 };
 
 } // namespace grubbly

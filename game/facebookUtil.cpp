@@ -164,15 +164,23 @@ void facebookUtil::fetchAllFriendsJson(std::function<void()> completion) {
                 _postLoginToast(text("loginfailed"), true);
                 return;
             }
-            _postLoginToast(text("success"), true);
             friends = std::move(*list);
             std::vector<FriendRecord> rows;
             rows.reserve(friends.size());
             for (const auto& f : friends)
                 rows.push_back(
                     {f.id, f.name, present(f.birthday), present(f.first_name), present(f.last_name)});
-            db.insertFriends(rows);
-            if (completion) completion();
+            // The sign-in and what the caller gives for it (the menu's free ingredient, the store's
+            // unlocked card) land together; "success" only once they have.
+            const bool stored = db.transaction([&] {
+                if (!db.insertFriends(rows)) return false;
+                if (completion) completion();
+                return true;
+            });
+            if (stored)
+                _postLoginToast(text("success"), true);
+            else if (auto shown = loginText.lock()) // the save has told the player why
+                shown->removeSelf();
         }),
         permissions);
 }

@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev libzstd-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-roboto-unhinted fonts-bebas-neue fonts-kaushanscript fonts-ipafont-gothic
-  libnotify-bin tzdata
+  libnotify-bin tzdata strace
   fonts-noto-cjk fonttools
 )
 missing=()

@@ -22,20 +22,22 @@ void IBank::show() {
     bankText->setText(formatter(totalCash));
 }
 
-// Added to what the save holds, never written back from the counter: money that reached the save
-// meanwhile (a coin purchase the store reported late) stays.
-void IBank::addCash(double amount) {
-    db.addCash(static_cast<long long>(std::floor(amount)));
-    totalCash = db.getTotalCash();
-    show();
-    db.addTotalEarning(static_cast<long long>(amount));
+bool IBank::addCash(double amount) {
+    return store(static_cast<long long>(std::floor(amount)), static_cast<long long>(amount));
 }
 
-void IBank::removeCash(double amount) {
-    db.addCash(-static_cast<long long>(std::floor(amount)));
-    totalCash = db.getTotalCash();
-    show();
-    db.addTotalEarning(-static_cast<long long>(amount));
+bool IBank::removeCash(double amount) {
+    return store(-static_cast<long long>(std::floor(amount)), -static_cast<long long>(amount));
+}
+
+bool IBank::store(long long cash, long long earning) {
+    // The money and the lifetime earning are one record: one write, one commit, never one
+    // without the other. Added to what the save holds, never written back from the counter, so
+    // money that reached the save meanwhile (a coin purchase the store reported late) stays; the
+    // counter shows what the save holds, so a failure shows no change.
+    const bool ok = db.transaction([&] { return db.addCash(cash) && db.addTotalEarning(earning); });
+    refresh();
+    return ok;
 }
 
 void IBank::refresh() {

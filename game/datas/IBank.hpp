@@ -13,8 +13,11 @@ class IBank {
   public:
     // left: the visible screen's left edge in content points.
     IBank(eng::Group& parent, dbManager& db, float left);
-    void addCash(double amount);
-    void removeCash(double amount);
+    // Each stores the money and the lifetime earning together (inside the caller's transaction
+    // when one is open); false when that failed, and then nothing changed.
+    bool addCash(double amount);
+    bool removeCash(double amount);
+    // Shows what the save holds (after a caller's transaction rolled back, for one).
     void refresh();
 
     long long totalCash = 0;
@@ -26,6 +29,7 @@ class IBank {
 
   private:
     void show();
+    bool store(long long cash, long long earning);
 };
 
 } // namespace grubbly

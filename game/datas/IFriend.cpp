@@ -303,9 +303,9 @@ void IFriend::leave() {
                          }));
 }
 
-void IFriend::increaseSpending(long long amount, dbManager& db) {
-    if (fbId.empty()) return;
-    db.increaseSpending(fbId, amount);
+bool IFriend::increaseSpending(long long amount, dbManager& db) {
+    if (fbId.empty()) return true; // a walk-in keeps no account
+    return db.increaseSpending(fbId, amount);
 }
 
 void IFriend::cancelAllTimers() {

@@ -56,7 +56,7 @@ class IFriend : public std::enable_shared_from_this<IFriend> {
     void setCoordinate(float x, float y);
     float centreY() const; // of the figure, in the scene
     std::string getFbId() const { return fbId; }
-    void increaseSpending(long long amount, dbManager& db);
+    bool increaseSpending(long long amount, dbManager& db); // false: the write failed
     void cancelAllTimers();
     void pause();
     void resume();

@@ -5,30 +5,42 @@
 
 namespace grubbly::inventory {
 
+namespace {
+// The shared entry says "owned" as soon as the row is written, so the rest of the caller's
+// transaction (the store's use rule) sees it, and goes back if that transaction rolls back.
+void markOwned(dbManager& db, CatalogEntry& item) {
+    const bool was = item.unlocked;
+    item.unlocked = true;
+    db.whenSettled([&item, was](bool kept) {
+        if (!kept) item.unlocked = was;
+    });
+}
+} // namespace
+
 Bought buy(dbManager& db, CatalogEntry& item) {
     const long long cash = db.getTotalCash();
     if (cash < item.unlockPrice) return Bought::NotEnoughCash;
     dbManager::Transaction tx(db);
-    if (!tx.ok()) return Bought::Failed;
-    db.addItem(item.itemId, item.type, true);
-    db.saveTotalCash(cash - item.unlockPrice);
+    if (tx.ok() && db.addItem(item.itemId, item.type, true) && db.saveTotalCash(cash - item.unlockPrice))
+        markOwned(db, item);
     if (!tx.commit()) {
-        eng::logError("inventory: buying " + item.itemId + " did not reach the save");
+        eng::logError("inventory: buying " + item.itemId + " did not reach the save; nothing was taken");
         return Bought::Failed;
     }
-    item.unlocked = true;
     return Bought::Ok;
 }
 
-void grant(dbManager& db, CatalogEntry& item, const Equip& equip) {
+bool grant(dbManager& db, CatalogEntry& item, const Equip& equip) {
     dbManager::Transaction tx(db);
-    if (!tx.ok()) {
-        eng::logError("inventory: cannot grant " + item.itemId);
-        return;
+    if (tx.ok() && db.addItem(item.itemId, item.type, true)) {
+        if (equip) equip(item.itemId, db);
+        markOwned(db, item);
     }
-    db.addItem(item.itemId, item.type, true);
-    if (equip) equip(item.itemId, db);
-    if (tx.commit()) item.unlocked = true;
+    if (!tx.commit()) {
+        eng::logError("inventory: granting " + item.itemId + " did not reach the save");
+        return false;
+    }
+    return true;
 }
 
 } // namespace grubbly::inventory

@@ -108,7 +108,8 @@ std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, con
     const int n = streakDay(db.getLastRun(), today, db.getRewardDay());
     if (n == 0) return std::nullopt;
 
-    // The whole claim reaches the save at once: never the money without the streak, or twice.
+    // The whole claim reaches the save at once: the streak day, the money or the item, the list
+    // and the date. Never the money without the date (paid again at the next start), or twice.
     dbManager::Transaction tx(db);
     db.setRewardDay(n);
     Grant g;
@@ -146,7 +147,11 @@ std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, con
     g.list.push_back(g.record);
     db.saveRewards(g.list);
     db.setLastRun(today);
-    tx.commit();
+    if (!tx.commit()) {
+        // Nothing was given: the reward stays due, and the save has told the player.
+        eng::logError("daily reward: could not store streak day " + std::to_string(n) + "; nothing given");
+        return std::nullopt;
+    }
     eng::logInfo("daily reward: streak day " + std::to_string(n));
     return g;
 }

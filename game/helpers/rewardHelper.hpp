@@ -47,7 +47,8 @@ struct Grant {
 // Equips a granted ingredient when there is room (the shared in-use cap).
 using Equip = inventory::Equip;
 
-// Decides and pays today's reward and stores the streak. Nothing when today was rewarded already.
+// Decides and pays today's reward and stores the streak, in one transaction. Nothing when today
+// was rewarded already, or when the claim could not be stored (then nothing changed).
 std::optional<Grant> claimDailyReward(dbManager& db, const Catalog& catalog, const DateRecord& today,
                                       const Equip& equip);
 

@@ -13,8 +13,8 @@ namespace confirmResetRules {
 
 // The confirm button's work: logs "Reset Game", clears the catalogue's ownership marks (they would
 // otherwise keep showing items the reset took away), resets the save and raises the hand-over mark
-// the main menu reads.
-void confirmReset(dbManager& db, Catalog& catalog, HandOverSlot& handOver,
+// the main menu reads. False when the save could not take the reset: then nothing changed.
+bool confirmReset(dbManager& db, Catalog& catalog, HandOverSlot& handOver,
                   const std::function<void(const std::string&)>& logEvent);
 
 } // namespace confirmResetRules

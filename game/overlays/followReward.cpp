@@ -7,12 +7,12 @@ namespace grubbly::followReward {
 bool claimReward(dbManager& db, SocialFollow which) {
     const bool taken = which == SocialFollow::FacebookLike ? db.isFacebookLiked() : db.isTwitterLiked();
     if (taken) return false;
-    if (which == SocialFollow::FacebookLike)
-        db.setFacebookLiked();
-    else
-        db.setTwitterLiked();
-    db.addCash(kReward);
-    return true;
+    // The flag and the money together: a failure leaves the reward on offer, never paid twice.
+    return db.transaction([&] {
+        const bool flagged =
+            which == SocialFollow::FacebookLike ? db.setFacebookLiked() : db.setTwitterLiked();
+        return flagged && db.addCash(kReward);
+    });
 }
 
 } // namespace grubbly::followReward

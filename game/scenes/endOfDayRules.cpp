@@ -52,7 +52,13 @@ long long finishDay(dbManager& db, const DayResults& results, const LogEvent& lo
     const long long day = db.getDay();
     if (logEvent && shouldLogFinishedDay(day)) logEvent(finishedDayEvent(day));
     if (submitScore) submitScore(db.getTotalEarning());
+    // Everything the day's end writes, as one: today only the day's row (each payment already
+    // stored its money and earning), so the day is either over with its takings or still to play.
+    dbManager::Transaction tx(db);
     db.insertDailySales(results.dailyEarning);
+    if (!tx.commit())
+        eng::logError("end of day: day " + std::to_string(day) +
+                      " could not be stored; it will be played again");
     return day;
 }
 

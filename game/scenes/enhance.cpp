@@ -2,6 +2,7 @@
 #include "game/SceneNames.hpp"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -273,32 +274,54 @@ void EnhanceScene::onCardTap(ICard& card) {
         {"zoomOutIn", 200, ConfirmBuyParams{card.item->itemId, enough}.toParams(), true});
 }
 
-void EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
-    switch (d.kind) {
-    case storeRules::UseDecision::PutInUse:
-        card.setInUse(true, state_.db());
-        break;
-    case storeRules::UseDecision::TakeOutOfUse:
-        card.setInUse(false, state_.db());
-        break;
-    case storeRules::UseDecision::ShowNotUse:
-        card.setState(CardState::notUse);
-        break;
-    case storeRules::UseDecision::ChooseOnly:
-        for (const auto& c : cards)
-            if (c.get() != &card) c->setInUse(false, state_.db());
-        card.setInUse(true, state_.db());
-        break;
-    case storeRules::UseDecision::Keep:
-        break;
+bool EnhanceScene::apply(ICard& card, const storeRules::UseDecision& d) {
+    auto& db = state_.db();
+    using D = storeRules::UseDecision;
+    if (d.kind == D::ShowNotUse) card.setState(CardState::notUse);
+    if (d.kind == D::PutInUse || d.kind == D::TakeOutOfUse || d.kind == D::ChooseOnly) {
+        // A swap is one change: a stop half-way must never leave a type with nothing (or two
+        // things) in use.
+        const bool kept = db.transaction([&] {
+            if (d.kind == D::ChooseOnly)
+                for (const auto& c : cards)
+                    if (c.get() != &card) c->setInUse(false, db);
+            card.setInUse(d.kind != D::TakeOutOfUse, db);
+            return true;
+        });
+        if (!kept) {
+            showSaved(); // the player has been told; the cards go back to what the save holds
+            return false;
+        }
+        // Inside a caller's transaction (a sign-in) this part may still be rolled back.
+        db.whenSettled([this](bool committed) {
+            if (!committed) showSaved();
+        });
     }
     if (!d.toast.empty())
         commonFunctions::showToast(
             engine(), d.toastValue ? state_.i18n.format(d.toast, *d.toastValue) : state_.i18n(d.toast), true);
+    return true;
 }
 
-void EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
-    apply(card, storeRules::decide(pageSet(), *card.item, afterPurchase, tall()));
+bool EnhanceScene::applyRule(ICard& card, bool afterPurchase) {
+    return apply(card, storeRules::decide(pageSet(), *card.item, afterPurchase, tall()));
+}
+
+void EnhanceScene::showSaved() {
+    auto& db = state_.db();
+    std::set<std::string> owned, used;
+    for (const auto& r : db.getAllItems()) {
+        owned.insert(r.itemId);
+        if (r.inUse) used.insert(r.itemId);
+    }
+    for (const auto& c : cards) {
+        CatalogEntry& e = *c->item;
+        e.unlocked = owned.count(e.itemId) > 0;
+        e.inUse = used.count(e.itemId) > 0;
+        c->setState(storeRules::firstState(e));
+    }
+    scrollTab->refresh();
+    refreshCash();
 }
 
 void EnhanceScene::promptAfterPurchase() {
@@ -357,10 +380,22 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
         state_.logEvent("Facebook login from store");
         auto entry = state_.items().find(itemId);
         if (!entry) return;
-        inventory::grant(state_.db(), *entry);
-        scrollTab->refresh();
-        playCashRegister();
-        if (ICard* card = findCard(itemId)) applyRule(*card, false);
+        // The unlocked item and its place in use land together.
+        const bool kept = state_.db().transaction([&] {
+            if (!inventory::grant(state_.db(), *entry)) return false;
+            ICard* card = findCard(itemId);
+            return !card || applyRule(*card, false);
+        });
+        if (!kept) {
+            showSaved();
+            return;
+        }
+        // The sign-in's own transaction may still roll it back.
+        state_.db().whenSettled([this](bool committed) {
+            if (!committed) return showSaved();
+            scrollTab->refresh();
+            playCashRegister();
+        });
     });
     SessionState* s = &state_;
     state_.fbUtil->fetchOwnInfo([s, signedIn]() mutable {
@@ -371,9 +406,9 @@ void EnhanceScene::loginUnlock(const std::string& itemId) {
 void EnhanceScene::onPost(const std::string& network, bool ok) {
     removePostBox();
     if (!ok) return;
-    state_.db().setPost(network);
+    const bool paid = state_.db().setPost(network);
     refreshCash();
-    playCashRegister();
+    if (paid) playCashRegister();
 }
 
 void EnhanceScene::removePostBox() {

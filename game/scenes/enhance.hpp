@@ -56,8 +56,11 @@ class EnhanceScene : public eng::Scene {
     void buildFreePage();
     void onCardTap(ICard& card);
     void refreshCash();
-    void applyRule(ICard& card, bool afterPurchase);
-    void apply(ICard& card, const storeRules::UseDecision& d);
+    // Both write in one transaction; false when the save could not take it (then nothing changed).
+    bool applyRule(ICard& card, bool afterPurchase);
+    bool apply(ICard& card, const storeRules::UseDecision& d);
+    // The cards, tabs and cash as the save holds them, after a change that did not go through.
+    void showSaved();
     void loginUnlock(const std::string& itemId);
     void onPost(const std::string& network, bool ok);
     void removePostBox();

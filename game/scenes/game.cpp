@@ -588,13 +588,16 @@ bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
         if (overDustbin(group)) {
             const long long cost = dayRules::wasteCost(iBurgerDesk->getBurgerPrice(), db.getDay());
             dailyWasted += 1;
-            iBank->removeCash(static_cast<double>(cost));
+            // The burger is gone either way; the cost only shows when the save took it.
+            const bool taken = iBank->removeCash(static_cast<double>(cost));
             iBurgerDesk->removeBurger();
-            const auto& bin = *iBurgerDesk->dustbin;
-            auto text = eng::newText(desk_.get(), "-G$" + std::to_string(cost), bin.x - bin.w / 2, bin.y,
-                                     hoboFont, 20);
-            text->color = eng::Color::rgb(0, 0, 0);
-            floatText(text, 30, 500, 0);
+            if (taken) {
+                const auto& bin = *iBurgerDesk->dustbin;
+                auto text = eng::newText(desk_.get(), "-G$" + std::to_string(cost), bin.x - bin.w / 2, bin.y,
+                                         hoboFont, 20);
+                text->color = eng::Color::rgb(0, 0, 0);
+                floatText(text, 30, 500, 0);
+            }
             setLid(false);
         } else if (IFriend* f = customerUnder(group)) {
             if (f->getRequestedBurgerImgName() == iBurgerDesk->getCurrentBurger() && !f->isEating) {
@@ -660,11 +663,18 @@ void GameScene::beforeLeave(IFriend& f) {
     for (const auto& t : state_.items().itemTypes().tipAccessories())
         if (auto a = commonFunctions::getInUseAccessories(t, items)) accessories += a->effect.value_or(0);
     const long long tip = dayRules::tip(f.satisfactionLevel, accessories, price);
-    showPayment(f.getX(), price, tip, f.satisfactionLevel);
-    dailyEarning += price + tip;
-    dailyTips += tip;
-    iBank->addCash(static_cast<double>(price + tip));
-    f.increaseSpending(price + tip, db);
+    const long long paid = price + tip;
+    // The money, the lifetime earning and the friend's spending land together or not at all. A
+    // payment the save could not take is not counted in the day either (the player has been
+    // told), so a stored day always matches the money it brought.
+    const bool kept = db.transaction(
+        [&] { return iBank->addCash(static_cast<double>(paid)) && f.increaseSpending(paid, db); });
+    iBank->refresh();
+    if (kept) {
+        showPayment(f.getX(), price, tip, f.satisfactionLevel);
+        dailyEarning += paid;
+        dailyTips += tip;
+    }
     commonFunctions::showAffordCount(e, std::nullopt, db, state_.items(), *storeBtn, 10, -10);
 }
 

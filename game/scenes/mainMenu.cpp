@@ -275,7 +275,10 @@ void MainMenuScene::signIn() {
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });
-            showSignedIn();
+            // Signed in once the sign-in and its ingredient are kept (one transaction).
+            s->db().whenSettled([showSignedIn](bool kept) mutable {
+                if (kept) showSignedIn();
+            });
         });
     });
 }

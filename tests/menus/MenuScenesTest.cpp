@@ -4,6 +4,7 @@
 #include "engine/platform/DesktopPlatform.hpp"
 #include "engine/widgets/Alert.hpp"
 #include "game/scenes/endOfDay.hpp"
+#include "support/FaultVfs.hpp"
 #include "support/GameHarness.hpp"
 #include "support/SocialFakes.hpp"
 
@@ -357,6 +358,41 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_EQ(fb.callsOf("logout").size(), 1u);
     EXPECT_FALSE(g.db().isFacebookLogin());
     EXPECT_TRUE(g.db().isEmpty());
+}
+
+// The sign-in (the flag, the friends) and its free ingredient are one change: a save that cannot
+// take it leaves the player signed out with nothing given, and says so instead of "Success!".
+TEST(MenuScenes, ASignInTheSaveCannotKeepGivesNothing) {
+    auto& vfs = testsupport::FaultVfs::get();
+    vfs.reset();
+    vfs.makeDefault();
+    struct Restore {
+        ~Restore() { testsupport::FaultVfs::get().restoreDefault(); }
+    } restore;
+    testsupport::TempDir dir;
+    Game g(startOn(dir.path, localNoon(2026, 5, 1)));
+    auto fakes = testsupport::useSocialFakes(g);
+    fakes.network->answer("GET", "me", R"({"id":"100001","name":"Pat Player"})");
+    fakes.network->answer("GET", "me/friends", R"({"data":[{"id":"200001","name":"Alex Baker"}]})");
+    toOpenMenu(g);
+    const float cx = g.engine->contentWidth() / 2;
+    vfs.failWrites = true;
+    g.tap(cx - 100 + 60, 25, 30, 30);
+    g.run(200);
+    vfs.failWrites = false;
+    EXPECT_TRUE(g.find("signIn"));
+    EXPECT_FALSE(g.db().isFacebookLogin());
+    EXPECT_TRUE(g.db().isEmpty());
+    EXPECT_FALSE(g.owns("ingredient_5"));
+    EXPECT_FALSE(g.catalog().find("ingredient_5")->unlocked);
+    EXPECT_TRUE(showsText(g.engine->toastLayer(), g.state->i18n(grubbly::dbManager::saveFailedKey)));
+    EXPECT_FALSE(showsText(g.engine->toastLayer(), g.state->i18n("success")));
+
+    g.tap(cx - 100 + 60, 25, 30, 30); // room again
+    g.run(200);
+    EXPECT_TRUE(g.find("signOut"));
+    EXPECT_TRUE(g.db().isFacebookLogin());
+    EXPECT_TRUE(g.owns("ingredient_5"));
 }
 
 // Without a social network (the desktop build) a sign-in fails visibly and grants nothing.

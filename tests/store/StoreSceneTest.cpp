@@ -17,6 +17,7 @@
 #include "game/overlays/confirmBuyOverlay.hpp"
 #include "game/scenes/enhance.hpp"
 #include "game/scenes/game.hpp"
+#include "support/FaultVfs.hpp"
 #include "support/GameHarness.hpp"
 #include "support/SocialFakes.hpp"
 
@@ -513,6 +514,50 @@ TEST(StoreScene, LogInUnlocksTheSignInIngredient) {
         EXPECT_EQ(logged, c.unlocked);
         EXPECT_EQ(w.db().getTotalCash(), 4000);
     }
+}
+
+// With the disk full every store change fails whole: the cards, the tabs and the cash show what
+// the save holds, and the player hears of it.
+TEST(StoreScene, AChangeTheSaveCannotTakeLeavesTheStoreAsTheSaveHolds) {
+    auto& vfs = testsupport::FaultVfs::get();
+    vfs.reset();
+    vfs.makeDefault();
+    struct Restore {
+        ~Restore() { testsupport::FaultVfs::get().restoreDefault(); }
+    } restore;
+    World w;
+    auto fakes = testsupport::useSocialFakes(w);
+    fakes.network->answer("GET", "me", R"({"id":"100001","name":"Pat"})");
+    fakes.network->answer("GET", "me/friends", R"({"data":[]})");
+    w.db().addItem("soda_2", "soda");
+    w.go("enhance");
+    const std::string told = w.state->i18n(dbManager::saveFailedKey);
+
+    vfs.failWrites = true;
+    w.openTab("soda");
+    w.choose("soda_2"); // "USE": the swap
+    EXPECT_TRUE(w.inUse("soda_1"));
+    EXPECT_FALSE(w.inUse("soda_2"));
+    EXPECT_EQ(w.store()->findCard("soda_1")->currentState, CardState::inUse);
+    EXPECT_EQ(w.store()->findCard("soda_2")->currentState, CardState::notUse);
+    EXPECT_NE(w.toasts().find(told), std::string::npos);
+
+    w.choose("soda_3"); // a purchase (the run of failures has been told once)
+    EXPECT_FALSE(w.owns("soda_3"));
+    EXPECT_EQ(w.db().getTotalCash(), 4000);
+    EXPECT_EQ(w.store()->findCard("soda_3")->currentState, CardState::price);
+    EXPECT_EQ(w.store()->cashText->text(), "4,000");
+
+    w.openTab("ingredient");
+    w.choose("ingredient_13"); // unlocked by signing in
+    EXPECT_FALSE(w.owns("ingredient_13"));
+    EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, CardState::lock);
+    EXPECT_FALSE(w.catalog().find("ingredient_13")->unlocked);
+
+    vfs.failWrites = false; // room again: the same taps go through
+    w.choose("ingredient_13");
+    EXPECT_TRUE(w.inUse("ingredient_13"));
+    EXPECT_EQ(w.store()->findCard("ingredient_13")->currentState, CardState::inUse);
 }
 
 TEST(StoreScene, SwipeTurnsThePageAndBackLeadsToTheMenu) {

@@ -28,6 +28,7 @@ class FaultVfs {
     int writes = 0;          // writes so far
     bool failWrites = false; // every write fails with SQLITE_FULL
     int failWriteAt = 0;     // only write number N (from 1) fails; 0 = none
+    int failed = 0;          // writes made to fail so far
     std::function<void(int)> onSync;
 
     static FaultVfs& get() {
@@ -37,7 +38,7 @@ class FaultVfs {
     void makeDefault() { sqlite3_vfs_register(&vfs_, 1); }
     void restoreDefault() { sqlite3_vfs_register(real_, 1); }
     void reset() {
-        syncs = writes = 0;
+        syncs = writes = failed = 0;
         failWrites = false;
         failWriteAt = 0;
         onSync = nullptr;
@@ -75,7 +76,10 @@ class FaultVfs {
         methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
             auto& v = get();
             ++v.writes;
-            if (v.failWrites || v.writes == v.failWriteAt) return SQLITE_FULL;
+            if (v.failWrites || v.writes == v.failWriteAt) {
+                ++v.failed;
+                return SQLITE_FULL;
+            }
             return real(f)->pMethods->xWrite(real(f), b, n, o);
         };
         methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
