@@ -281,6 +281,11 @@ class Session {
     void drag(eng::Vec2 a, eng::Vec2 b) {
         command("drag " + num(a.x) + " " + num(a.y) + " " + num(b.x) + " " + num(b.y) + " 200");
     }
+    // An overlay that has just come up (or gone) holds input a moment: wait that out.
+    bool overlaySettled() {
+        const auto& sm = g_.engine->scenes();
+        return waitUntil([&] { return !sm.isSettling() && !sm.isTransitioning(); }, 1500);
+    }
     template <class F> bool waitUntil(F cond, int maxMs) {
         for (int t = 0; t < maxMs; t += 50) {
             if (cond()) return true;
@@ -301,7 +306,7 @@ class Session {
         if (g_.find("entrance")) tap({240, 160});
         // The second start's prompt comes a little after the doors open.
         if (!waitUntil([&] { return g_.overlay() == "fbLikeOverlay"; }, 2500)) return "no like prompt";
-        wait(300);
+        if (!overlaySettled()) return "the like prompt never settled";
         if (!tapNamed("picture")) return "no picture on the like prompt";
         if (!waitUntil([&] { return g_.overlay().empty(); }, 1500)) return "the like prompt stayed";
         wait(1200); // its toast
@@ -333,6 +338,7 @@ class Session {
                 tap(Game::centreOf(*store->cards[i]->view));
             }
         wait(300);
+        if (!overlaySettled()) return "the backdrop's pop-up never settled";
         auto* confirm = g_.overlayScene<grubbly::ConfirmBuyOverlay>();
         if (!confirm || !confirm->actionButton) return "no buy button for the backdrop";
         tap(Game::centreOf(*confirm->actionButton));
