@@ -12,7 +12,7 @@
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/config/global.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/motion.hpp"
 #include "game/helpers/ratingHelper.hpp"

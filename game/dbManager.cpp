@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.hpp"
 #include "game/config/limits.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 
 namespace grubbly {
 

@@ -22,6 +22,17 @@ if ! "$root/scripts/format.sh" --check; then
   status=1
 fi
 
+# Phones and tablets are built on case-insensitive file systems: two paths that differ only by
+# case would be one file there.
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  clash="$(git -C "$root" ls-files | sort -f | uniq -Di)"
+  if [ -n "$clash" ]; then
+    echo "paths that differ only by case:" >&2
+    echo "$clash" >&2
+    status=1
+  fi
+fi
+
 for flavour in release asan; do
   dir="$root/build/$flavour"
   if [ "$flavour" = release ]; then

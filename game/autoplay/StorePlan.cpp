@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 
 namespace grubbly::autoplay {
 

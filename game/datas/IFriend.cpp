@@ -6,7 +6,7 @@
 #include "game/commonFunctions.hpp"
 #include "game/config/constants.hpp"
 #include "game/datas/IBurgerDesk.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 #include "game/dbManager.hpp"
 #include "game/helpers/motion.hpp"
 #include "services/social/GraphReplies.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/datatables/CatalogEntry.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 #include "game/i18n/translate.hpp"
 
 namespace grubbly {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/datatables/CatalogEntry.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 #include "game/datatables/itemtypes.hpp"
 #include "game/i18n/translate.hpp"
 

@@ -13,7 +13,7 @@
 #include "game/config/format.hpp"
 #include "game/dataMapper.hpp"
 #include "game/datas/DayRules.hpp"
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 #include "game/helpers/audiohelper.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/helpers/motion.hpp"

@@ -1,4 +1,4 @@
-#include "game/datatables/itemTypes.hpp"
+#include "game/datatables/itemTypeTable.hpp"
 
 #include <algorithm>
 
