@@ -173,12 +173,17 @@ void MainMenuScene::buildEntrance() {
     auto& v = view();
     const float halfW = e.actualContentWidth() / 2, H = e.actualContentHeight();
     const float left = e.screenOriginX(), midY = e.screenOriginY() + H / 2;
-    leftDoor_ = eng::newImage(&v, "media/main_menu/enter_door_left.png", halfW, H);
-    leftDoor_->x = left + halfW / 2 + 0.5f;
+    // Each door a point wider than half the screen, half a point past its edge: they overlap in
+    // the middle, and no rounding of the edges leaves a line of the street showing.
+    const float doorW = halfW + 1;
+    leftDoor_ = eng::newImage(&v, "media/main_menu/enter_door_left.png", doorW, H);
+    leftDoor_->x = left - 0.5f + doorW / 2;
     leftDoor_->y = midY;
-    rightDoor_ = eng::newImage(&v, "media/main_menu/enter_door_right.png", halfW, H);
-    rightDoor_->x = left + halfW * 1.5f - 0.5f;
+    leftDoor_->name = "leftDoor";
+    rightDoor_ = eng::newImage(&v, "media/main_menu/enter_door_right.png", doorW, H);
+    rightDoor_->x = left + 2 * halfW + 0.5f - doorW / 2;
     rightDoor_->y = midY;
+    rightDoor_->name = "rightDoor";
     logo_ = eng::newImage(&v, "media/main_menu/logo.png", 268.4f, 226.6f);
     logo_->x = e.contentWidth() / 2;
     logo_->y = e.contentHeight() * 0.35f;

@@ -351,3 +351,18 @@ TEST(ScreenLayout, HeadersKeepToTheTopOfTallScreens) {
         EXPECT_NEAR(s.dayStore, phone.dayStore, 1) << shape.name;
     }
 }
+
+// The closed doors hide the street on every shape: not a pixel of it at either edge or between.
+TEST(ScreenLayout, TheEntranceDoorsCoverTheWholeScreen) {
+    for (const Shape& shape : kShapes) {
+        Game g(on(shape, "en_US"));
+        g.run(1600);
+        g.go("mainMenu", nullptr, 400);
+        const eng::Rect2 screen = visible(g), l = boundsOf(g, "leftDoor"), r = boundsOf(g, "rightDoor");
+        EXPECT_LE(l.x, screen.x) << shape.name;
+        EXPECT_GE(r.x + r.w, screen.x + screen.w) << shape.name;
+        EXPECT_GT(l.x + l.w, r.x) << shape.name << ": a gap between the doors";
+        EXPECT_LE(l.y, screen.y) << shape.name;
+        EXPECT_GE(bottomOf(l), bottomOf(screen)) << shape.name;
+    }
+}
