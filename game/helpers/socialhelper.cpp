@@ -174,7 +174,12 @@ void postToFb(SessionState& s, const std::shared_ptr<eng::Group>& view, const Fb
         s.fbUtil->facebookAppId,
         [sp, weakView, post, listener](const svc::SocialEvent& ev) {
             if (ev.type == "session") {
-                if (ev.phase != "login" || !shown(weakView)) return;
+                if (!shown(weakView)) return;
+                // A sign-in that failed (no network, refused) says so; one the player cancelled
+                // needs no word. Neither is a result for the caller.
+                if (ev.phase == "loginFailed")
+                    commonFunctions::showToast(*sp->engine, sp->i18n("loginfailed"), true);
+                if (ev.phase != "login") return;
                 printPostTextbox(
                     *sp, weakView.lock(), "facebook",
                     [sp, post](const std::string& text) {

@@ -154,7 +154,8 @@ TEST(Sharing, BoardButtonsAreLockedForFiveSeconds) {
     ASSERT_TRUE(g.tapNamed("boardFacebook"));
     g.run(200);
     EXPECT_EQ(fakes.network->callsOf("login").size(), 1u);
-    EXPECT_FALSE(box(g)); // refused: no box, nothing reported
+    EXPECT_FALSE(box(g)); // refused: no box, nothing reported, but the player is told
+    EXPECT_TRUE(socialtest::toastShows(g, g.state->i18n("loginfailed")));
     g.run(4000);
     ASSERT_TRUE(g.tapNamed("boardFacebook"));
     g.run(200);

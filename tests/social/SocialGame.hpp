@@ -25,6 +25,16 @@ inline fakes::FakeGraphServer::Options quickGraph() {
     return o;
 }
 
+// Whether a toast with this text is up.
+inline bool toastShows(const testsupport::Game& game, const std::string& text) {
+    for (const auto& c : game.engine->toastLayer().children())
+        if (auto* g = dynamic_cast<eng::Group*>(c.get()))
+            for (const auto& t : g->children())
+                if (auto* label = dynamic_cast<eng::Text*>(t.get()); label && label->text() == text)
+                    return true;
+    return false;
+}
+
 class SocialGame {
   public:
     explicit SocialGame(fakes::FakeGraphServer::Options g = quickGraph(),
@@ -93,14 +103,7 @@ class SocialGame {
         press(microblogClient().pinPanel()->okButton);
     }
 
-    bool toastShows(const std::string& text) const {
-        for (const auto& c : game->engine->toastLayer().children())
-            if (auto* g = dynamic_cast<eng::Group*>(c.get()))
-                for (const auto& t : g->children())
-                    if (auto* label = dynamic_cast<eng::Text*>(t.get()); label && label->text() == text)
-                        return true;
-        return false;
-    }
+    bool toastShows(const std::string& text) const { return socialtest::toastShows(*game, text); }
 
     fakes::FakeGraphServer graph;
     fakes::FakeMicroblogServer microblog;
