@@ -316,7 +316,11 @@ void GameScene::showPromptWhenFree(int n) {
         pendingPrompts_.erase(n);
         return;
     }
-    if (isPaused || tutorial.promptUp()) {
+    // Nor in the middle of a drag: the prompt's shield would come up under the player's finger,
+    // and what they were carrying would land on a paused day. (A touch the engine no longer
+    // follows has ended, whatever became of its end.)
+    std::erase_if(dragging_, [this](int id) { return engine().focus(id) == nullptr; });
+    if (isPaused || tutorial.promptUp() || !dragging_.empty()) {
         registry->timer(100, [this, n](const eng::TimerEvent&) { showPromptWhenFree(n); });
         return;
     }
@@ -571,6 +575,7 @@ bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
     switch (e.phase) {
     case eng::TouchPhase::Began:
         en.setFocus(&group, e.id);
+        dragging_.insert(e.id);
         return true;
     case eng::TouchPhase::Moved: {
         if (en.focus(e.id) != &group) return true;
@@ -584,6 +589,7 @@ bool GameScene::onBurgerDrag(eng::TouchEvent& e) {
     case eng::TouchPhase::Ended:
     case eng::TouchPhase::Cancelled: {
         en.setFocus(nullptr, e.id);
+        dragging_.erase(e.id);
         auto& db = state_.db();
         if (overDustbin(group)) {
             const long long cost = dayRules::wasteCost(iBurgerDesk->getBurgerPrice(), db.getDay());
@@ -624,6 +630,7 @@ bool GameScene::onSideDrag(eng::TouchEvent& e) {
     switch (e.phase) {
     case eng::TouchPhase::Began:
         en.setFocus(side, e.id);
+        dragging_.insert(e.id);
         return true;
     case eng::TouchPhase::Moved:
         if (en.focus(e.id) != side) return true;
@@ -634,6 +641,7 @@ bool GameScene::onSideDrag(eng::TouchEvent& e) {
     case eng::TouchPhase::Ended:
     case eng::TouchPhase::Cancelled:
         en.setFocus(nullptr, e.id);
+        dragging_.erase(e.id);
         if (IFriend* f = customerUnder(*side)) {
             if (f->getRequestedBurgerImgName() == side->name && !f->isEating) {
                 f->eat(view(), nullptr);

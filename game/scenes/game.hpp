@@ -108,6 +108,7 @@ class GameScene : public eng::Scene {
     bool lidOpen_ = false;
     eng::TransitionHandle lidMove_;
     std::set<int> pendingPrompts_;
+    std::set<int> dragging_; // touches carrying a burger or a side right now
     std::vector<Payment> payments_;
 };
 

@@ -284,6 +284,45 @@ TEST(DayScene, TheSidePromptOnlyWhenASideIsWaitedFor) {
     EXPECT_FALSE(g.isPaused);
 }
 
+// A player quick with the soda: it is on its way to the customer when the side prompt falls due.
+// The prompt waits for the drag and then has nothing left to ask, so the day never stops under
+// the player's finger and no prompt is left pointing at an empty seat.
+TEST(DayScene, ASideOnItsWayWhenItsPromptIsDueLandsWithoutThePrompt) {
+    Game h{onDevice()};
+    auto& g = h.startDay();
+    ASSERT_TRUE(h.runUntil([&] { return prompt(h) == 1; }, 5000));
+    auto first = g.seats[0].occupied.lock();
+    auto& d = *g.iBurgerDesk;
+    h.tap(h.centreOf(*d.btmBunBox));
+    for (const char* piece : {"patty", "cheese", "salad"})
+        h.tap(h.container(piece));
+    h.tap(h.centreOf(*d.topBunBox));
+    h.tap(h.centreOf(*d.condiments().front()));
+    ASSERT_EQ(prompt(h), 7);
+    const eng::Vec2 board = h.centreOf(*d.prepBoard);
+    h.drag(board.x, board.y, g.seats[0].x, 100);
+    ASSERT_TRUE(h.runUntil([&] { return !first->isEating; }, 4000));
+    ASSERT_EQ(first->getRequestedBurgerImgName(), "soda1");
+
+    // The soda picked up at once and carried slowly past the prompt's 400 ms.
+    const eng::Vec2 soda = h.centreOf(*d.sides().front());
+    h.engine->injectTouch(eng::TouchPhase::Began, soda.x, soda.y);
+    for (int i = 1; i <= 60; ++i) {
+        h.run(kFrame);
+        const float k = static_cast<float>(i) / 60;
+        h.engine->injectTouch(eng::TouchPhase::Moved, soda.x + (g.seats[0].x - soda.x) * k,
+                              soda.y + (100 - soda.y) * k);
+        EXPECT_FALSE(promptUp(h)) << "frame " << i;
+    }
+    h.engine->injectTouch(eng::TouchPhase::Ended, g.seats[0].x, 100);
+    h.run(1000);
+    EXPECT_TRUE(h.db().isTutorialRan(8));
+    EXPECT_FALSE(promptUp(h));
+    EXPECT_FALSE(g.isPaused);
+    ASSERT_TRUE(h.runUntil([&] { return g.totalCustomer == 1; }, 4000));
+    EXPECT_FALSE(promptUp(h));
+}
+
 // Between the day's end and the report, the store, the pause button and the back key do nothing.
 TEST(DayScene, TheHudIsOffOnceTheDayHasEnded) {
     Game h{onDevice()};
