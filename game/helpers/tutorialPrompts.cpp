@@ -79,7 +79,7 @@ std::vector<TutorialPrompt> makeTable() {
          [](const S& s) {
              return pick(s, {60, 90, 70, 20}, {0.14f * s.A, 90, 70, 20});
          },
-         false, 180, A::Dismiss},
+         false, 180, A::Remove},
         {12, "posttogetreward", fixed({440, 5, 35, 80}), false, 0, A::Remove},
     };
 }
@@ -354,24 +354,7 @@ void loadTutLayout(const TutorialPrompt& prompt, TutorialHost& host, const std::
 
     // 1-6: the touch goes on to the desk beneath, which says when the piece asked for is on
     // the board (commonFunctions::tutorialPiecePlaced); a refused piece moves nothing on.
-    // 11 points at the free coins to say where they are: the touch that takes it away must not
-    // also open them (or land on anything else). It holds the whole touch and goes at its end,
-    // so neither the release nor the tap that follows reaches the button beneath.
-    if (prompt.action == SensorAction::Dismiss) {
-        eng::Rect* sensorPtr = sensor.get();
-        sensor->addTouchListener([&e, sensorPtr, stopArrows, removePrompt](eng::TouchEvent& ev) {
-            if (ev.phase == eng::TouchPhase::Began) {
-                e.setFocus(sensorPtr, ev.id);
-                stopArrows();
-                return true;
-            }
-            if (ev.phase != eng::TouchPhase::Ended && ev.phase != eng::TouchPhase::Cancelled) return true;
-            e.setFocus(nullptr, ev.id);
-            removePrompt();
-            return true;
-        });
-        sensor->addTapListener([](eng::TapEvent&) { return true; });
-    } else if (prompt.action != SensorAction::Next) {
+    if (prompt.action != SensorAction::Next) {
         const bool resumes = prompt.action == SensorAction::RemoveResume;
         sensor->addTouchListener([stopArrows, removePrompt, resume, resumes](eng::TouchEvent& ev) {
             if (ev.phase != eng::TouchPhase::Began) return false;

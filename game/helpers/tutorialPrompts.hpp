@@ -26,8 +26,7 @@ struct PromptScreen {
 enum class SensorAction {
     Next,         // 1-6: the host moves on once the desk has taken the piece asked for
     RemoveResume, // 7-9: a touch starting removes the prompt and resumes the host
-    Remove,       // 10 and 12: a touch starting removes the prompt
-    Dismiss,      // 11: it only tells; the touch that removes it goes no further
+    Remove,       // 10-12: a touch starting removes the prompt, and goes on to what it points at
 };
 
 struct TutorialPrompt {

@@ -458,9 +458,9 @@ TEST(StoreScene, TutorialsTenFromTheDayOnlyAndElevenAfterTheFirstPurchase) {
     EXPECT_NE(w.store()->tutorial.tutMask, nullptr);
 }
 
-// The prompt after the first purchase points at the free coins. Touching it (or anywhere else)
-// takes it away and nothing more: the page stays, no card opens; the button works after it.
-TEST(StoreScene, TheFreeCoinsPromptTakesTheTouchThatDismissesIt) {
+// The prompt after the first purchase points at the free coins: a touch elsewhere does nothing,
+// and one tap on them takes the prompt away and opens them, as the prompt says.
+TEST(StoreScene, TheFreeCoinsPromptLeadsToTheFreeCoinsInOneTap) {
     for (bool tall : {false, true}) {
         World w(tall, false);
         for (int i = 1; i <= 9; ++i)
@@ -472,19 +472,15 @@ TEST(StoreScene, TheFreeCoinsPromptTakesTheTouchThatDismissesIt) {
         ASSERT_NE(s, nullptr);
         ASSERT_TRUE(s->tutorial.promptUp()) << tall;
         ASSERT_EQ(s->tutorial.shown, 11);
-        const eng::Vec2 free = World::centreOf(*s->getFreeButton);
 
         w.tapAt(World::centreOf(*s->cards.front()->view)); // on the shield
         EXPECT_EQ(w.confirm(), nullptr) << tall;
         EXPECT_TRUE(s->tutorial.promptUp()) << tall;
 
-        w.tap(free, 16, 400);
+        w.tap(World::centreOf(*s->getFreeButton), 16, 400);
         EXPECT_FALSE(s->tutorial.promptUp()) << tall;
-        EXPECT_EQ(s->currentPage, "ingredient") << tall;
-        EXPECT_EQ(w.overlay(), "") << tall;
-
-        w.tapAt(free);
         EXPECT_EQ(s->currentPage, "free") << tall;
+        EXPECT_EQ(w.overlay(), "") << tall;
     }
 }
 
