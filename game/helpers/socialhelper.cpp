@@ -194,6 +194,8 @@ void postToFb(SessionState& s, const std::shared_ptr<eng::Group>& view, const Fb
                 return;
             }
             if (ev.type != "request") return;
+            if (ev.isError && shown(weakView))
+                commonFunctions::showToast(*sp->engine, sp->i18n("postfailed"), true);
             if (listener) listener({ev.isError, "facebook"});
             if (!ev.isError && shown(weakView)) showPostedNotice(*sp->engine, *weakView.lock(), "Facebook");
         },
@@ -222,8 +224,13 @@ void postToTwitter(SessionState& s, const std::shared_ptr<eng::Group>& view, con
         if (shown(weakView)) showPostedNotice(*sp->engine, *weakView.lock(), "Twitter");
         if (listener) listener({false, "twitter"});
     };
-    // Only an accepted status pays: a refused one comes here too.
-    d.twitterCancel = d.twitterFailed = [listener] {
+    // Only an accepted status pays: a refused one comes here too, and is told; a cancelled one
+    // needs no word.
+    d.twitterCancel = [listener] {
+        if (listener) listener({true, "twitter"});
+    };
+    d.twitterFailed = [sp, weakView, listener] {
+        if (shown(weakView)) commonFunctions::showToast(*sp->engine, sp->i18n("postfailed"), true);
         if (listener) listener({true, "twitter"});
     };
     s.services.microblog->tweet(std::move(d), message);

@@ -355,6 +355,7 @@ const TranslationRow kRows[] = {
     {"callingallfriends", "Calling all your friends...", "友だちを呼んでいます..."},
     {"success", "Success!", "成功！"},
     {"loginfailed", "Login failed. Please try again.", "ログインに失敗しました。もう一度お試しください。"},
+    {"postfailed", "Could not post. Please try again.", "投稿できませんでした。もう一度お試しください。"},
     {"inuse", "In use", "使用中"},
     {"owned", "Owned", "所持"},
     {"linknotavailable", "This page is not available yet.", "このページはまだ準備中です。"},

@@ -250,6 +250,8 @@ TEST(Sharing, RefusedStatusCancelledPinAndRefusedRequestTokenPayNothing) {
         EXPECT_EQ(results.got[0].platform, "twitter");
         EXPECT_FALSE(box(g));
         EXPECT_FALSE(noticeShows(g, "Posted to Twitter"));
+        // A failure is told; a cancel is the player's own doing.
+        EXPECT_EQ(socialtest::toastShows(g, g.state->i18n("postfailed")), how != "cancelled PIN");
         EXPECT_EQ(g.db().getTotalCash(), cash);
     }
 }
