@@ -185,7 +185,7 @@ std::shared_ptr<eng::Image> pointingArrow(eng::Engine& e, eng::Group* g, Vec2 at
     arrow->y = at.y;
     arrow->rotation = angle;
     const Vec2 d = direction(angle);
-    swing(e, arrow, at, {at.x + 20 * d.x, at.y + 20 * d.y}, true);
+    swing(e, arrow, at, {at.x + kSwing * d.x, at.y + kSwing * d.y}, true);
     return arrow;
 }
 
@@ -297,7 +297,8 @@ Layout layout(const TutorialPrompt& prompt, const S& s, const std::vector<Rect2>
         // The second box explains the order's number: its arrow points at the number from the right.
         const Rect2& n = targets[1];
         const Vec2 nc = centreOf(n);
-        l.extraArrow = Vec2{n.x + n.w + 4 + kArrowLength / 2, nc.y};
+        // Clear of it even at the near end of its swing: the number must stay readable.
+        l.extraArrow = Vec2{n.x + n.w + 4 + kSwing + kArrowLength / 2, nc.y};
         std::vector<Rect2> avoid2{n, around(*l.extraArrow, 52, 52), around(l.text, kBoxW, kBoxH)};
         l.extraText = placeBox(s, {l.extraArrow->x + kArrowLength / 2 + 4, nc.y}, {1, 0}, avoid2);
     } else if (prompt.id == 1) {

@@ -65,6 +65,7 @@ struct Layout {
     std::optional<eng::Vec2> extraArrow, extraText; // prompt 1's second box, at the order's number
 };
 inline constexpr float kBoxW = 255, kBoxH = 105, kArrowLength = 36;
+inline constexpr float kSwing = 20; // how far a pointing arrow moves towards its object and back
 // targets: what the host says the prompt points at (see TutorialHost::targets); empty: the table.
 Layout layout(const TutorialPrompt& prompt, const PromptScreen& s, const std::vector<eng::Rect2>& targets);
 

@@ -142,9 +142,13 @@ TEST_P(FirstDay, TheFirstBurgerHoweverTheyTap) {
                 EXPECT_TRUE(inside(c->contentBounds(), visible)) << n;
             }
         if (n == 1) {
-            // The second arrow stands beside the order's number, not on it.
+            // The second arrow stands beside the order's number, never on it, all along its swing.
             ASSERT_EQ(targets.size(), 2u);
-            EXPECT_EQ(eng::intersect(promptPart(h, "numberArrow")->contentBounds(), targets[1]).w, 0);
+            for (int i = 0; i < 60; ++i) {
+                EXPECT_EQ(eng::intersect(promptPart(h, "numberArrow")->contentBounds(), targets[1]).w, 0)
+                    << "frame " << i;
+                h.run(kFrame);
+            }
         }
 
         // Taps all over the screen outside the hole (and "SKIP ALL"): nothing happens.
