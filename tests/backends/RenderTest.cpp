@@ -316,8 +316,18 @@ TEST_F(Headless, TextIsMeasuredByTheRealFontAndDrawnInItsColour) {
     const float single = stop->height();
     stop->setWrapWidth(one->width() + 1);
     EXPECT_FLOAT_EQ(stop->height(), single);
+    // A small kana or a long-vowel mark does not hang: it takes the character before it along,
+    // so the line stays in its box and the next one starts with that character.
+    const std::string menu = "\u30e1\u30cb\u30e5\u30fc"; // "menu": ni, small yu, long mark
+    auto head = newText(&root(), line + "\u30e1\u30cb", 240, 100, "Abadi MT Condensed Extra Bold", 15);
+    auto word = newText(&root(), line + menu, 240, 100, "Abadi MT Condensed Extra Bold", 15);
+    word->setWrapWidth(head->width() + 1);
+    EXPECT_GT(word->height(), 1.5f * single);
+    EXPECT_LE(word->width(), head->width() + 1);
     one->removeSelf();
     stop->removeSelf();
+    head->removeSelf();
+    word->removeSelf();
 
     const Capture f = backend->capture();
     int yellow = 0;

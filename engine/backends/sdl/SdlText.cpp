@@ -34,8 +34,7 @@ int textWidth(TTF_Font* f, const std::string& s) {
     return w;
 }
 
-// Japanese punctuation and small kana that may not begin a line: they stay at the end of the line
-// before, even a little past the box, as Japanese typesetting hangs them.
+// Japanese punctuation and small kana that may not begin a line.
 bool mayNotStartLine(const std::string& cp) {
     static const char* const closers[] = {"。", "、", "，", "．", "！", "？", "）", "」", "』",
                                           "】", "〕", "・", "ー", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ",
@@ -44,6 +43,11 @@ bool mayNotStartLine(const std::string& cp) {
     for (const char* c : closers)
         if (cp == c) return true;
     return false;
+}
+
+// The stops and commas among them hang just past the box, as Japanese typesetting lets them.
+bool mayHang(const std::string& cp) {
+    return cp == "。" || cp == "、" || cp == "，" || cp == "．" || cp == "," || cp == ".";
 }
 
 // Greedy word wrap at spaces; a single word wider than the box gets a line of its own (broken by
@@ -70,8 +74,16 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxW, std::vector<s
             line = word;
             continue;
         }
-        // Break the long word between code points.
-        std::string piece;
+        // Break the long word between code points. A stop or comma that just misses the box hangs;
+        // any other mark that may not begin a line takes the character before it along to the
+        // next line (a few at most), so the line stays inside the box.
+        std::vector<std::string> piece;
+        auto joined = [](const std::vector<std::string>& cps, size_t from, size_t to) {
+            std::string s;
+            for (size_t j = from; j < to; ++j)
+                s += cps[j];
+            return s;
+        };
         size_t k = 0;
         while (k < word.size()) {
             size_t len = 1;
@@ -83,16 +95,30 @@ void wrapParagraph(TTF_Font* f, const std::string& para, int maxW, std::vector<s
             else if (c >= 0xC0)
                 len = 2;
             const std::string cp = word.substr(k, len);
-            std::string next = piece + cp;
-            if (!piece.empty() && textWidth(f, next) > maxW && !mayNotStartLine(cp)) {
-                out.push_back(piece);
-                piece = word.substr(k, len);
-            } else {
-                piece = std::move(next);
-            }
             k += len;
+            if (piece.empty() || textWidth(f, joined(piece, 0, piece.size()) + cp) <= maxW) {
+                piece.push_back(cp);
+                continue;
+            }
+            size_t cut = piece.size(); // the new line starts at piece[cut]
+            if (mayHang(cp)) {
+                piece.push_back(cp);
+                continue;
+            }
+            if (mayNotStartLine(cp)) {
+                cut = piece.size() - 1;
+                while (cut > 0 && mayNotStartLine(piece[cut]) && piece.size() - cut < 4)
+                    --cut;
+                if (cut == 0 || mayNotStartLine(piece[cut])) {
+                    piece.push_back(cp); // nothing sensible to carry: let it hang
+                    continue;
+                }
+            }
+            out.push_back(joined(piece, 0, cut));
+            piece.erase(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(cut));
+            piece.push_back(cp);
         }
-        line = piece;
+        line = joined(piece, 0, piece.size());
     }
     if (!line.empty()) out.push_back(line);
 }
