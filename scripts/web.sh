@@ -37,20 +37,7 @@ mapfile -t font_packages < <(sed -n 's/^[^"]*"[^"|]*|[^"|]*|\([^"|]*\)".*/\1/p' 
 packages=(emscripten cmake make pkg-config dpkg-dev xz-utils tcl fonttools nlohmann-json3-dev
   "${font_packages[@]}")
 if [ "$mode" = test ]; then packages+=(chromium); fi
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=""
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -qq
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 # emcc runs its own JavaScript tools under node and needs Debian's acorn, which a node from
 # elsewhere does not look for.
