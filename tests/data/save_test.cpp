@@ -531,7 +531,7 @@ TEST(Save, CloseLogsOnceAndLaterCallsAreHarmless) {
     db.close();
     int closed = 0;
     for (const auto& l : log.lines)
-        closed += l == "DB CLOSED";
+        closed += l.rfind("DB CLOSED", 0) == 0;
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(db.isOpen());
     db.addCash(5); // memory only now
