@@ -33,7 +33,15 @@ if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 
-for flavour in release asan; do
+# GRUBBLY_FLAVOURS="release" runs one of the two (.ci/run does on a bare system, for time).
+for flavour in ${GRUBBLY_FLAVOURS:-release asan}; do
+  case "$flavour" in
+  release | asan) ;;
+  *)
+    echo "test.sh: no flavour '$flavour' (release, asan)" >&2
+    exit 2
+    ;;
+  esac
   dir="$root/build/$flavour"
   if [ "$flavour" = release ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_SANITIZE=OFF \
