@@ -96,7 +96,8 @@ std::string usage() {
            "  --version                     print the version and exit\n"
            "Keys in a window: F11 or Alt+Enter full screen, Esc back.\n"
            "Configuration: keys.json in "
-        << eng::DesktopPlatform::defaultConfigDir() << " (see config/README.md).\n";
+        << eng::DesktopPlatform::defaultConfigDir()
+        << " (see config/README.md; installed: share/doc/grubbly/configuration.md).\n";
     return out.str();
 }
 
