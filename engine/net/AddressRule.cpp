@@ -28,9 +28,9 @@ bool isSecureOrLocalAddress(const std::string& url) {
     if (authority.empty() || authority.find_first_of("@\\") != std::string::npos) return false;
     if (hostStart == 8) return true;
     auto portOnly = [](const std::string& rest) {
-        return rest.empty() || (rest[0] == ':' && std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) {
-                                    return std::isdigit(c);
-                                }));
+        return rest.empty() ||
+               (rest[0] == ':' &&
+                std::all_of(rest.begin() + 1, rest.end(), [](unsigned char c) { return std::isdigit(c); }));
     };
     if (authority.rfind("[::1]", 0) == 0) return portOnly(authority.substr(5));
     const std::size_t colon = authority.find(':');
