@@ -276,7 +276,8 @@ void MainMenuScene::signIn() {
         if (!s->fbUtil) return;
         s->fbUtil->fetchAllFriendsJson([s, showSignedIn]() mutable {
             s->logEvent("Facebook Login from MainMenu");
-            if (auto jalapeno = s->items().find("ingredient_5"))
+            // Once per save, not once per sign-in.
+            if (auto jalapeno = s->items().find("ingredient_5"); jalapeno && s->db().claimLoginReward())
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });

@@ -354,8 +354,8 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_EQ(g.overlay(), "");
     EXPECT_TRUE(g.find("signIn"));
     EXPECT_TRUE(g.state->handOver.empty());
-    // Revoked, then forgotten: no token, no flag, no friends.
-    EXPECT_EQ(fb.callsOf("logout").size(), 1u);
+    // Forgotten here, and revoked: no token, no flag, no friends.
+    EXPECT_EQ(fb.callsOf("revoke").size(), 1u);
     EXPECT_FALSE(g.db().isFacebookLogin());
     EXPECT_TRUE(g.db().isEmpty());
 }
