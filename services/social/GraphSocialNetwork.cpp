@@ -280,8 +280,9 @@ void GraphSocialNetwork::revokeAndLogout(std::function<void(bool revoked)> done)
     }
     send("DELETE", "me/permissions", {{"access_token", token}}, [done](const eng::HttpResponse& r) {
         const json j = json::parse(r.body, nullptr, false);
+        const auto success = j.is_object() ? j.find("success") : j.end();
         const bool confirmed = !r.isError && is2xx(r.status) && j.is_object() && !j.contains("error") &&
-                               j.value("success", true) == true;
+                               (success == j.end() || *success == true);
         if (!confirmed) {
             const GraphError e = graphError(r.body);
             eng::logWarn("social network: the network did not confirm the revocation (" +
