@@ -197,7 +197,6 @@ class SdlRenderer : public Renderer, public PictureWarmer {
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
-    const AssetResolver& resolver_;
     std::shared_ptr<SdlText> text_;
     std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;
