@@ -436,7 +436,9 @@ TEST(Save, SignOutForgetsTheOwnProfileAndTheSignInRewardIsPaidOncePerSave) {
         RawDb(dir.db()).exec(std::string("UPDATE settingsTable SET settings = '") + c.settings + "'");
         dbManager db(dir.path, 4000);
         for (int round = 0; round < 2; ++round) {
-            if (db.isFacebookLogin()) ASSERT_TRUE(db.logout());
+            if (db.isFacebookLogin()) {
+                ASSERT_TRUE(db.logout());
+            }
             db.insertOwnInfo("100001", "Pat Player", "x");
             db.insertFriends({{"10", "Bo", std::nullopt, std::nullopt, std::nullopt}});
             EXPECT_EQ(db.claimLoginReward(), round == 0 && c.paysFirst) << round;
