@@ -261,6 +261,7 @@ dbManager::dbManager(std::filesystem::path documentsDir, long long initialMoney,
     bool found = std::filesystem::exists(path_, ec);
     bool moved = false;
     std::string why;
+    eng::logInfo((found ? "save: opening " : "save: none yet; starting one at ") + path_.string());
     const int attempts = std::max(1, options_.openAttempts);
     for (int attempt = 1;;) {
         why.clear();
@@ -300,7 +301,7 @@ void dbManager::closeDb() {
 
 void dbManager::close() {
     if (!db_) return;
-    eng::logInfo("DB CLOSED");
+    eng::logInfo("DB CLOSED (the save is closed; every change was written when it was made)");
     closeDb();
 }
 
@@ -649,6 +650,12 @@ bool dbManager::transaction(const std::function<bool()>& body) {
 
 // ---------------------------------------------------------------- opening
 
+// A result code for the log, followed by what it means in words: what was done, or why not.
+static std::string inWords(int rc, const std::string& done, sqlite3* db) {
+    const char* why = db && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return std::to_string(rc) + " (" + (rc == SQLITE_OK ? done : std::string("failed: ") + why) + ")";
+}
+
 bool dbManager::ensureTable(const char* name, const char* createSql, int& rc) {
     if (rc != SQLITE_OK) return false;
     Stmt look(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -660,7 +667,7 @@ bool dbManager::ensureTable(const char* name, const char* createSql, int& rc) {
         return false;
     }
     rc = exec(createSql);
-    eng::logInfo("create db: " + std::to_string(rc));
+    eng::logInfo("create db: " + inWords(rc, std::string("the save's table ") + name + " is made", db_));
     return rc == SQLITE_OK;
 }
 
@@ -805,10 +812,10 @@ void dbManager::migrate() {
     if (version == 0) {
         Transaction t(*this);
         // A column that is already there is only logged, as on the first release.
-        eng::logInfo("add column firstName: " +
-                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN firstName")));
-        eng::logInfo("add column lastName: " +
-                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN lastName")));
+        eng::logInfo("add column firstName: " + inWords(exec("ALTER TABLE friendsTable ADD COLUMN firstName"),
+                                                        "friends now keep a first name", db_));
+        eng::logInfo("add column lastName: " + inWords(exec("ALTER TABLE friendsTable ADD COLUMN lastName"),
+                                                       "friends now keep a last name", db_));
         wrote(exec("PRAGMA user_version = 1"), "recording the schema version");
         if (!t.commit()) return;
         version = 1;
@@ -1108,7 +1115,8 @@ bool dbManager::addItem(const std::string& itemId, const std::string& type, bool
     // Inside a transaction the row is only kept once the whole transaction is.
     whenSettled([itemId](bool kept) {
         if (kept)
-            eng::logInfo("Success add item " + std::to_string(SQLITE_OK));
+            eng::logInfo("Success add item " +
+                         inWords(SQLITE_OK, itemId + " is saved as the player's", nullptr));
         else
             eng::logWarn("adding item " + itemId + " was rolled back");
     });
@@ -1240,7 +1248,9 @@ bool dbManager::logout() {
         settings_.erase(key);
     saveSettings();
     Stmt s(db_, "DELETE FROM friendsTable");
-    eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
+    const int removed = write(s, "removing the friends");
+    eng::logInfo("Delete all friends status: " +
+                 inWords(removed, "signed out: the friends are off the save", db_));
     return t.commit();
 }
 
@@ -1304,12 +1314,14 @@ bool dbManager::insertDailySales(long long sales) {
     s.bind(1, clampMoney(sales));
     const int rc = write(s, "storing the day's sales");
     if (rc != SQLITE_OK) {
-        eng::logInfo("insert daily sales: " + std::to_string(rc));
+        eng::logInfo("insert daily sales: " + inWords(rc, "", db_));
         return false;
     }
-    whenSettled([](bool kept) {
+    whenSettled([sales](bool kept) {
         if (kept)
-            eng::logInfo("insert daily sales: " + std::to_string(SQLITE_OK));
+            eng::logInfo("insert daily sales: " +
+                         inWords(SQLITE_OK, "the day's takings of G$" + std::to_string(sales) + " are saved",
+                                 nullptr));
         else
             eng::logWarn("insert daily sales: rolled back");
     });

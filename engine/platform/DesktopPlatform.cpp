@@ -19,6 +19,13 @@ const char* envOrNull(const char* name) {
     return v && *v ? v : nullptr;
 }
 
+// An XDG base folder: only an absolute path counts; a relative one is ignored, as the XDG rule
+// says (it would put the save wherever the game happened to be started).
+const char* xdgOrNull(const char* name) {
+    const char* v = envOrNull(name);
+    return v && v[0] == '/' ? v : nullptr;
+}
+
 std::string desktopPlatformName() {
 #if defined(_WIN32)
     return "Win";
@@ -55,7 +62,7 @@ std::string DesktopPlatform::defaultDataDir() {
     if (const char* home = envOrNull("HOME"))
         return (fs::path(home) / "Library/Application Support/Grubbly").string();
 #else
-    if (const char* xdg = envOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
+    if (const char* xdg = xdgOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
     if (const char* home = envOrNull("HOME"))
         return (fs::path(home) / ".local" / "share" / "grubbly").string();
 #endif
@@ -65,7 +72,7 @@ std::string DesktopPlatform::defaultDataDir() {
 namespace {
 // $VAR/grubbly, else ~/<fallback>/grubbly (the XDG base directories), for Linux and the like.
 std::string xdgFolder(const char* var, const char* fallback) {
-    if (const char* xdg = envOrNull(var)) return (fs::path(xdg) / "grubbly").string();
+    if (const char* xdg = xdgOrNull(var)) return (fs::path(xdg) / "grubbly").string();
     if (const char* home = envOrNull("HOME")) return (fs::path(home) / fallback / "grubbly").string();
     return {};
 }

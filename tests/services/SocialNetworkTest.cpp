@@ -451,10 +451,12 @@ TEST(GraphReplies, FriendListsOfAnyShapeAreReadWithoutHarm) {
 
     // 100,000 friends: the first 5000 are kept.
     std::string huge = R"({"data":[)";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
+        huge += i ? R"(,{"id":")" : R"({"id":")";
+        huge += std::to_string(i);
         huge +=
-            (i ? "," : "") + std::string(R"({"id":")") + std::to_string(i) +
             R"(","name":"Friend Number","birthday":"01/01/1990","first_name":"Friend","last_name":"Number"})";
+    }
     huge += "]}";
     auto many = svc::parseFriends(huge);
     ASSERT_TRUE(many);

@@ -62,6 +62,8 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void setStandIns(bool allowed) { standIns_ = allowed; }
     // True when the last frame lacked a picture it will have later, so a later frame will differ.
     bool drewStandIns() const { return drewStandIns_; }
+    // Where frames go: a texture made as a render target, or null for the window itself.
+    void setTarget(SDL_Texture* target) { target_ = target; }
 
     // PictureWarmer: the pictures and masks of root (as it stands, on this screen) made on the
     // workers; its texts and shapes are made on the main thread, a few milliseconds a frame.
@@ -194,6 +196,7 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void evict();
 
     SDL_Renderer* renderer_;
+    SDL_Texture* target_ = nullptr;
     std::shared_ptr<SdlText> text_;
     std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;
