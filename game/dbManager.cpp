@@ -15,6 +15,7 @@
 #include "engine/core/Log.hpp"
 #include "game/config/limits.hpp"
 #include "game/datatables/itemTypeTable.hpp"
+#include "game/retryingVfs.hpp"
 
 namespace grubbly {
 
@@ -474,7 +475,7 @@ dbManager::Opened dbManager::classify(int rc, const std::string& what, std::stri
 
 int dbManager::connect(std::string& what) {
     closeDb();
-    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    const char* vfs = retryingVfs(options_.vfs);
     // No SQLITE_OPEN_URI, and an absolute path: "--data-dir file:x" is a folder, never a URI.
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
@@ -593,7 +594,7 @@ void dbManager::moveAside(const std::string& why) {
 
 bool dbManager::copyFrom(const std::string& name, int flags) {
     sqlite3* src = nullptr;
-    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    const char* vfs = retryingVfs(options_.vfs);
     bool done = false;
     if (sqlite3_open_v2(name.c_str(), &src, flags, vfs) == SQLITE_OK) {
         sqlite3_busy_timeout(src, std::max(0, options_.busyTimeoutMs));

@@ -229,3 +229,37 @@ TEST(SaveRecovery, AFileTheSystemLetsUsOnlyReadPlaysOnTheMemoryCopy) {
         EXPECT_EQ(notices.keys, std::vector<std::string>{dbManager::memoryOnlyKey});
     }
 }
+
+// A reader's lock whose release failed (EIO at one fcntl call): given more tries at once; and
+// if it stays stuck (here: four failures in a row), SQLite's "locking protocol" after its own
+// retries costs one new connection, never every later write.
+TEST(SaveRecovery, ALockThatCouldNotBeReleasedCostsAtMostOneNewConnection) {
+    auto& vfs = FaultVfs::get();
+    for (const int lost : {1, 4}) {
+        SCOPED_TRACE(std::to_string(lost) + " failed releases in a row");
+        TempDir dir;
+        Notices notices;
+        LogCapture log;
+        dbManager db(dir.path, 4000, quick(true));
+        db.setSaveProblemHook(notices.hook());
+        // An exclusive hold of a reader's mark (taken to move it), released after the first write.
+        db.addCash(1);
+        vfs.loseReadUnlockAt = vfs.readUnlocks + 1;
+        vfs.readUnlocksLost = lost;
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_TRUE(db.addCash(1)) << i;
+            EXPECT_TRUE(db.transaction([&] {
+                return db.addTotalEarning(1) && db.addItem("mug_" + std::to_string(i), "mug");
+            })) << i;
+        }
+        EXPECT_TRUE(notices.keys.empty());
+        size_t renewed = 0;
+        for (const auto& l : log.lines)
+            renewed += l.find("opening it again") != std::string::npos;
+        EXPECT_EQ(renewed, lost == 1 ? 0u : 1u);
+        dbManager again(dir.path, 4000, quick());
+        EXPECT_EQ(again.getTotalCash(), 4007);
+        EXPECT_EQ(again.getTotalEarning(), 6);
+        EXPECT_EQ(again.getItemsByType("mug").size(), 6u); // mug_1 was owned already
+    }
+}

@@ -12,6 +12,9 @@
 //   vfs.failSyncAt = n;              // fsync number n reports an I/O error without syncing (what
 //                                    // was written stays where the system put it, as after EIO)
 //   vfs.onWriteLock = [](int n) { ... }; // before the save asks for the write lock the n-th time
+//   vfs.loseReadUnlockAt = n;        // the n-th release of a reader's lock fails (EIO at fcntl):
+//                                    // the system keeps the lock, SQLite hears "busy"; and the
+//   vfs.readUnlocksLost = k;         // k-1 tries after it too
 //
 // Only the files the save opens through this VFS are affected. Code that cannot be handed
 // options (a whole game booted by a test harness) goes through it after makeDefault(); undo with
@@ -35,6 +38,9 @@ class FaultVfs {
     int failSyncAt = 0;      // only fsync number N (from 1) fails; 0 = none
     int syncsFailed = 0;     // fsyncs made to fail so far
     int writeLocks = 0;      // write locks asked for so far (one per transaction or lone write)
+    int readUnlocks = 0;     // readers' locks released so far
+    int loseReadUnlockAt = 0;
+    int readUnlocksLost = 1;
     std::function<void(int)> onSync;
     std::function<void(int)> onWriteLock;
 
@@ -45,7 +51,8 @@ class FaultVfs {
     void makeDefault() { sqlite3_vfs_register(&vfs_, 1); }
     void restoreDefault() { sqlite3_vfs_register(real_, 1); }
     void reset() {
-        syncs = writes = failed = syncsFailed = writeLocks = 0;
+        syncs = writes = failed = syncsFailed = writeLocks = readUnlocks = loseReadUnlockAt = 0;
+        readUnlocksLost = 1;
         failWrites = false;
         failWriteAt = failSyncAt = 0;
         onSync = nullptr;
@@ -127,6 +134,14 @@ class FaultVfs {
                 auto& v = get();
                 ++v.writeLocks;
                 if (v.onWriteLock) v.onWriteLock(v.writeLocks);
+            }
+            // Offsets 3 to 7 are the readers' marks.
+            if (o >= 3 && (fl & SQLITE_SHM_UNLOCK)) {
+                auto& v = get();
+                ++v.readUnlocks;
+                if (v.loseReadUnlockAt && v.readUnlocks >= v.loseReadUnlockAt &&
+                    v.readUnlocks < v.loseReadUnlockAt + v.readUnlocksLost)
+                    return SQLITE_BUSY;
             }
             return real(f)->pMethods->xShmLock(real(f), o, n, fl);
         };
