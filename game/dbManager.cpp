@@ -416,7 +416,8 @@ dbManager::~dbManager() {
 void dbManager::closeDb() {
     if (db_) {
         Stmt::protocolFailures().erase(db_);
-        sqlite3_close(db_);
+        // A statement still open somewhere keeps the connection until it is finalized.
+        sqlite3_close_v2(db_);
     }
     db_ = nullptr;
 }
@@ -1538,9 +1539,11 @@ bool dbManager::logout() {
     Transaction t(*this);
     settings_["facebookLogin"] = false;
     saveSettings();
-    Stmt s(db_, "DELETE FROM friendsTable");
-    eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
-    return t.commit();
+    {
+        Stmt s(db_, "DELETE FROM friendsTable");
+        eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
+    }
+    return t.commit(); // with no statement left open: a failed commit may reopen the file
 }
 
 // ---------------------------------------------------------------- store transactions
