@@ -194,7 +194,6 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void evict();
 
     SDL_Renderer* renderer_;
-    const AssetResolver& resolver_;
     std::shared_ptr<SdlText> text_;
     std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;
