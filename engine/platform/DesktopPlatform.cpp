@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -135,10 +135,15 @@ std::string DesktopPlatform::cachesDir() const {
 
 std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     const fs::path file = fs::path(base) / "device-id";
-    {
-        std::ifstream in(file);
-        std::string id;
-        if (in >> id && id.size() == 32) return id;
+    // 32 hex digits and a line end; anything larger (or not a file) is not ours.
+    const FileRead stored = readRegularFile(file.string(), {.maxBytes = 64});
+    if (stored.ok()) {
+        std::string id = stored.bytes.substr(0, stored.bytes.find_first_of("\r\n"));
+        if (id.size() == 32 &&
+            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); }))
+            return id;
+    } else if (stored.status != FileRead::Status::Missing) {
+        logWarn("device id: " + file.string() + " " + stored.error + "; a new id is made");
     }
     std::random_device rd;
     std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
@@ -146,9 +151,9 @@ std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     std::string id;
     for (int i = 0; i < 32; ++i)
         id += hex[gen() & 15];
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out) logWarn("cannot store the device id; it changes with every start");
+    std::string why;
+    if (!writeFileAtomically(file.string(), id + "\n", why))
+        logWarn("cannot store the device id (" + why + "); it changes with every start");
     return id;
 }
 

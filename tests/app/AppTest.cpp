@@ -1,6 +1,9 @@
 // The grubbly program end to end: flags, script checking, headless shots, exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -148,6 +151,35 @@ TEST_F(App, AShotThatCannotBeWrittenFailsTheRun) {
     const Outcome r = run("--headless --script '" + script("shot /nonexistent-dir/x.png\n") + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+}
+
+// A shot or the chart goes to a new file or over a regular one, never over a device node, a fifo
+// or a link (which would replace the node, or write where the link points).
+TEST_F(App, AShotOrTheChartNeverReplacesADeviceNodeOrALink) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "secret";
+    const fs::path node = dir / "node.png", link = dir / "link.png", fifo = dir / "fifo.png";
+    if (geteuid() == 0)
+        ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); // as /dev/full is
+    else
+        ASSERT_EQ(mkfifo(node.c_str(), 0644), 0);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const auto kind = fs::symlink_status(node).type();
+    const Outcome shots =
+        run("--headless --script '" +
+            script("wait 100\nshot " + link.string() + "\nshot " + fifo.string() + "\n") + "'");
+    EXPECT_EQ(shots.code, 1);
+    EXPECT_NE(shots.err.find("line 2: could not write"), std::string::npos) << shots.err;
+    EXPECT_NE(shots.err.find("line 3: could not write"), std::string::npos) << shots.err;
+    const Outcome chart =
+        run("--headless --seed 1 --now 2024-03-01T10:00 --autoplay 1 --autoplay-chart " + node.string());
+    EXPECT_EQ(chart.code, 1);
+    EXPECT_NE(chart.err.find("could not write"), std::string::npos) << chart.err;
+    EXPECT_EQ(fs::symlink_status(node).type(), kind);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(slurp(victim), "secret");
 }
 
 TEST_F(App, ScriptMustBeAReasonableRegularFile) {

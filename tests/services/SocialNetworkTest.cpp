@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <set>
 
@@ -521,4 +523,22 @@ TEST_F(GraphTest, ASignInUnderWayEndsQuietlyWhicheverGoesFirstTheNetworkObjectOr
     engine.reset();
     fb.reset();
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GraphTest, APlantedTokenFileIsIgnoredWithoutWaitingForIt) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "fake-access-token\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> plants = {
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(tokenFile().c_str(), 0600), 0); }},
+        {"a link to someone else's token", [&] { fs::create_symlink(victim, tokenFile()); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        fs::create_directories(tokenFile().parent_path());
+        fs::remove(tokenFile());
+        plant();
+        auto made = std::async(std::launch::async, [&] { return make()->hasToken(); });
+        ASSERT_EQ(made.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_FALSE(made.get());
+    }
 }
