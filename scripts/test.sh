@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: a Release build, and a Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Each build folder (build/release,
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Both run each benchmark program once, briefly. Each build folder (build/release,
 # build/asan) is configured with every switch given here, so whatever another script left in a
 # folder's cache cannot turn tests off; a build without tests fails.
 set -euo pipefail
@@ -39,8 +39,9 @@ for flavour in release asan; do
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_SANITIZE=OFF \
       -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON >/dev/null
   else
+    # The benchmarks too: each runs once with the tests, so one that crashes fails here.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DGRUBBLY_SANITIZE=ON \
-      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=OFF >/dev/null
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($flavour) =="
