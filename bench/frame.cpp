@@ -3,8 +3,8 @@
 // bare SDL calls for comparison.
 #include <benchmark/benchmark.h>
 
-#include "engine/backends/sdl/SdlBaseline.hpp"
 #include "support/BusyScenes.hpp"
+#include "yardsticks/SdlBaseline.hpp"
 
 using namespace eng;
 using grubbly::bench::BusyFrame;
