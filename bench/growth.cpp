@@ -39,8 +39,8 @@ struct Grown {
         });
         std::vector<grubbly::FriendRecord> list;
         for (long long i = 0; i < friends; ++i)
-            list.push_back({std::to_string(100000 + i), "Friend " + std::to_string(i), std::nullopt, std::nullopt,
-                            std::nullopt});
+            list.push_back({std::to_string(100000 + i), "Friend " + std::to_string(i), std::nullopt,
+                            std::nullopt, std::nullopt});
         if (!list.empty()) db.insertFriends(list);
     }
     ~Grown() {
@@ -55,8 +55,8 @@ void BadgeRecount(benchmark::State& state) {
     Grown g(state.range(0), 0);
     int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(n += grubbly::commonFunctions::affordableCount(std::nullopt, g.state->db(),
-                                                                                 g.state->items()));
+        benchmark::DoNotOptimize(
+            n += grubbly::commonFunctions::affordableCount(std::nullopt, g.state->db(), g.state->items()));
 }
 BENCHMARK(BadgeRecount)->ArgName("rows")->Arg(0)->Arg(20000)->Unit(benchmark::kMicrosecond);
 

@@ -109,7 +109,8 @@ int visit(int pw, int ph, bool window, const std::string& dataDir) {
         store->openPage("free");
         run(400);
         store->openPage("ingredient");
-        overlay(grubbly::scene::confirmBuyOverlay, grubbly::ConfirmBuyParams{"ingredient_2", false}.toParams());
+        overlay(grubbly::scene::confirmBuyOverlay,
+                grubbly::ConfirmBuyParams{"ingredient_2", false}.toParams());
     }
     go(grubbly::scene::game);
     run(5000);
@@ -131,8 +132,8 @@ int visit(int pw, int ph, bool window, const std::string& dataDir) {
 // Runs one visit in a new process; its peak resident memory in MiB, or a negative number.
 double peakOfVisit(int pw, int ph, bool window, const std::string& dataDir) {
     const std::string self = "/proc/self/exe";
-    std::vector<std::string> args = {"bench_memory",      "--visit", std::to_string(pw), std::to_string(ph),
-                                     window ? "1" : "0", dataDir};
+    std::vector<std::string> args = {"bench_memory",     "--visit",          std::to_string(pw),
+                                     std::to_string(ph), window ? "1" : "0", dataDir};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -14,8 +14,8 @@ void drawAreaFloor(SDL_Renderer* renderer, const std::vector<CopyRecord>& record
             // An opaque colour blends as it is written.
             const auto a = static_cast<Uint8>(r.fill);
             SDL_SetRenderDrawBlendMode(renderer, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r.fill >> 24), static_cast<Uint8>(r.fill >> 16),
-                                   static_cast<Uint8>(r.fill >> 8), a);
+            SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(r.fill >> 24),
+                                   static_cast<Uint8>(r.fill >> 16), static_cast<Uint8>(r.fill >> 8), a);
             const SDL_Rect d{r.dst.x, r.dst.y, r.dst.w, r.dst.h};
             SDL_RenderFillRect(renderer, &d);
             continue;

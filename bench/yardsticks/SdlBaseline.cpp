@@ -293,12 +293,15 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
             const auto& txt = static_cast<const Text&>(*c.object);
             if (txt.fontSize() <= 0) continue;
             const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-            const int px = rasterSize(txt.fontSize(), screen.pixelScale,
-                                      std::max(scaleX(c.world), scaleY(c.world)), 512);
-            const float ppp = txt.fontSize() / static_cast<float>(px);
+            const bool ownSize = upright(m) && unitScale(c.world);
+            const float px =
+                ownSize ? std::clamp(std::round(txt.fontSize() * screen.pixelScale * 4) / 4, 1.0f, 512.0f)
+                        : static_cast<float>(rasterSize(txt.fontSize(), screen.pixelScale,
+                                                        std::max(scaleX(c.world), scaleY(c.world)), 512));
+            const float ppp = txt.fontSize() / px;
             const int boxPx = static_cast<int>(std::lround(l.width / ppp));
-            std::string base = l.fontFile + '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
-                               std::to_string(static_cast<int>(txt.align));
+            std::string base = l.fontFile + '|' + std::to_string(std::lround(px * 4)) + '|' +
+                               std::to_string(boxPx) + '|' + std::to_string(static_cast<int>(txt.align));
             for (const auto& line : l.lines)
                 base += '\n' + line;
             const Color cols[3] = {txt.color, txt.shadow, txt.highlight};

@@ -992,14 +992,20 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     if (!onScreen(c.world, ownBox(txt), txt.fontSize())) return; // padded: hinting can widen a line
     applyClip(c.clip);
     const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-    const int px =
-        rasterSize(txt.fontSize(), screen_.pixelScale, std::max(scaleX(c.world), scaleY(c.world)), 512);
-    const float pointsPerPixel = txt.fontSize() / static_cast<float>(px);
+    const Affine m = toPixel_ * c.world;
+    // At its own size a text is rasterised at the pixel size it is shown (to a quarter pixel) and
+    // copied 1:1; one whose scale moves keeps to the few whole sizes rasterSize gives.
+    const bool ownSize = isUpright(m) && unitScale(c.world);
+    const float px = ownSize
+                         ? std::clamp(std::round(txt.fontSize() * screen_.pixelScale * 4) / 4, 1.0f, 512.0f)
+                         : static_cast<float>(rasterSize(txt.fontSize(), screen_.pixelScale,
+                                                         std::max(scaleX(c.world), scaleY(c.world)), 512));
+    const float pointsPerPixel = txt.fontSize() / px;
     const int boxPx = static_cast<int>(std::lround(l.width / pointsPerPixel));
 
     std::string key = "\x1eT|";
     key += l.fontFile;
-    key += '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
+    key += '|' + std::to_string(std::lround(px * 4)) + '|' + std::to_string(boxPx) + '|' +
            std::to_string(static_cast<int>(txt.align));
     for (const auto& line : l.lines) {
         key += '\n';
@@ -1025,9 +1031,7 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         box.x -= (box.w - own.w) / 2;
     else if (txt.align == TextAlign::Right)
         box.x -= box.w - own.w;
-    const Affine m = toPixel_ * c.world;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
-    const bool ownSize = isUpright(m) && unitScale(c.world);
     auto draw = [&](Tex* tex, Color col, float dx, float dy) {
         if (!tex || col.a == 0) return;
         if (ownSize) {
@@ -1102,7 +1106,7 @@ std::string textKey(const std::string& base, Color col) {
 } // namespace
 
 SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*& white, const TextLayout& l,
-                                           int px, int boxPx, TextAlign align, Color col) {
+                                           float px, int boxPx, TextAlign align, Color col) {
     const std::string key = textKey(base, col);
     auto it = textures_.find(key);
     if (it != textures_.end()) {
@@ -1115,7 +1119,7 @@ SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*
     return upload(key, *raster, false);
 }
 
-SdlRenderer::Tex* SdlRenderer::bakedText(Tex& plain, const std::string& base, const TextLayout& l, int px,
+SdlRenderer::Tex* SdlRenderer::bakedText(Tex& plain, const std::string& base, const TextLayout& l, float px,
                                          int boxPx, TextAlign align, Color col, std::uint8_t alpha) {
     std::string key = textKey(base, col) + "|a";
     key += static_cast<char>('a' + (alpha >> 4));

@@ -215,10 +215,10 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     bool turnedCopy(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     std::uint8_t a, const SourceFn& source);
     // The text's raster in one colour (baked in, so drawing it needs no colour modulation).
-    Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, int px, int boxPx,
+    Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, float px, int boxPx,
                      TextAlign align, Color colour);
     // That raster (plain) with a fade baked in: one made before, or made now if the fade is steady.
-    Tex* bakedText(Tex& plain, const std::string& key, const TextLayout& l, int px, int boxPx,
+    Tex* bakedText(Tex& plain, const std::string& key, const TextLayout& l, float px, int boxPx,
                    TextAlign align, Color colour, std::uint8_t alpha);
     void fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba);
     void fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
