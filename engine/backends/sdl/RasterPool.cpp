@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -92,7 +95,7 @@ std::string svgSizedTo(const std::string& svg, int w, int h) {
     }
     for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"}) {
         attribute(tag, name, at, len);
-        if (at != std::string::npos) tag.erase(at, len);
+        if (at != std::string::npos) tag.erase(at - 1, len + 1); // with the space before it
     }
     char sized[160];
     std::snprintf(sized, sizeof sized,
@@ -136,6 +139,14 @@ std::shared_ptr<CachedRaster> rasterFromSurface(SDL_Surface* s) {
 }
 
 RasterPool::RasterPool(const AssetResolver& resolver, int threads) : resolver_(resolver) {
+#if defined(__GLIBC__)
+    // Rasters are megabytes each, made on the workers and freed on the main thread. glibc raises
+    // its threshold for giving such blocks their own mapping after the first is freed, and from
+    // then on keeps them in the workers' heaps, which hardly ever shrink: a cold start's pictures
+    // stayed resident twice over. A fixed threshold gives every large block back when it is freed.
+    static const bool bounded = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
+    (void)bounded;
+#endif
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     threads = -1; // a page without threads: the main thread runs every job itself
 #endif
@@ -233,6 +244,12 @@ void RasterPool::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !writes_.empty(); });
+        if (!stopping_ && !queue_.empty() && held_->load() > kMaxHeldBytes) {
+            // Never for long: a raster nobody takes must not stop the others.
+            wake_.wait_for(lock, std::chrono::milliseconds(20),
+                           [&] { return stopping_ || held_->load() <= kMaxHeldBytes; });
+            if (queue_.empty() && writes_.empty() && !stopping_) continue;
+        }
         if (!stopping_ && !queue_.empty()) {
             auto job = std::move(queue_.front());
             queue_.pop_front();
@@ -259,6 +276,11 @@ void RasterPool::execute(const std::shared_ptr<RasterJob>& job, std::unique_lock
     std::shared_ptr<RasterCache> cache = cache_;
     lock.unlock();
     std::function<void()> write = make(*job, resolver_, cache);
+    if (job->raster) {
+        job->heldBytes = job->raster->rgba.size();
+        job->heldBy = held_;
+        held_->fetch_add(job->heldBytes);
+    }
     lock.lock();
     job->finished.store(true, std::memory_order_release);
     --running_;

@@ -51,10 +51,20 @@ struct RasterJob {
 
     bool done() const { return finished.load(std::memory_order_acquire); }
 
+    RasterJob() = default;
+    RasterJob(const RasterJob&) = delete;
+    RasterJob& operator=(const RasterJob&) = delete;
+    ~RasterJob() {
+        if (heldBy) heldBy->fetch_sub(heldBytes);
+    }
+
   private:
     friend class RasterPool;
     bool started = false; // guarded by the pool's mutex
     std::atomic<bool> finished{false};
+    // Counted among the pool's finished rasters until the job goes (the renderer has taken it).
+    std::shared_ptr<std::atomic<size_t>> heldBy;
+    size_t heldBytes = 0;
 };
 
 class RasterPool {
@@ -95,6 +105,12 @@ class RasterPool {
     void run();
     // Called with the lock held; returns with it held.
     void execute(const std::shared_ptr<RasterJob>& job, std::unique_lock<std::mutex>& lock, bool onWorker);
+
+    // Bytes of finished rasters whose jobs are still held: past kMaxHeldBytes a worker waits a
+    // little for the main thread to take them before it starts another, so a cold screen's pictures
+    // are not all in memory twice (as rasters and as textures) at once.
+    static constexpr size_t kMaxHeldBytes = 16u << 20;
+    std::shared_ptr<std::atomic<size_t>> held_ = std::make_shared<std::atomic<size_t>>(0);
 
     const AssetResolver& resolver_;
     std::shared_ptr<RasterCache> cache_;

@@ -171,12 +171,12 @@ std::string paint(const char* what, Color c) {
 } // namespace
 
 size_t textureBudgetFor(int pixelWidth, int pixelHeight) {
-    // Four screens of pictures: the scene, the one it replaces while an effect runs, and what an
-    // overlay or a store page adds. A hidden scene's textures go first, and come back from the disk
-    // cache when it is shown again.
+    // Three screens of pictures: the scene, and the one it replaces while an effect runs, with what
+    // an overlay adds. A hidden scene's textures go first (they come back from the disk cache when it
+    // is shown again); what a frame draws is never dropped, whatever the budget.
     const size_t screen =
         static_cast<size_t>(std::max(pixelWidth, 1)) * static_cast<size_t>(std::max(pixelHeight, 1)) * 4;
-    return std::clamp(screen * 4, static_cast<size_t>(16u << 20), static_cast<size_t>(160u << 20));
+    return std::clamp(screen * 3, static_cast<size_t>(16u << 20), static_cast<size_t>(160u << 20));
 }
 
 size_t SdlRenderer::TurnHash::operator()(const TurnKey& k) const {
@@ -424,6 +424,7 @@ void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<I
             auto baked = textures_.find(s.key + "|m" + hex8(s.mod));
             if (baked != textures_.end()) {
                 s.tex = &baked->second;
+                s.tex->lastUsed = std::max(s.tex->lastUsed, frame_); // kept for this frame
                 s.baked = true;
                 continue;
             }
@@ -431,6 +432,7 @@ void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<I
         const bool knownMissing = missing_.count(img.path) && !mayAppear(img.path);
         if (auto it = textures_.find(s.key); it != textures_.end()) {
             s.tex = &it->second;
+            s.tex->lastUsed = std::max(s.tex->lastUsed, frame_); // kept for this frame
         } else if (knownMissing) {
             // drawn as the placeholder
         } else if (!jobs_.count(s.key)) {
@@ -851,9 +853,15 @@ bool SdlRenderer::makeTiles(Tex& t, const CachedRaster& raster) {
 
 SdlRenderer::Tex* SdlRenderer::upload(const std::string& key, const CachedRaster& raster, bool counted) {
     if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    // Room first, from what this frame does not draw: the peak stays near the budget instead of
+    // the budget plus a whole new screen.
+    const size_t budget = textureBudget();
+    if (stats_.textureBytes + raster.rgba.size() > budget)
+        dropStale(budget / 4 * 3 > raster.rgba.size() ? budget / 4 * 3 - raster.rgba.size() : 0);
     Tex t;
     t.id = ++nextId_;
-    t.lastUsed = frame_;
+    // Made for a scene whose entrance waits: not drawn until the wait is over, kept until then.
+    t.lastUsed = warming() ? frame_ + kWarmKeepFrames : frame_;
     if (!makeTiles(t, raster)) {
         logWarn(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
@@ -1479,18 +1487,26 @@ void SdlRenderer::endMask(const DrawCommand&) {
         const float cov = placed.coverage[i];
         if (cov != 1.0f) p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
     }
+    // Only the mask's area goes back up, so the texture for it is that large (grown for a larger
+    // one), not a whole screen's.
     if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
-    if (!uploadPool_[depth])
-        uploadPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                               SDL_TEXTUREACCESS_STREAMING, layerW_, layerH_);
+    int uw = 0, uh = 0;
+    if (uploadPool_[depth]) SDL_QueryTexture(uploadPool_[depth], nullptr, nullptr, &uw, &uh);
+    if (!uploadPool_[depth] || uw < area.w || uh < area.h) {
+        if (uploadPool_[depth]) SDL_DestroyTexture(uploadPool_[depth]);
+        uploadPool_[depth] =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                              std::max(uw, area.w), std::max(uh, area.h));
+    }
     SDL_Texture* up = uploadPool_[depth];
     if (!up) return;
-    SDL_UpdateTexture(up, &area, px.data(), area.w * 4);
+    const SDL_Rect from{0, 0, area.w, area.h};
+    SDL_UpdateTexture(up, &from, px.data(), area.w * 4);
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     applyClip(l.clip);
-    SDL_RenderCopy(renderer_, up, &area, &area);
+    SDL_RenderCopy(renderer_, up, &from, &area);
     ++stats_.drawCalls;
-    record(up, {area.x, area.y, area.w, area.h}, {area.x, area.y, area.w, area.h});
+    record(up, {0, 0, area.w, area.h}, {area.x, area.y, area.w, area.h});
 }
 size_t SdlRenderer::textureBudget() const {
     return budgetOverride_ ? budgetOverride_ : textureBudgetFor(layerW_, layerH_);
@@ -1511,18 +1527,18 @@ void SdlRenderer::evict() {
         }
     }
     const size_t budget = textureBudget();
-    // While a scene's entrance waits for its pictures, what was made for it has not been drawn yet.
-    if (stats_.textureBytes <= budget || warming()) return;
-    // Down to three quarters of the budget, those drawn longest ago first (a scene no longer shown);
-    // never what this frame drew.
-    const size_t keep = budget / 4 * 3;
-    std::vector<std::pair<std::uint64_t, std::string>> old;
+    if (stats_.textureBytes > budget) dropStale(budget / 4 * 3);
+}
+
+void SdlRenderer::dropStale(size_t target) {
+    // Those drawn longest ago first (a scene no longer shown); never one this frame draws.
+    std::vector<std::pair<std::uint64_t, const std::string*>> old;
     for (const auto& [k, t] : textures_)
-        if (t.lastUsed < frame_) old.emplace_back(t.lastUsed, k);
+        if (t.lastUsed < frame_) old.emplace_back(t.lastUsed, &k);
     std::sort(old.begin(), old.end());
     for (const auto& [used, k] : old) {
-        if (stats_.textureBytes <= keep) break;
-        auto it = textures_.find(k);
+        if (stats_.textureBytes <= target) break;
+        auto it = textures_.find(*k);
         stats_.textureBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
         stats_.textures--;
         destroy(it->second);

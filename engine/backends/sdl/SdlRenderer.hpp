@@ -241,6 +241,9 @@ class SdlRenderer : public Renderer, public PictureWarmer {
                                                   int ph, std::uint32_t mod = 0xFFFFFFFFu);
     void noteMissing(const std::string& path, const std::string& why);
     void evict();
+    // Destroys textures not drawn in this frame, oldest first, until at most target bytes are kept.
+    void dropStale(size_t target);
+    static constexpr std::uint64_t kWarmKeepFrames = 30; // longer than an entrance waits
 
     SDL_Renderer* renderer_;
     const AssetResolver& resolver_;
