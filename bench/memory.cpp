@@ -5,6 +5,7 @@
 // renderer on a window surface, every frame drawn) and headless (a frame drawn once a screen has
 // settled, as a screenshot does). "Cold" starts on an empty data folder, so every picture is made
 // from its master; "Warm" on the folder a cold visit left, so they come from the disk cache.
+// SDL_VIDEODRIVER set by the caller picks another window (x11 under Xvfb: a GL renderer).
 //
 // Each visit runs in a process of its own (this program started again with --visit), so its peak
 // is its own: the counter peak_MiB is that process's maximum resident set.
@@ -40,7 +41,7 @@ bool failed = false; // a visit that failed fails the program (CI runs it once t
 
 // One visit, in this process. Returns the exit code.
 int visit(int pw, int ph, bool window, const std::string& dataDir) {
-    if (window) ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (window) ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     LaunchOptions o;
     o.dataDir = dataDir;

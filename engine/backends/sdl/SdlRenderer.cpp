@@ -171,12 +171,13 @@ std::string paint(const char* what, Color c) {
 } // namespace
 
 size_t textureBudgetFor(int pixelWidth, int pixelHeight) {
-    // Three screens of pictures: the scene, and the one it replaces while an effect runs, with what
-    // an overlay adds. A hidden scene's textures go first (they come back from the disk cache when it
-    // is shown again); what a frame draws is never dropped, whatever the budget.
+    // Four screens of pictures: the scene (the busiest day needs three at 2048x1536: its backdrop
+    // is wider than the screen), and the one it replaces while an effect runs. A hidden scene's textures go
+    // first (they come back from the disk cache when it is shown again); what a frame draws is never dropped,
+    // whatever the budget.
     const size_t screen =
         static_cast<size_t>(std::max(pixelWidth, 1)) * static_cast<size_t>(std::max(pixelHeight, 1)) * 4;
-    return std::clamp(screen * 3, static_cast<size_t>(16u << 20), static_cast<size_t>(160u << 20));
+    return std::clamp(screen * 4, static_cast<size_t>(16u << 20), static_cast<size_t>(160u << 20));
 }
 
 size_t SdlRenderer::TurnHash::operator()(const TurnKey& k) const {
