@@ -23,3 +23,10 @@ grubbly_web_library(SQLite::SQLite3 sqlite3)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${GRUBBLY_WEB_PREFIX}/include")
+
+# The browser build compiles with clang, which warns where gcc does not: hold it to no warnings.
+add_compile_options(-Werror)
+# Compiled for size: the page is downloaded before it plays (2.5 MiB at most on a first visit),
+# and -Os costs the busiest day frame little (README, "In a browser").
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")

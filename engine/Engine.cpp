@@ -276,6 +276,13 @@ DisplayObject* Engine::focus(int touchId) const {
     return o && !o->removed() ? o.get() : nullptr;
 }
 
+std::vector<int> Engine::touchesDown() const {
+    std::vector<int> ids;
+    for (const auto& [id, t] : input_->touches)
+        ids.push_back(id);
+    return ids;
+}
+
 void Engine::injectKey(const std::string& keyName, KeyPhase phase) {
     HandlerScope scope(*this);
     KeyEvent e{keyName, phase};

@@ -120,6 +120,8 @@ class Engine {
     bool textInputActive() const { return textInputActive_; }
     void setFocus(DisplayObject* object, int touchId = 0); // nullptr clears that touch's focus
     DisplayObject* focus(int touchId = 0) const;
+    // The ids of the touches that have begun and not yet ended, in order: one per finger down.
+    std::vector<int> touchesDown() const;
 
     // Runtime listeners. Key listeners are asked newest first until one consumes; then a back
     // key goes to the current scene's scope (SceneScope::onBack); unconsumed, it asks the app to

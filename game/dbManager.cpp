@@ -906,6 +906,7 @@ bool dbManager::saveRewards(const json& list) {
 
 bool dbManager::insertOwnInfo(const std::optional<std::string>& id, const std::optional<std::string>& name,
                               const std::optional<std::string>& gender) {
+    settleLoginRewarded();
     if (id) settings_["ownId"] = *id;
     if (name) settings_["ownName"] = *name;
     if (gender) settings_["ownGender"] = *gender;
@@ -1191,6 +1192,7 @@ bool dbManager::insertFriends(const std::vector<FriendRecord>& friends) {
     Transaction t(*this);
     for (const auto& f : friends)
         insertFriendRow(f.id, f.name, f.birthday, f.firstName, f.lastName);
+    settleLoginRewarded();
     settings_["facebookLogin"] = true;
     saveSettings();
     return t.commit();
@@ -1257,12 +1259,42 @@ bool dbManager::increaseSpending(const std::string& id, long long amount) {
 
 bool dbManager::logout() {
     Transaction t(*this);
+    settleLoginRewarded(); // before its traces go
     settings_["facebookLogin"] = false;
+    for (const char* key : {"ownId", "ownName", "ownGender"})
+        settings_.erase(key);
     saveSettings();
     friendRowsRead_ = false;
     Stmt s(db_, "DELETE FROM friendsTable");
     eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
     return t.commit();
+}
+
+std::vector<std::string> dbManager::getFriendIds() const {
+    std::vector<std::string> ids;
+    Stmt s(db_, "SELECT id FROM friendsTable");
+    while (s.step() == SQLITE_ROW)
+        ids.push_back(s.textOr(0));
+    return ids;
+}
+
+bool dbManager::isLoginRewarded() const {
+    auto it = settings_.find("loginRewarded");
+    if (it != settings_.end() && it->is_boolean()) return it->get<bool>();
+    // Saved before the flag existed: a save that is or was signed in has had it.
+    return isFacebookLogin() || settings_.contains("ownId");
+}
+
+void dbManager::settleLoginRewarded() {
+    // Written down before what a save from before the flag is judged by changes.
+    auto it = settings_.find("loginRewarded");
+    if (it == settings_.end() || !it->is_boolean()) settings_["loginRewarded"] = isLoginRewarded();
+}
+
+bool dbManager::claimLoginReward() {
+    if (isLoginRewarded()) return false;
+    settings_["loginRewarded"] = true;
+    return saveSettings();
 }
 
 // ---------------------------------------------------------------- store transactions

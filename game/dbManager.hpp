@@ -228,7 +228,16 @@ class dbManager {
     std::optional<FriendRow> getRandomFriend(const std::function<std::size_t(std::size_t)>& pick) const;
     bool isEmpty() const;
     bool increaseSpending(const std::string& id, long long amount);
+    std::vector<std::string> getFriendIds() const;
+    // Signed out: the flag false, every friend gone and the own id, name and gender forgotten, in
+    // one transaction (the caller's, when it has one open).
     bool logout();
+    // The sign-in reward is paid once per save (loginRewarded, kept through a new game). A save
+    // from before the flag counts as paid when it is signed in or has an own id: it has been.
+    bool isLoginRewarded() const;
+    // Marks it paid; false when it was already (or the save cannot take it). Call it in the
+    // transaction that pays.
+    bool claimLoginReward();
 
     // --- store transactions ---
     // The app store's transactions whose money is in the save (purchaseTable, from schema
@@ -266,6 +275,8 @@ class dbManager {
     int write(Stmt& s, const std::string& what);
     void wrote(int rc, const std::string& what);
     void tellPlayer(const char* key);
+    // Writes the sign-in reward's flag down as a save from before it implies, if it is not there.
+    void settleLoginRewarded();
     bool beginTransaction();
     bool endTransaction(bool commit);
     std::vector<ItemRow> queryItems(const char* sql, const std::vector<std::string>& args) const;

@@ -15,6 +15,7 @@ namespace grubbly {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> facebookUtil::permissions = {"publish_actions", "email", "user_friends"};
+const std::vector<std::string> facebookUtil::friendsPermissions = {"email", "user_friends"};
 
 namespace {
 
@@ -82,35 +83,53 @@ void facebookUtil::getFriendImage(const std::string& personId, FriendImageListen
         if (completion) completion(FriendImageResult{true, {}});
         return;
     }
+    PhotoWaiter waiter;
+    if (completion) {
+        // Whichever comes first, the download or the wait running out, answers; the other is
+        // dropped.
+        struct Race {
+            bool answered = false;
+            eng::TimerHandle timer;
+            FriendImageListener completion;
+        };
+        auto race = std::make_shared<Race>();
+        race->completion = std::move(completion);
+        race->timer = engine_.timers().performWithDelay(photoWaitMs, [race](const eng::TimerEvent&) {
+            if (race->answered) return;
+            race->answered = true;
+            auto done = std::move(race->completion);
+            done(FriendImageResult{true, {}});
+        });
+        waiter = [race, filename](const svc::PhotoResult& r) {
+            if (race->answered) return; // too late: the file (if any) serves the next request
+            race->answered = true;
+            if (race->timer) race->timer->cancel();
+            auto done = std::move(race->completion);
+            done(r.isError ? FriendImageResult{true, {}} : FriendImageResult{false, filename});
+        };
+    }
+    // One download per face at a time: ten customers made at once share their friends' downloads.
+    auto [running, first] = photoDownloads_.try_emplace(personId);
+    if (waiter) running->second.push_back(std::move(waiter));
+    if (!first) return;
     std::error_code ec;
     fs::create_directories(options_.cachesDir, ec);
     const std::string size = "100";
     const std::string remote = personId + "/picture?width=" + size + "&height=" + size;
-    if (!completion) {
-        facebook->downloadPhoto(remote, path, nullptr);
-        return;
-    }
-    // Whichever comes first, the download or the wait running out, answers; the other is dropped.
-    struct Race {
-        bool answered = false;
-        eng::TimerHandle timer;
-        FriendImageListener completion;
-    };
-    auto race = std::make_shared<Race>();
-    race->completion = std::move(completion);
-    race->timer = engine_.timers().performWithDelay(photoWaitMs, [race](const eng::TimerEvent&) {
-        if (race->answered) return;
-        race->answered = true;
-        auto done = std::move(race->completion);
-        done(FriendImageResult{true, {}});
-    });
-    facebook->downloadPhoto(remote, path, [race, filename](const svc::PhotoResult& r) {
-        if (race->answered) return; // too late: the file (if any) serves the next request
-        race->answered = true;
-        if (race->timer) race->timer->cancel();
-        auto done = std::move(race->completion);
-        done(r.isError ? FriendImageResult{true, {}} : FriendImageResult{false, filename});
-    });
+    facebook->downloadPhoto(remote, path,
+                            alive([this, personId, path, session = session_](const svc::PhotoResult& got) {
+                                svc::PhotoResult r = got;
+                                if (session != session_ && !r.isError) {
+                                    // Signed out while it came: the photo goes with the rest.
+                                    std::error_code gone;
+                                    fs::remove(path, gone);
+                                    r = svc::PhotoResult{};
+                                }
+                                auto waiting = photoDownloads_.extract(personId);
+                                if (!waiting) return;
+                                for (auto& w : waiting.mapped())
+                                    w(r);
+                            }));
 }
 
 void facebookUtil::_postLoginToast(const std::string& message, bool autoHide) {
@@ -123,33 +142,61 @@ void facebookUtil::fetchOwnInfo(std::function<void()> completion) {
         if (completion) completion();
         return;
     }
-    facebook->login(facebookAppId, alive([this, completion](const svc::SocialEvent& e) {
-                        if (e.type == "session") {
-                            if (e.phase == "login") {
-                                _postLoginToast(text("logintofacebook"), true);
-                                facebook->request("me", "GET", {{"fields", "id,name,first_name,last_name"}});
-                            } else if (e.phase == "loginFailed" || e.phase == "loginCancelled" ||
-                                       e.phase == "logout") {
-                                _postLoginToast(text("loginfailed"), true);
-                                if (options_.signOutOnFailure) facebook->logout();
-                            }
-                            return;
-                        }
-                        if (e.type != "request" || e.isError)
-                            return; // a failed profile ends the flow quietly
-                        const auto profile = svc::parseProfile(e.response);
-                        if (!profile) {
-                            eng::logWarn("social: the profile answer could not be read");
-                            return;
-                        }
-                        id = profile->id;
-                        name = profile->name;
-                        gender = profile->gender;
-                        if (!id.empty()) getFriendImage(id);
-                        db.insertOwnInfo(present(id), present(name), present(gender));
-                        if (completion) completion();
-                    }),
-                    permissions);
+    auto flow = std::make_shared<OwnInfoFlow>();
+    flow->completion = std::move(completion);
+    // A token kept from another sign-in (the one for posting, say) may lack what this one is for.
+    flow->checkPermissions = facebook->hasToken();
+    facebook->login(facebookAppId, ownInfoListener(flow), permissions);
+}
+
+svc::SocialListener facebookUtil::ownInfoListener(std::shared_ptr<OwnInfoFlow> flow) {
+    return alive([this, flow](const svc::SocialEvent& e) {
+        if (e.type == "session") {
+            if (e.phase == "login") {
+                _postLoginToast(text("logintofacebook"), true);
+                if (flow->checkPermissions)
+                    facebook->request("me/permissions", "GET");
+                else
+                    facebook->request("me", "GET", {{"fields", "id,name,first_name,last_name"}});
+            } else if (e.phase == "loginFailed" || e.phase == "loginCancelled" || e.phase == "logout") {
+                _postLoginToast(text("loginfailed"), true);
+                if (options_.signOutOnFailure) facebook->logout();
+            }
+            return;
+        }
+        if (e.type != "request") return;
+        if (flow->checkPermissions) {
+            flow->checkPermissions = false;
+            if (e.isError && !facebook->hasToken()) { // the network called the token no good
+                facebook->login(facebookAppId, ownInfoListener(flow), permissions);
+                return;
+            }
+            const auto granted = e.isError ? std::nullopt : svc::parseGrantedPermissions(e.response);
+            const bool lacking =
+                granted &&
+                std::any_of(friendsPermissions.begin(), friendsPermissions.end(), [&](const std::string& p) {
+                    return std::find(granted->begin(), granted->end(), p) == granted->end();
+                });
+            if (lacking) { // asked once; what the player grants then is what we go on with
+                facebook->loginAgain(facebookAppId, ownInfoListener(flow), permissions);
+                return;
+            }
+            facebook->request("me", "GET", {{"fields", "id,name,first_name,last_name"}});
+            return;
+        }
+        if (e.isError) return; // a failed profile ends the flow quietly
+        const auto profile = svc::parseProfile(e.response);
+        if (!profile) {
+            eng::logWarn("social: the profile answer could not be read");
+            return;
+        }
+        id = profile->id;
+        name = profile->name;
+        gender = profile->gender;
+        if (!id.empty()) getFriendImage(id);
+        db.insertOwnInfo(present(id), present(name), present(gender));
+        if (flow->completion) flow->completion();
+    });
 }
 
 void facebookUtil::fetchAllFriendsJson(std::function<void()> completion) {
@@ -157,62 +204,87 @@ void facebookUtil::fetchAllFriendsJson(std::function<void()> completion) {
         if (completion) completion();
         return;
     }
-    facebook->login(
-        facebookAppId, alive([this, completion](const svc::SocialEvent& e) {
-            if (e.type == "session") {
-                if (e.phase == "login") {
-                    facebook->request("me/friends", "GET",
-                                      {{"fields", "name,birthday,first_name,last_name"}, {"limit", "5000"}});
-                    _postLoginToast(text("callingallfriends"), false);
-                } else if (e.phase == "loginFailed" || e.phase == "loginCancelled") {
-                    _postLoginToast(text("loginfailed"), true);
-                }
-                return;
-            }
-            if (e.type != "request") return;
-            // A reply without a list of friends is as good as an error: nothing is stored.
-            auto list = e.isError ? std::nullopt : svc::parseFriends(e.response);
-            if (!list) {
-                _postLoginToast(text("loginfailed"), true);
-                return;
-            }
-            friends = std::move(*list);
-            std::vector<FriendRecord> rows;
-            rows.reserve(friends.size());
-            for (const auto& f : friends)
-                rows.push_back(
-                    {f.id, f.name, present(f.birthday), present(f.first_name), present(f.last_name)});
-            // The sign-in and what the caller gives for it (the menu's free ingredient, the store's
-            // unlocked card) land together; "success" only once they have.
-            const bool stored = db.transaction([&] {
-                if (!db.insertFriends(rows)) return false;
-                if (completion) completion();
-                return true;
-            });
-            if (stored)
-                _postLoginToast(text("success"), true);
-            else if (auto shown = loginText.lock()) // the save has told the player why
-                shown->removeSelf();
-        }),
-        permissions);
+    auto flow = std::make_shared<FriendsFlow>();
+    flow->completion = std::move(completion);
+    facebook->login(facebookAppId, friendsListener(flow), permissions);
 }
 
-void facebookUtil::logout() {
-    // Nothing held that could revoke anything (the token was refused or removed): the sign-in
-    // this device remembers is all there is to forget.
-    if (!facebook->hasToken()) {
-        db.logout();
-        return;
+svc::SocialListener facebookUtil::friendsListener(std::shared_ptr<FriendsFlow> flow) {
+    return alive([this, flow](const svc::SocialEvent& e) {
+        if (e.type == "session") {
+            if (e.phase == "login") {
+                facebook->request("me/friends", "GET",
+                                  {{"fields", "name,birthday,first_name,last_name"}, {"limit", "5000"}});
+                _postLoginToast(text("callingallfriends"), false);
+            } else if (e.phase == "loginFailed" || e.phase == "loginCancelled") {
+                _postLoginToast(text("loginfailed"), true);
+            }
+            return;
+        }
+        if (e.type != "request") return;
+        // A reply without a list of friends, on any page, is as good as an error: nothing is
+        // stored.
+        auto page = e.isError ? std::nullopt
+                              : svc::parseFriendsPage(e.response, svc::kMaxFriends - flow->friends.size());
+        if (!page) {
+            _postLoginToast(text("loginfailed"), true);
+            return;
+        }
+        std::size_t added = 0;
+        for (auto& f : page->friends)
+            if (flow->friends.size() < svc::kMaxFriends && flow->ids.insert(f.id).second) {
+                flow->friends.push_back(std::move(f));
+                ++added;
+            }
+        // The network may answer in pages: follow them up to the friends kept, and stop at a page
+        // that brings no one new (a link going round in circles).
+        if (!page->next.empty() && added > 0 && flow->friends.size() < svc::kMaxFriends &&
+            flow->pagesSeen.insert(page->next).second) {
+            facebook->requestPage(page->next);
+            return;
+        }
+        friends = std::move(flow->friends);
+        std::vector<FriendRecord> rows;
+        rows.reserve(friends.size());
+        for (const auto& f : friends)
+            rows.push_back({f.id, f.name, present(f.birthday), present(f.first_name), present(f.last_name)});
+        // The sign-in and what the caller gives for it (the menu's free ingredient, the store's
+        // unlocked card) land together; "success" only once they have.
+        const bool stored = db.transaction([&] {
+            if (!db.insertFriends(rows)) return false;
+            if (flow->completion) flow->completion();
+            return true;
+        });
+        if (stored)
+            _postLoginToast(text("success"), true);
+        else if (auto shown = loginText.lock()) // the save has told the player why
+            shown->removeSelf();
+    });
+}
+
+bool facebookUtil::logout() {
+    // The faces of the session go with it.
+    std::vector<std::string> faces = db.getFriendIds();
+    faces.push_back(getOwnId());
+    // On this device the sign-out always completes, in one change, whatever the network says
+    // later: the revocation is asked for with the token the plug-in held, which is gone at once.
+    dbManager::Transaction tx(db);
+    if (tx.ok() && db.logout()) facebook->revokeAndLogout(nullptr); // a refusal is logged there
+    if (!tx.commit()) {
+        eng::logError("social: the sign-out did not reach the save");
+        return false;
     }
-    facebook->login(facebookAppId, alive([this](const svc::SocialEvent& e) {
-                        if (e.type == "session" && e.phase == "login") {
-                            facebook->request("me/permissions", "DELETE");
-                        } else if (e.type == "request" && !e.isError) {
-                            facebook->logout();
-                            db.logout();
-                        }
-                    }),
-                    permissions);
+    ++session_;
+    id.clear();
+    name.clear();
+    gender.clear();
+    friends.clear();
+    for (const auto& face : faces) {
+        if (!svc::isSafeId(face)) continue;
+        std::error_code ec;
+        fs::remove(photoPath(face + ".png"), ec);
+    }
+    return true;
 }
 
 } // namespace grubbly

@@ -7,8 +7,10 @@
 // Whether the player is signed in is the save's flag (facebookLogin), not the plug-in's token:
 // after a restart the flag alone says so, and the friends are read from the save.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,8 @@ class facebookUtil {
   public:
     // The permissions of every sign-in here.
     static const std::vector<std::string> permissions;
+    // Those the friends need: a kept token without them is taken to the network once more.
+    static const std::vector<std::string> friendsPermissions;
     // How long a caller waits for a photo that is not cached yet.
     static constexpr double photoWaitMs = 3000;
 
@@ -67,12 +71,16 @@ class facebookUtil {
     std::string photoPath(const std::string& filename) const;
 
     // The two halves of signing in; each calls its completion only when it succeeded (at once
-    // when it had been done before), and shows what went wrong itself.
+    // when it had been done before), and shows what went wrong itself. The first one checks that a
+    // token kept from earlier grants the friends (asking the network again when not); the second
+    // reads every page of the friends, up to svc::kMaxFriends.
     void fetchOwnInfo(std::function<void()> completion);
     void fetchAllFriendsJson(std::function<void()> completion);
-    // Revokes the game's permissions, then forgets the sign-in; a refused revocation leaves the
-    // player signed in.
-    void logout();
+    // Signs out on this device at once, in one change of the save (the flag, the friends, the own
+    // id, name and gender), with the token and the session's photos; then asks the network to
+    // revoke the game's permissions, whose refusal is only logged. False: the save could not take
+    // it and nothing changed there.
+    bool logout();
 
     // The sign-in flow's toast: replaces the one it showed before, if still up.
     void _postLoginToast(const std::string& text, bool autoHide);
@@ -92,6 +100,22 @@ class facebookUtil {
         };
     }
     std::string text(const std::string& key) const;
+
+    struct OwnInfoFlow {
+        std::function<void()> completion;
+        bool checkPermissions = false; // the next answer is "me/permissions"
+    };
+    struct FriendsFlow {
+        std::function<void()> completion;
+        std::vector<svc::GraphFriend> friends; // the pages so far
+        std::set<std::string> ids, pagesSeen;
+    };
+    svc::SocialListener ownInfoListener(std::shared_ptr<OwnInfoFlow> flow);
+    svc::SocialListener friendsListener(std::shared_ptr<FriendsFlow> flow);
+    // Who waits for the photo download running for an id.
+    using PhotoWaiter = std::function<void(const svc::PhotoResult&)>;
+    std::map<std::string, std::vector<PhotoWaiter>> photoDownloads_;
+    unsigned session_ = 0; // one more at every sign-out: a photo of an earlier session is not kept
 
     eng::Engine& engine_;
     const Translator& i18n_;

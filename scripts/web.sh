@@ -34,7 +34,7 @@ done
 # The compiler and the tools the web build needs; the browser only for the test.
 # The fonts are the desktop's: their packages are read from the shared font list.
 mapfile -t font_packages < <(sed -n 's/^[^"]*"[^"|]*|[^"|]*|\([^"|]*\)".*/\1/p' "$root/tools/fonts.cmake" | sort -u)
-packages=(emscripten cmake make pkg-config dpkg-dev xz-utils tcl fonttools nlohmann-json3-dev
+packages=(emscripten cmake make pkg-config dpkg-dev xz-utils tcl fonttools nlohmann-json3-dev vorbis-tools
   "${font_packages[@]}")
 if [ "$mode" = test ]; then packages+=(chromium); fi
 "$root/scripts/install-packages.sh" "${packages[@]}"
@@ -59,7 +59,8 @@ sources=(
 # changed switch rebuilds them.
 build_libs() {
   local src="$1" prefix="$2" work="$3"
-  local cm=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+  # Built for size: a phone downloads them with the game (the first visit's budget is 2.5 MiB).
+  local cm=(-DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix")
   one() { # name source-dir cmake-options...
     local name="$1" dir="$2"
@@ -70,26 +71,33 @@ build_libs() {
     { cmake --build "$work/$name" -j "$jobs" && cmake --install "$work/$name"; } >>"$work/$name.log" 2>&1 ||
       { tail -30 "$work/$name.log"; return 1; }
   }
-  one SDL2 "$src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  one SDL2 "$src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+    -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF
+  # Pictures: the SVG masters, and PNG and JPEG for what comes over the network (friends' pictures).
   one SDL2_image "$src/libsdl2-image" -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_PNG_SAVE=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
   one freetype "$src/freetype" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   one SDL2_ttf "$src/libsdl2-ttf" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF
   one SDL2_mixer "$src/libsdl2-mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS= \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
     -DSDL2MIXER_WAVE=ON
 
   # SQLite's Debian source has no amalgamation: make sqlite3.c with the native tools, then
-  # compile that one file for the web. One thread, no extension loading (there is no dlopen).
+  # compile that one file for the web. One thread, no extension loading (there is no dlopen), and
+  # none of what the game never asks for (shared cache, progress callbacks, declared types, JSON).
   echo "== SQLite"
   local sq="$work/sqlite-native"
   mkdir -p "$sq"
   (cd "$sq" && "$src/sqlite3/configure" --disable-tcl && make sqlite3.c) >"$work/sqlite.log" 2>&1 ||
     { tail -30 "$work/sqlite.log"; return 1; }
-  emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+  emcc -Os -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 \
+    -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+    -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_JSON -DSQLITE_LIKE_DOESNT_MATCH_BLOBS -DSQLITE_MAX_EXPR_DEPTH=0 \
     -c "$sq/sqlite3.c" -o "$work/sqlite3.o"
   emar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite3.o"
   cp "$sq/sqlite3.h" "$sq/sqlite3ext.h" "$prefix/include/"
@@ -152,8 +160,8 @@ if [ "$mode" = libs ]; then exit 0; fi
 # --- The game ------------------------------------------------------------------------------------
 build="$root/build/web"
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_WEB_PREFIX="$prefix" >/dev/null
-targets=(grubbly_web)
-if [ "$mode" = test ]; then targets+=(grubbly_http_check); fi
+targets=(grubbly_site)
+if [ "$mode" = test ]; then targets+=(grubbly_http_check grubbly_frame_check); fi
 cmake --build "$build" --target "${targets[@]}" -j "$jobs"
 site="$build/site"
 if [ "$mode" = build ]; then exit 0; fi

@@ -157,6 +157,7 @@ struct HouseAds::Impl {
         f->done = std::move(done);
         eng::HttpRequest req;
         req.url = options.listUrl;
+        req.plainHttpAnywhere = true; // a public list of public pictures: nothing of ours on board
         req.timeoutMs = 8000;
         req.connectTimeoutMs = 4000;
         req.maxResponseBytes = options.maxListBytes;
@@ -199,6 +200,7 @@ struct HouseAds::Impl {
         }
         eng::HttpRequest req;
         req.url = ad.image;
+        req.plainHttpAnywhere = true;
         req.timeoutMs = 15000;
         req.connectTimeoutMs = 4000;
         req.maxResponseBytes = options.maxPictureBytes;

@@ -76,12 +76,15 @@ void QueuedAnalytics::logEvent(const std::string& name) {
     if (queue_.size() > config_.maxQueued)
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(queue_.size() - config_.maxQueued));
     save();
-    if (queue_.size() >= config_.batchSize) dueAtMs_ = 0;
+    // A full batch goes at once, unless the collector is being given time: a long queue is no
+    // reason to knock again sooner.
+    if (queue_.size() >= config_.batchSize && !retryAtMs_) dueAtMs_ = 0;
 }
 
 void QueuedAnalytics::update(double nowMs) {
     lastNowMs_ = nowMs;
     if (!active() || !initialised_ || inFlight_ || queue_.empty()) return;
+    if (retryAtMs_ && nowMs < *retryAtMs_) return;
     if (!dueAtMs_) dueAtMs_ = nowMs + (queue_.size() >= config_.batchSize ? 0 : config_.flushDelayMs);
     if (nowMs >= *dueAtMs_) send();
 }
@@ -121,6 +124,7 @@ void QueuedAnalytics::send() {
             std::erase_if(queue_, [&](const AnalyticsEvent& e) { return ids.count(e.id) > 0; });
             save();
             retryDelayMs_ = config_.retryDelayMs;
+            retryAtMs_.reset();
             if (refused)
                 eng::logWarn("analytics: the collector refused a batch of " + std::to_string(ids.size()) +
                              " events (HTTP " + std::to_string(r.status) + "); dropped");
@@ -128,7 +132,8 @@ void QueuedAnalytics::send() {
         }
         eng::logInfo("analytics: a batch of " + std::to_string(ids.size()) + " events was not sent (" +
                      (r.isError ? r.errorMessage : "HTTP " + std::to_string(r.status)) + "); kept for later");
-        dueAtMs_ = lastNowMs_ + retryDelayMs_;
+        retryAtMs_ = lastNowMs_ + retryDelayMs_;
+        dueAtMs_ = retryAtMs_;
         retryDelayMs_ = std::min(retryDelayMs_ * 2, config_.maxRetryDelayMs);
     });
 }

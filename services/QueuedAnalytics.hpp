@@ -9,7 +9,8 @@
 //   started afresh.
 // - One batch at a time, in the order the events were logged. A batch leaves the queue only once
 //   the collector has answered 2xx, so it is never sent again after that; a failed send keeps it
-//   and tries again later (retryDelayMs, doubling up to maxRetryDelayMs). A collector's "no" (a
+//   and tries again later (retryDelayMs, doubling up to maxRetryDelayMs), however many events wait
+//   meanwhile; a suspend's flushSoon() waits for it too. A collector's "no" (a
 //   4xx other than 408 and 429) drops the batch, which would otherwise block the queue for good.
 // - Delivery is at least once: a process killed between the collector's answer and the rewrite of
 //   the file sends that batch again at the next start. Every event carries a random id so the
@@ -67,7 +68,8 @@ class QueuedAnalytics : public Analytics {
         hook_.attach(engine, [this](double nowMs) { update(nowMs); });
     }
     void detach() { hook_.detach(); }
-    // Sends at the next update whatever is queued (the app going to the background, say).
+    // Sends at the next update whatever is queued (the app going to the background, say), or
+    // once a failed send's wait is over.
     void flushSoon() { dueAtMs_ = 0; }
 
     bool active() const { return config_.sendingAllowed && !config_.collectorUrl.empty(); }
@@ -91,6 +93,7 @@ class QueuedAnalytics : public Analytics {
     std::vector<AnalyticsEvent> queue_;
     bool inFlight_ = false;
     std::optional<double> dueAtMs_;
+    std::optional<double> retryAtMs_; // after a failed send, nothing goes before this
     double lastNowMs_ = 0;
     double retryDelayMs_;
     std::mt19937_64 ids_;

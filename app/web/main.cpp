@@ -30,9 +30,14 @@
 namespace {
 
 enum class Phase { Claiming, Loading, Running, Stopped };
+constexpr std::size_t kKeptFrames = 20000;
 
 struct WebApp {
     eng::LaunchOptions options;
+    // What each frame of the game took (its step and draw) and the time between frames, in ms,
+    // for tests to read (grubbly_frame_times); the oldest go past a few minutes' worth.
+    std::vector<double> frameMs, frameGaps;
+    double lastFrameAt = 0;
     std::unique_ptr<eng::Engine> engine;
     std::unique_ptr<eng::SdlWindowBackend> backend;
     std::unique_ptr<grubbly::SessionState> state;
@@ -77,6 +82,19 @@ void quit() {
     eng::web::mark("closed");
 }
 
+void timedFrame() {
+    const double start = emscripten_get_now();
+    app->backend->frame();
+    const double end = emscripten_get_now();
+    if (app->frameMs.size() >= kKeptFrames) {
+        app->frameMs.clear();
+        app->frameGaps.clear();
+    }
+    app->frameMs.push_back(end - start);
+    if (app->lastFrameAt > 0) app->frameGaps.push_back(start - app->lastFrameAt);
+    app->lastFrameAt = start;
+}
+
 void tick() {
     switch (app->phase) {
     case Phase::Claiming:
@@ -106,7 +124,7 @@ void tick() {
         startGame();
         [[fallthrough]];
     case Phase::Running:
-        app->backend->frame();
+        timedFrame();
         if (!app->drawn) {
             app->drawn = true;
             eng::web::markFirstFrame();
@@ -159,6 +177,16 @@ EMSCRIPTEN_KEEPALIVE char* grubbly_parse_script(const char* text) {
     return newText(toJson(out));
 }
 
+// The frames since the last call: {"ms": [step and draw of each], "gaps": [time between them]}.
+EMSCRIPTEN_KEEPALIVE char* grubbly_frame_times() {
+    if (!app) return newText("null");
+    const std::string out = toJson({{"ms", app->frameMs}, {"gaps", app->frameGaps}});
+    app->frameMs.clear();
+    app->frameGaps.clear();
+    app->lastFrameAt = 0;
+    return newText(out);
+}
+
 // "suspend" or "resume", as the system would send them.
 EMSCRIPTEN_KEEPALIVE void grubbly_system_event(const char* name) {
     if (!app || app->phase != Phase::Running || !name) return;
@@ -178,6 +206,7 @@ EMSCRIPTEN_KEEPALIVE char* grubbly_state() {
         out["scene"] = scenes.currentName();
         out["overlay"] = scenes.overlayName();
         out["alert"] = app->engine->alertLayer().numChildren() > 0;
+        out["touches"] = app->engine->touchesDown();
         out["suspends"] = app->suspends;
         out["resumes"] = app->resumes;
         out["cash"] = db.getTotalCash();
@@ -215,18 +244,18 @@ int main() {
         eng::web::showNotice("Grubbly", "This browser cannot draw the game (no WebGL or canvas).", false);
         return 1;
     }
-    eng::web::ignoreFocusChanges();
+    eng::web::filterWindowEvents();
     eng::web::installPageHooks({
         [] {
             if (app->phase != Phase::Running) return;
             app->engine->injectKey("back", eng::KeyPhase::Down);
             app->engine->injectKey("back", eng::KeyPhase::Up);
         },
-        [](bool hidden) {
+        [](bool covered, bool hidden) {
             if (app->phase != Phase::Running) return;
             // A hidden page gets no frames: run one now so the game hears of it at once.
             if (hidden) app->backend->frame();
-            eng::web::pauseAudio(hidden);
+            eng::web::pauseAudio(covered);
         },
     });
     eng::web::claimSave();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,7 @@ struct HttpClient::Transfer {
     bool keepHeaders = false;
     bool headersDropped = false;
     bool follows = false; // maxRedirects 0: a 3xx is the answer
+    bool plainHttpAnywhere = false;
     int redirectsLeft = 0;
     std::chrono::steady_clock::time_point deadline;
     std::string redirectError;
@@ -174,6 +176,20 @@ curl_slist* headerList(const HttpClient::Transfer& t) {
     return list;
 }
 
+// Loopback never goes through a proxy, whatever http_proxy or ALL_PROXY say: a request to a local
+// fake carries the app's credential, which a proxy has no business seeing. The player's own
+// no_proxy list still counts.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.0/8,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"})
+        if (const char* v = std::getenv(name); v && *v) {
+            list += ",";
+            list += v;
+            break;
+        }
+    return list;
+}
+
 long remainingMs(const HttpClient::Transfer& t) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
@@ -205,6 +221,8 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     if (!multi_) return failStart("network unavailable");
     std::string method = req.method;
     if (!isToken(method)) return failStart("invalid HTTP method");
+    if (!req.plainHttpAnywhere && !isSecureOrLocalAddress(req.url))
+        return failStart("plain http is only for this machine");
     std::transform(method.begin(), method.end(), method.begin(),
                    [](unsigned char c) { return std::toupper(c); });
     t->easy = curl_easy_init();
@@ -231,6 +249,8 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Grubbly/1.1");
+    const std::string noProxy = noProxyList(); // libcurl copies it
+    curl_easy_setopt(e, CURLOPT_NOPROXY, noProxy.c_str());
 
     if (method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -250,6 +270,7 @@ int HttpClient::request(HttpRequest req, HttpCallback onDone) {
     t->sendsBody = !req.body.empty() && method != "GET";
     t->keepHeaders = req.keepHeadersOnRedirect;
     t->follows = req.maxRedirects > 0;
+    t->plainHttpAnywhere = req.plainHttpAnywhere;
     t->redirectsLeft = std::max(0, req.maxRedirects);
     t->deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long long>(std::max(1.0, req.timeoutMs)));
@@ -355,6 +376,11 @@ bool HttpClient::followRedirect(Transfer& t) {
     const auto from = originOf(t.url), to = originOf(target);
     if (!to || (to->scheme != "http" && to->scheme != "https")) {
         t.redirectError = "redirect to an address that is not on the web";
+        return false;
+    }
+    // Every hop passes the rule the first address passed: a redirect is no way to plain http.
+    if (!t.plainHttpAnywhere && !isSecureOrLocalAddress(target)) {
+        t.redirectError = "redirect to plain http off this machine";
         return false;
     }
     if (t.redirectsLeft <= 0) {

@@ -26,7 +26,15 @@ struct HttpRequest {
     // A redirect to another scheme, host or port drops every header above (they may carry
     // tokens meant for this server only) unless this is set.
     bool keepHeadersOnRedirect = false;
+    // Plain http goes only to this machine, on the first hop and on every redirect
+    // (isSecureOrLocalAddress): a key, token or body sent elsewhere in the clear could be read on
+    // the way. Set only for public content that carries nothing of ours (house-ad pictures).
+    bool plainHttpAnywhere = false;
 };
+
+// The address rule of every outside service: https to anywhere, plain http only to this machine
+// (127.0.0.1, localhost, [::1]), where the local fakes run. Nothing else (no other scheme).
+bool isSecureOrLocalAddress(const std::string& url);
 
 struct HttpResponse {
     bool isError = false; // no usable answer: network failure, timeout, cap, or (downloads) non-2xx

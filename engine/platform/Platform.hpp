@@ -28,6 +28,10 @@ class Platform {
     // are on disk already; a platform whose folders live in memory writes them through.
     virtual void documentsChanged() {}
 
+    // Keeps the screen from dimming and locking while on (the game asks while a day runs). A
+    // desktop window keeps its screen on anyway; a phone's browser needs to be asked.
+    virtual void keepScreenOn(bool) {}
+
     // The window's full screen, where there is a window (elsewhere always off).
     virtual bool isFullScreen() const { return false; }
     virtual void setFullScreen(bool) {}

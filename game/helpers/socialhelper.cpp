@@ -8,6 +8,9 @@
 #include "game/config/global.hpp"
 #include "game/helpers/gameButton.hpp"
 #include "game/i18n/translate.hpp"
+#include "services/ServiceUrls.hpp"
+#include "services/net/UrlEncoding.hpp"
+#include "services/social/GraphReplies.hpp"
 
 namespace grubbly::socialhelper {
 
@@ -161,6 +164,17 @@ void showPostedNotice(eng::Engine& e, eng::Group& view, const std::string& netwo
     });
 }
 
+std::string shareDialogLink(const std::string& appId, const std::string& link) {
+    if (appId.empty() || link.empty()) return {};
+    return std::string(svc::kShareDialogUrl) + "?app_id=" + svc::percentEncode(appId) +
+           "&display=page&href=" + svc::percentEncode(link);
+}
+
+bool openShareDialog(SessionState& s, const std::string& link) {
+    const std::string dialog = shareDialogLink(s.fbUtil ? s.fbUtil->facebookAppId : std::string(), link);
+    return !dialog.empty() && s.engine->platform().openURL(dialog);
+}
+
 void postToFb(SessionState& s, const std::shared_ptr<eng::Group>& view, const FbPost& post,
               PostListener listener) {
     if (!s.fbUtil) {
@@ -194,6 +208,13 @@ void postToFb(SessionState& s, const std::shared_ptr<eng::Group>& view, const Fb
                 return;
             }
             if (ev.type != "request") return;
+            // Today's network lets no app post to a feed: the player can still share the link on
+            // the network's own page. Nothing comes back from there, so nothing is paid for it.
+            if (ev.isError && svc::isPermissionError(svc::graphError(ev.response)) &&
+                openShareDialog(*sp, post.link)) {
+                if (listener) listener({true, "facebook"});
+                return;
+            }
             if (ev.isError && shown(weakView))
                 commonFunctions::showToast(*sp->engine, sp->i18n("postfailed"), true);
             if (listener) listener({ev.isError, "facebook"});

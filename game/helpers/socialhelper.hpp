@@ -37,7 +37,9 @@ inline constexpr const char* boxName = "socialBox";
 inline constexpr double buttonLockMs = 5000;
 
 // Signs in with the posting permissions, shows the box, posts the box's text to the feed and
-// reports. A refused or cancelled sign-in reports nothing.
+// reports. A refused or cancelled sign-in reports nothing. A feed the network refuses for want of
+// permission (as today's network refuses every app) opens its share page for the post's link
+// instead, and reports an error: no post was confirmed, so none is paid for.
 void postToFb(SessionState& s, const std::shared_ptr<eng::Group>& view, const FbPost& post,
               PostListener listener);
 // The same through the microblog: authorises when needed, shows the box, posts the status.
@@ -53,6 +55,10 @@ std::shared_ptr<eng::Group> printPostTextbox(SessionState& s, const std::shared_
 // The box the view shows, if any; and taking it away (the caller leaving, a result back).
 std::shared_ptr<eng::Group> socialBox(const eng::Group& view);
 void removeSocialBox(eng::Group& view);
+
+// The network's share page for a link ("" without an app id or a link), and opening it.
+std::string shareDialogLink(const std::string& appId, const std::string& link);
+bool openShareDialog(SessionState& s, const std::string& link);
 
 // "Posted to <networkName>" in the middle of the view for a moment.
 void showPostedNotice(eng::Engine& engine, eng::Group& view, const std::string& networkName);

@@ -403,6 +403,7 @@ void GameScene::clockTick() {
 void GameScene::endDay() {
     if (state_.dayEnded) return;
     state_.dayEnded = true;
+    holdScreen();
     auto& e = engine();
     // The report comes in a second: the store and the pause menu would only be torn away.
     for (auto* b : {storeBtn.get(), pauseBtn.get()})
@@ -433,11 +434,16 @@ void GameScene::endDay() {
     });
 }
 
+void GameScene::holdScreen() {
+    engine().platform().keepScreenOn(state_.liveDay == this && !isPaused && !state_.dayEnded);
+}
+
 void GameScene::pauseGame(bool withOverlay) {
     if (isPaused) return;
     isPaused = true;
     registry->pauseAllTimers();
     registry->pauseAllTransitions();
+    holdScreen();
     if (withOverlay) engine().scenes().showOverlay(scene::gamePause, effect("fromTop", 300, nullptr, true));
 }
 
@@ -446,6 +452,7 @@ void GameScene::resumeGame() {
     registry->resumeAllTransitions();
     isPaused = false;
     registry->resumeAllTimers();
+    holdScreen();
 }
 
 void GameScene::showWill(const eng::SceneParams&) {
@@ -466,6 +473,7 @@ void GameScene::showWill(const eng::SceneParams&) {
         // Money spent or won away from the day changes what is affordable.
         commonFunctions::showAffordCount(e, std::nullopt, state_.db(), state_.items(), *storeBtn, 10, -10);
     }
+    holdScreen();
 }
 
 void GameScene::destroy() {
@@ -481,6 +489,7 @@ void GameScene::destroy() {
     buttonSound_.reset();
     music_.reset();
     if (state_.liveDay == this) state_.liveDay = nullptr;
+    engine().platform().keepScreenOn(false);
 }
 
 void GameScene::overlayEnded(const std::string& name) {

@@ -72,6 +72,9 @@ class GameScene : public eng::Scene {
     void promptLater(int n, double ms);
 
   private:
+    // Tells the device whether to keep the screen on: while the day runs, not while it is paused
+    // or over.
+    void holdScreen();
     struct Payment {
         float x;
         std::weak_ptr<eng::DisplayObject> text;

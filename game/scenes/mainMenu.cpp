@@ -150,9 +150,11 @@ void MainMenuScene::buildSocial() {
             e.platform().openURL(link);
     };
     ButtonLook fb{"media/dayEnd/fb.png", "", 43.2f, 42.3f};
-    gameButton(e, &v, fb, x, 80, [this, s, open] {
+    gameButton(e, &v, fb, x, 80, [this, s, open, &e] {
         buttonSound();
-        open(s->keys.FACEBOOK.LIKE.empty() ? s->keys.FACEBOOK.PAGE : s->keys.FACEBOOK.LIKE);
+        // The network's app where there is one; its web page where the app's link opens nothing.
+        if (s->keys.FACEBOOK.LIKE.empty() || !e.platform().openURL(s->keys.FACEBOOK.LIKE))
+            open(s->keys.FACEBOOK.PAGE);
         s->logEvent("Tap Main Menu Facebook Like");
     })->name = "fbPage";
     ButtonLook tw{"media/dayEnd/tweet.png", "", 43.2f, 42.3f};
@@ -276,7 +278,8 @@ void MainMenuScene::signIn() {
         if (!s->fbUtil) return;
         s->fbUtil->fetchAllFriendsJson([s, showSignedIn]() mutable {
             s->logEvent("Facebook Login from MainMenu");
-            if (auto jalapeno = s->items().find("ingredient_5"))
+            // Once per save, not once per sign-in.
+            if (auto jalapeno = s->items().find("ingredient_5"); jalapeno && s->db().claimLoginReward())
                 inventory::grant(s->db(), *jalapeno, [](const std::string& id, dbManager& db) {
                     commonFunctions::setInUseIngredient(id, true, db);
                 });

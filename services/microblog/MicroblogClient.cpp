@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/net/HttpClient.hpp"
@@ -169,15 +171,37 @@ void MicroblogClient::endFlow(void (MicroblogClient::*report)()) {
 
 void MicroblogClient::send(const std::string& text) {
     if (!hasToken() || base_.empty()) return later(&MicroblogClient::failed);
-    signedPost("1.1/statuses/update.json", {{"status", text}}, access_, {},
-               [this](const eng::HttpResponse& r) {
-                   if (!r.isError && is2xx(r.status)) return success();
-                   if (r.status == 401) { // the token was revoked: authorise again next time
-                       access_.token.clear();
-                       access_.tokenSecret.clear();
-                   }
-                   failed();
-               });
+    eng::HttpRequest req;
+    req.method = "POST";
+    req.url = base_ + "/2/tweets";
+    // A JSON body is no part of the signature base: only the oauth_ parameters are signed.
+    const auto s = oauth1::sign("POST", req.url, {}, access_, {}, oauth1::makeNonce(),
+                                std::to_string(static_cast<long long>(std::time(nullptr))));
+    req.headers.emplace_back("Authorization", s.authorization);
+    req.headers.emplace_back("Content-Type", "application/json");
+    req.body = nlohmann::json{{"text", text}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    req.timeoutMs = cfg_.timeoutMs;
+    req.maxRedirects = 0; // a signed request is for this address only
+    transfers_.request(std::move(req), [this](const eng::HttpResponse& r) {
+        if (!r.isError && is2xx(r.status) && isPostedStatus(r.body)) return success();
+        if (r.status == 401) { // the token was revoked: authorise again next time
+            access_.token.clear();
+            access_.tokenSecret.clear();
+        }
+        eng::logWarn("microblog: the status was not posted (" +
+                     (r.isError ? r.errorMessage : "HTTP " + std::to_string(r.status)) + ")");
+        failed();
+    });
+}
+
+bool MicroblogClient::isPostedStatus(const std::string& body) {
+    const auto j = nlohmann::json::parse(body, nullptr, false);
+    if (!j.is_object()) return false;
+    const auto data = j.find("data");
+    if (data == j.end() || !data->is_object()) return false;
+    const auto id = data->find("id");
+    if (id == data->end()) return false;
+    return (id->is_string() && !id->get_ref<const std::string&>().empty()) || id->is_number_unsigned();
 }
 
 } // namespace svc

@@ -1,8 +1,10 @@
 #pragma once
-// The microblog on a desktop: OAuth 1.0a's PIN flow and the status update, signed with HMAC-SHA1
-// on the engine's HTTP client. The flow: a request token (oauth_callback "oob"), the service's
+// The microblog on a desktop: OAuth 1.0a's PIN flow and the post, signed with HMAC-SHA1 on the
+// engine's HTTP client. The flow: a request token (oauth_callback "oob"), the service's
 // authorisation page opened in the browser, the PIN the page shows typed into a small panel, then
-// the access token, held in memory only (every process authorises once again).
+// the access token, held in memory only (every process authorises once again). A post is
+// "POST 2/tweets" with the JSON body {"text": ...}, signed in the same user context; only a 2xx
+// answer naming the new post ({"data": {"id": ...}}) counts as posted.
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,8 @@ class MicroblogClient : public Microblog {
     // The PIN panel while it is up (tests and scripts use it like a player).
     const PinPanel* pinPanel() const;
     bool isAuthorising() const { return flow_.has_value(); }
+    // Whether an answer to a post names the post it made: {"data": {"id": "..."}}.
+    static bool isPostedStatus(const std::string& body);
 
   private:
     struct Flow {

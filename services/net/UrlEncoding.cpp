@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/net/HttpClient.hpp"
+
 namespace svc {
 
 namespace {
@@ -94,30 +96,8 @@ std::string formValue(const Params& params, std::string_view name) {
 }
 
 bool isUsableServiceUrl(std::string_view url) {
-    if (!std::all_of(url.begin(), url.end(), [](unsigned char c) { return c > ' ' && c < 127; }))
-        return false;
-    std::string l(url);
-    std::transform(l.begin(), l.end(), l.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::size_t hostStart = 0;
-    bool secure = false;
-    if (l.rfind("https://", 0) == 0) {
-        hostStart = 8;
-        secure = true;
-    } else if (l.rfind("http://", 0) == 0) {
-        hostStart = 7;
-    } else {
-        return false;
-    }
-    if (l.find_first_of("?#", hostStart) != std::string::npos) return false;
-    const std::size_t end = l.find('/', hostStart);
-    const std::string authority =
-        l.substr(hostStart, end == std::string::npos ? std::string::npos : end - hostStart);
-    if (authority.empty() || authority.find('@') != std::string::npos) return false;
-    if (secure) return true;
-    if (authority.rfind("[::1]", 0) == 0) return authority.size() == 5 || authority[5] == ':';
-    const std::string host = authority.substr(0, authority.find(':'));
-    return host == "127.0.0.1" || host == "localhost";
+    const std::string u(url);
+    return u.find_first_of("?#") == std::string::npos && eng::isSecureOrLocalAddress(u);
 }
 
 } // namespace svc

@@ -16,7 +16,7 @@ namespace svc {
 class FakeSocialNetwork : public SocialNetwork {
   public:
     struct Call {
-        std::string what; // "login", "request", "download", "logout"
+        std::string what; // "login", "loginAgain", "request", "page", "download", "logout", "revoke"
         std::string appId;
         std::vector<std::string> permissions;
         std::string path, method;
@@ -43,6 +43,8 @@ class FakeSocialNetwork : public SocialNetwork {
     // Downloads write this (a 1x1 PNG) to their destination, or fail when photoFails is set.
     std::string photoBytes = std::string(kTinyPng, sizeof kTinyPng - 1);
     bool photoFails = false;
+    // Whether the network confirms a revocation.
+    bool revokeConfirmed = true;
     // Held work waits for release(): a slow network the test controls.
     bool holdRequests = false, holdPhotos = false;
     void release() {
@@ -74,15 +76,37 @@ class FakeSocialNetwork : public SocialNetwork {
             emit({"session", outcome});
         });
     }
+    // Like a sign-in without a token; a refused or cancelled one leaves the token as it was.
+    void loginAgain(const std::string& appId, SocialListener listener,
+                    const std::vector<std::string>& permissions) override {
+        listener_ = std::move(listener);
+        calls.push_back({"loginAgain", appId, permissions});
+        const std::string outcome = appId.empty() ? std::string("loginFailed") : loginOutcome;
+        later([this, outcome] {
+            if (outcome == "login") signedIn = true;
+            emit({"session", outcome});
+        });
+    }
     void request(const std::string& path, const std::string& method, const Params& params) override {
         Call c{"request"};
         c.path = path;
         c.method = method;
         c.params = params;
         calls.push_back(c);
+        answerWith(method + " " + path.substr(0, path.find('?')));
+    }
+    // Answered as answer("GET", <the whole address>) says.
+    void requestPage(const std::string& nextAddress) override {
+        Call c{"page"};
+        c.path = nextAddress;
+        c.method = "GET";
+        calls.push_back(c);
+        answerWith("GET " + nextAddress);
+    }
+    void answerWith(const std::string& key) {
         Answer a{R"({"error":{"message":"not signed in"}})", true};
         if (signedIn) {
-            auto it = answers_.find(method + " " + path.substr(0, path.find('?')));
+            auto it = answers_.find(key);
             a = it != answers_.end() ? it->second : Answer{R"({"error":{"message":"no answer set"}})", true};
         }
         auto deliver = [this, a] {
@@ -119,6 +143,14 @@ class FakeSocialNetwork : public SocialNetwork {
     void logout() override {
         calls.push_back({"logout"});
         signedIn = false;
+    }
+    void revokeAndLogout(std::function<void(bool)> done) override {
+        calls.push_back({"revoke"});
+        const bool confirmed = signedIn && revokeConfirmed;
+        signedIn = false;
+        later([done, confirmed] {
+            if (done) done(confirmed);
+        });
     }
     bool hasToken() const override { return signedIn; }
 

@@ -123,6 +123,7 @@ class FriendsReader : public nlohmann::json_sax<json> {
   public:
     explicit FriendsReader(std::size_t maxFriends) : max_(maxFriends) {}
     std::vector<GraphFriend> friends;
+    std::string next; // paging.next
     bool sawData = false;
     bool rootIsObject = false;
 
@@ -142,6 +143,7 @@ class FriendsReader : public nlohmann::json_sax<json> {
     bool string(string_t& v) override { return scalar(&v); }
     bool key(string_t& k) override {
         if (depth_ == 1) topKey_ = k;
+        if (depth_ == 2 && topKey_ == "paging") pagingKey_ = k;
         if (depth_ == 3 && inData_) field_ = k;
         return true;
     }
@@ -182,6 +184,8 @@ class FriendsReader : public nlohmann::json_sax<json> {
     // A value at some depth: only text (and plain numbers as ids) in a friend's own fields count.
     bool scalar(const std::string* text, bool isNumber = false) {
         if (depth_ == 1 && topKey_ == "data") sawData = false; // "data" is not a list
+        if (depth_ == 2 && topKey_ == "paging" && pagingKey_ == "next" && !inData_)
+            next = text && !isNumber && text->size() <= kMaxNextBytes ? *text : std::string();
         if (depth_ != 3 || !inData_ || !text || friends.size() >= max_) return true;
         if (field_ == "id")
             current_.id = sanitizeName(*text, 256);
@@ -200,16 +204,38 @@ class FriendsReader : public nlohmann::json_sax<json> {
     std::size_t max_;
     int depth_ = 0;
     bool inData_ = false;
-    std::string topKey_, field_;
+    std::string topKey_, field_, pagingKey_;
+    static constexpr std::size_t kMaxNextBytes = 4096;
     GraphFriend current_;
 };
 
 } // namespace
 
-std::optional<std::vector<GraphFriend>> parseFriends(const std::string& body, std::size_t maxFriends) {
+std::optional<FriendsPage> parseFriendsPage(const std::string& body, std::size_t maxFriends) {
     FriendsReader reader(maxFriends);
     if (!json::sax_parse(body, &reader) || !reader.rootIsObject || !reader.sawData) return std::nullopt;
-    return std::move(reader.friends);
+    return FriendsPage{std::move(reader.friends), std::move(reader.next)};
+}
+
+std::optional<std::vector<GraphFriend>> parseFriends(const std::string& body, std::size_t maxFriends) {
+    auto page = parseFriendsPage(body, maxFriends);
+    if (!page) return std::nullopt;
+    return std::move(page->friends);
+}
+
+std::optional<std::vector<std::string>> parseGrantedPermissions(const std::string& body) {
+    const json j = json::parse(body, nullptr, false);
+    if (!j.is_object() || j.contains("error")) return std::nullopt;
+    auto data = j.find("data");
+    if (data == j.end() || !data->is_array()) return std::nullopt;
+    std::vector<std::string> granted;
+    for (const auto& p : *data) {
+        if (!p.is_object()) continue;
+        auto name = p.find("permission"), status = p.find("status");
+        if (name != p.end() && name->is_string() && status != p.end() && *status == "granted")
+            granted.push_back(name->get<std::string>());
+    }
+    return granted;
 }
 
 GraphError graphError(const std::string& body) {
@@ -228,6 +254,10 @@ GraphError graphError(const std::string& body) {
 
 bool isInvalidTokenError(const GraphError& e) {
     return e.present && (e.code == 190 || e.code == 102);
+}
+
+bool isPermissionError(const GraphError& e) {
+    return e.present && (e.code == 3 || e.code == 10 || (e.code >= 200 && e.code <= 299));
 }
 
 } // namespace svc

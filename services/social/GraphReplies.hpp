@@ -37,6 +37,18 @@ inline constexpr std::size_t kMaxFriends = 5000;
 std::optional<std::vector<GraphFriend>> parseFriends(const std::string& body,
                                                      std::size_t maxFriends = kMaxFriends);
 
+// One page of "me/friends": its friends (as parseFriends) and the address of the next page, when
+// the reply names one ("paging": {"next": ...}; empty otherwise).
+struct FriendsPage {
+    std::vector<GraphFriend> friends;
+    std::string next;
+};
+std::optional<FriendsPage> parseFriendsPage(const std::string& body, std::size_t maxFriends = kMaxFriends);
+
+// "me/permissions": the permissions the network says are granted ({"data": [{"permission": "email",
+// "status": "granted"}, ...]}); nothing when the body is not such a list.
+std::optional<std::vector<std::string>> parseGrantedPermissions(const std::string& body);
+
 // What an error reply says: {"error": {"code": N, "error_subcode": M, ...}}.
 struct GraphError {
     bool present = false; // the body is a JSON object with an "error" member
@@ -45,5 +57,8 @@ struct GraphError {
 GraphError graphError(const std::string& body);
 // The answer says the access token is no good (expired, revoked, malformed): codes 102 and 190.
 bool isInvalidTokenError(const GraphError& e);
+// The network refuses for want of a permission the app does not have (or may no longer be given):
+// codes 3, 10 and 200 to 299.
+bool isPermissionError(const GraphError& e);
 
 } // namespace svc

@@ -82,6 +82,8 @@ GraphSocialNetwork::GraphSocialNetwork(eng::Engine& engine, GraphConfig config)
         base_ = cfg_.graphUrl;
         while (!base_.empty() && base_.back() == '/')
             base_.pop_back();
+        const std::size_t hostStart = base_.find("://") + 3;
+        origin_ = base_.substr(0, base_.find('/', hostStart));
     } else if (!cfg_.graphUrl.empty()) {
         // Not the address itself: configuration stays out of the log.
         eng::logWarn(
@@ -107,10 +109,10 @@ std::string GraphSocialNetwork::urlFor(const std::string& path) const {
 }
 
 int GraphSocialNetwork::send(const std::string& method, const std::string& path, const Params& params,
-                             std::function<void(const eng::HttpResponse&)> done) {
+                             std::function<void(const eng::HttpResponse&)> done, const std::string& root) {
     eng::HttpRequest req;
     req.method = method;
-    req.url = urlFor(path);
+    req.url = (root.empty() ? base_ : root) + "/" + path;
     req.timeoutMs = cfg_.timeoutMs;
     req.maxResponseBytes = cfg_.maxReplyBytes;
     req.maxRedirects = 0; // answers are JSON from the graph itself; a token never follows a redirect
@@ -157,6 +159,16 @@ void GraphSocialNetwork::login(const std::string& appId, SocialListener listener
         emitLater({"session", "login"});
         return;
     }
+    startFlow(appId, permissions);
+}
+
+void GraphSocialNetwork::loginAgain(const std::string& appId, SocialListener listener,
+                                    const std::vector<std::string>& permissions) {
+    listener_ = std::move(listener);
+    startFlow(appId, permissions); // the held token stays until a new one arrives
+}
+
+void GraphSocialNetwork::startFlow(const std::string& appId, const std::vector<std::string>& permissions) {
     if (flow_) return; // the sign-in under way reports to the new listener
     if (appId.empty() || cfg_.clientToken.empty() || base_.empty()) {
         emitLater({"session", "loginFailed"});
@@ -255,6 +267,33 @@ void GraphSocialNetwork::logout() {
     forgetToken();
 }
 
+void GraphSocialNetwork::revokeAndLogout(std::function<void(bool revoked)> done) {
+    endFlow(nullptr);
+    const std::string token = token_;
+    forgetToken(); // gone from the device now, whatever the network says
+    std::weak_ptr<char> alive = life_;
+    if (token.empty() || base_.empty()) {
+        engine_.post([alive, done] {
+            if (alive.lock() && done) done(false);
+        });
+        return;
+    }
+    send("DELETE", "me/permissions", {{"access_token", token}}, [done](const eng::HttpResponse& r) {
+        const json j = json::parse(r.body, nullptr, false);
+        const auto success = j.is_object() ? j.find("success") : j.end();
+        const bool confirmed = !r.isError && is2xx(r.status) && j.is_object() && !j.contains("error") &&
+                               (success == j.end() || *success == true);
+        if (!confirmed) {
+            const GraphError e = graphError(r.body);
+            eng::logWarn("social network: the network did not confirm the revocation (" +
+                         (r.isError ? r.errorMessage : "HTTP " + std::to_string(r.status)) +
+                         (e.present ? ", error " + std::to_string(e.code) : std::string()) +
+                         "); signed out on this device all the same");
+        }
+        if (done) done(confirmed);
+    });
+}
+
 // --- Graph requests -----------------------------------------------------------------------------
 
 void GraphSocialNetwork::request(const std::string& path, const std::string& method, const Params& params) {
@@ -264,19 +303,47 @@ void GraphSocialNetwork::request(const std::string& path, const std::string& met
     if (token_.empty()) return answerRequestLater(true, R"({"error":{"message":"not signed in"}})");
     if (base_.empty() || !isPlainGraphPath(path) || (m != "GET" && m != "POST" && m != "DELETE"))
         return answerRequestLater(true, R"({"error":{"message":"bad request"}})");
+    sendGraph(m, path, params);
+}
+
+void GraphSocialNetwork::requestPage(const std::string& nextAddress) {
+    if (token_.empty()) return answerRequestLater(true, R"({"error":{"message":"not signed in"}})");
+    // Only on the graph's own host (scheme, host and port as configured, compared without case):
+    // the next page must not take the token anywhere else. Its path may name another version.
+    const std::string prefix = origin_ + "/";
+    auto lower = [](std::string v) {
+        std::transform(v.begin(), v.end(), v.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return v;
+    };
+    if (base_.empty() || nextAddress.size() <= prefix.size() ||
+        lower(nextAddress.substr(0, prefix.size())) != lower(prefix))
+        return answerRequestLater(true, R"({"error":{"message":"bad request"}})");
+    const std::string rest = nextAddress.substr(prefix.size());
+    if (!isPlainGraphPath(rest)) return answerRequestLater(true, R"({"error":{"message":"bad request"}})");
+    const std::size_t q = rest.find('?');
+    sendGraph("GET", rest.substr(0, q), q == std::string::npos ? Params{} : parseForm(rest.substr(q + 1)),
+              origin_);
+}
+
+void GraphSocialNetwork::sendGraph(const std::string& method, const std::string& path, const Params& params,
+                                   const std::string& root) {
     Params p;
     for (const auto& kv : params)
         if (kv.first != "access_token") p.push_back(kv);
     p.emplace_back("access_token", token_);
-    send(m, path, p, [this](const eng::HttpResponse& r) {
-        const GraphError e = graphError(r.body);
-        if (isInvalidTokenError(e)) forgetToken(); // the next sign-in asks the player again
-        SocialEvent ev;
-        ev.type = "request";
-        ev.isError = r.isError || !is2xx(r.status) || e.present;
-        ev.response = r.body;
-        emit(ev);
-    });
+    send(
+        method, path, p,
+        [this](const eng::HttpResponse& r) {
+            const GraphError e = graphError(r.body);
+            if (isInvalidTokenError(e)) forgetToken(); // the next sign-in asks the player again
+            SocialEvent ev;
+            ev.type = "request";
+            ev.isError = r.isError || !is2xx(r.status) || e.present;
+            ev.response = r.body;
+            emit(ev);
+        },
+        root);
 }
 
 void GraphSocialNetwork::downloadPhoto(const std::string& path, const std::string& destPath,

@@ -48,8 +48,12 @@ class GraphSocialNetwork : public SocialNetwork {
                const std::vector<std::string>& permissions) override;
     void request(const std::string& path, const std::string& method = "GET",
                  const Params& params = {}) override;
+    void loginAgain(const std::string& appId, SocialListener listener,
+                    const std::vector<std::string>& permissions) override;
+    void requestPage(const std::string& nextAddress) override;
     void downloadPhoto(const std::string& path, const std::string& destPath, PhotoCallback done) override;
     void logout() override;
+    void revokeAndLogout(std::function<void(bool revoked)> done) override;
     bool hasToken() const override { return !token_.empty(); }
 
     // The device-login panel while it is up (tests and scripts press its buttons like a player).
@@ -69,6 +73,10 @@ class GraphSocialNetwork : public SocialNetwork {
         eng::TimerHandle timer;
         std::shared_ptr<ServicePanel> panel;
     };
+    void startFlow(const std::string& appId, const std::vector<std::string>& permissions);
+    // root: where the path hangs (empty: the graph address).
+    void sendGraph(const std::string& method, const std::string& path, const Params& params,
+                   const std::string& root = {});
     void onDeviceCode(const eng::HttpResponse& r);
     void schedulePoll();
     void poll();
@@ -78,14 +86,15 @@ class GraphSocialNetwork : public SocialNetwork {
     void emitLater(SocialEvent e);
     void answerRequestLater(bool isError, std::string body);
     int send(const std::string& method, const std::string& path, const Params& params,
-             std::function<void(const eng::HttpResponse&)> done);
+             std::function<void(const eng::HttpResponse&)> done, const std::string& root = {});
     std::string urlFor(const std::string& path) const;
     void forgetToken();
 
     eng::Engine& engine_;
     std::weak_ptr<const void> engineAlive_;
     GraphConfig cfg_;
-    std::string base_; // graph address without a trailing '/', empty when unusable
+    std::string base_;   // graph address without a trailing '/', empty when unusable
+    std::string origin_; // its scheme, host and port
     TokenFile tokenFile_;
     std::string token_;
     SocialListener listener_;

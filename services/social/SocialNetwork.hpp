@@ -47,11 +47,20 @@ class SocialNetwork {
     // only hands the listener over.
     virtual void login(const std::string& appId, SocialListener listener,
                        const std::vector<std::string>& permissions) = 0;
+    // The network's own sign-in even while a token is held: for permissions the held token lacks
+    // (see "me/permissions"). The held token stays until the network hands over a new one, so a
+    // cancelled or refused sign-in leaves the session as it was.
+    virtual void loginAgain(const std::string& appId, SocialListener listener,
+                            const std::vector<std::string>& permissions) = 0;
     // A graph request: path under the graph address ("me", "me/friends", "me/feed"), method "GET",
     // "POST" or "DELETE", parameters as name/value pairs. Answered by one "request" event. Without
     // a token, or with a path that is not a plain relative path, it is answered with isError.
     virtual void request(const std::string& path, const std::string& method = "GET",
                          const Params& params = {}) = 0;
+    // The next page of a list ("paging": {"next": <address>} of an earlier answer), answered like
+    // request(). Only an address under the graph address is followed, with this session's token
+    // (whatever token the address names is dropped); any other is answered with isError.
+    virtual void requestPage(const std::string& nextAddress) = 0;
     // Downloads a picture from the graph address ("<id>/picture?width=100&height=100") into
     // destPath. The file appears under destPath only complete, within the size cap and holding a
     // picture the engine will draw (a PNG or JPEG of sane size, engine/assets/ImageProbe);
@@ -60,6 +69,11 @@ class SocialNetwork {
     virtual void downloadPhoto(const std::string& path, const std::string& destPath, PhotoCallback done) = 0;
     // Forgets the session and the stored token; stops a sign-in under way without an event.
     virtual void logout() = 0;
+    // Signing out for good: forgets the session and the stored token at once (as logout()), and
+    // asks the network to revoke the app's permissions ("DELETE me/permissions") with the token it
+    // held. done tells whether the network confirmed; nothing goes to the listener. Without a
+    // token nothing is asked and done hears false.
+    virtual void revokeAndLogout(std::function<void(bool revoked)> done) = 0;
     // Whether an access token is held (kept from an earlier run or got in this one).
     virtual bool hasToken() const = 0;
 };

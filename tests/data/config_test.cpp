@@ -68,7 +68,7 @@ TEST(Keys, PerPlatformEntriesFromTheFileAndNothingLogged) {
     EXPECT_EQ(k.TWITTER.CONSUMER_SECRET, "cs-very-secret-value");
     EXPECT_EQ(k.PUSH_URL, "https://push.example.test");
     EXPECT_EQ(k.ANALYTICS_URL, "https://collect.example.test/e");
-    EXPECT_EQ(k.TWITTER.API_URL, "https://api.twitter.com"); // not configured: the real service
+    EXPECT_EQ(k.TWITTER.API_URL, "https://api.x.com"); // not configured: the real service
     EXPECT_EQ(k.VERSION, "v1.1.1");
     EXPECT_EQ(k.baseprice, 20000);
     EXPECT_EQ(k.initialMoney, 4000);

@@ -425,6 +425,44 @@ TEST(Save, FriendsUpsertRandomAndLogout) {
     EXPECT_EQ(reachable(), std::set<std::string>{"12"});
 }
 
+// Signing out forgets who the player was with the friends; the sign-in reward is paid once per
+// save, new game included, and a save from before its flag counts as paid when it shows a sign-in.
+TEST(Save, SignOutForgetsTheOwnProfileAndTheSignInRewardIsPaidOncePerSave) {
+    struct Case {
+        const char* what;
+        const char* settings; // as an older version left the record
+        bool paysFirst;
+    } cases[] = {
+        {"a fresh save", R"({"totalCash":4000})", true},
+        {"signed in before the flag", R"({"totalCash":4000,"facebookLogin":true})", false},
+        {"signed out before the flag, own id kept", R"({"totalCash":4000,"ownId":"100001"})", false},
+        {"the flag says not yet", R"({"totalCash":4000,"ownId":"100001","loginRewarded":false})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        { dbManager make(dir.path, 4000); }
+        RawDb(dir.db()).exec(std::string("UPDATE settingsTable SET settings = '") + c.settings + "'");
+        dbManager db(dir.path, 4000);
+        for (int round = 0; round < 2; ++round) {
+            if (db.isFacebookLogin()) ASSERT_TRUE(db.logout());
+            db.insertOwnInfo("100001", "Pat Player", "x");
+            db.insertFriends({{"10", "Bo", std::nullopt, std::nullopt, std::nullopt}});
+            EXPECT_EQ(db.claimLoginReward(), round == 0 && c.paysFirst) << round;
+            EXPECT_FALSE(db.claimLoginReward());
+            ASSERT_TRUE(db.logout());
+            EXPECT_FALSE(db.isFacebookLogin());
+            EXPECT_TRUE(db.isEmpty());
+            for (const char* key : {"ownId", "ownName", "ownGender"})
+                EXPECT_FALSE(db.settings().contains(key)) << key;
+        }
+        ASSERT_TRUE(db.resetGame());
+        EXPECT_FALSE(db.claimLoginReward());
+        dbManager again(dir.path, 4000);
+        EXPECT_TRUE(again.isLoginRewarded());
+    }
+}
+
 TEST(Save, AwkwardTextRoundTripsUnchanged) {
     TempDir dir;
     const std::vector<std::string> texts = {"O'Brien; DROP TABLE itemTable;--",

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -24,7 +25,9 @@ namespace {
 
 class LoopbackServer {
   public:
-    LoopbackServer() {
+    // Another loopback address (127.0.0.2) is this machine to the kernel but not to the address
+    // rule: a stand-in for a host elsewhere.
+    explicit LoopbackServer(std::string host = "127.0.0.1") : host_(std::move(host)) {
         srv_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello", "text/plain");
         });
@@ -90,7 +93,8 @@ class LoopbackServer {
         };
         srv_.Get("/to", to);
         srv_.Post("/to", to);
-        port_ = srv_.bind_to_any_port("127.0.0.1");
+        port_ = srv_.bind_to_any_port(host_);
+        if (port_ <= 0) return;
         thread_ = std::thread([this] { srv_.listen_after_bind(); });
         for (int i = 0; i < 1000 && !srv_.is_running(); ++i)
             std::this_thread::sleep_for(1ms);
@@ -98,19 +102,92 @@ class LoopbackServer {
     ~LoopbackServer() {
         stopping_ = true;
         srv_.stop();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
     }
+    bool listening() const { return port_ > 0; }
+    int port() const { return port_; }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://" + host_ + ":" + std::to_string(port_) + path;
     }
 
     std::atomic<int> hits{0};
 
   private:
+    std::string host_;
     httplib::Server srv_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
     int port_ = 0;
+};
+
+// A proxy that counts who comes and turns everyone away.
+class CountingProxy {
+  public:
+    CountingProxy() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(fd_, 8);
+        thread_ = std::thread([this] {
+            while (true) {
+                const int c = ::accept(fd_, nullptr, nullptr);
+                if (c < 0 || stopping_) {
+                    if (c >= 0) ::close(c);
+                    return;
+                }
+                ++hits;
+                char buf[4096];
+                (void)::recv(c, buf, sizeof buf, 0);
+                const char answer[] =
+                    "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                (void)::send(c, answer, sizeof answer - 1, MSG_NOSIGNAL);
+                ::close(c);
+            }
+        });
+    }
+    ~CountingProxy() {
+        stopping_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::atomic<int> hits{0};
+
+  private:
+    int fd_ = -1, port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+// Sets (or, with nullptr, removes) environment variables for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, const char*>> vars) {
+        for (const auto& [name, value] : vars) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (const auto& [name, old] : saved_)
+            if (old)
+                ::setenv(name.c_str(), old->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 // Pumps the client like the frame loop does until the callback has run (or 5 s of real time).
@@ -124,6 +201,22 @@ std::optional<eng::HttpResponse> runOne(eng::HttpClient& client,
         std::this_thread::sleep_for(1ms);
     }
     return got;
+}
+
+// Every byte but letters and digits as %XX: a whole address as one query value.
+std::string encoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string q;
+    for (unsigned char ch : text) {
+        if (std::isalnum(ch)) {
+            q += static_cast<char>(ch);
+        } else {
+            q += '%';
+            q += hex[ch >> 4];
+            q += hex[ch & 15];
+        }
+    }
+    return q;
 }
 
 eng::HttpRequest get(const std::string& url) {
@@ -369,18 +462,7 @@ TEST_F(HttpClientTest, TheEnginesClientIsPumpedByTheFrameLoop) {
 TEST_F(HttpClientTest, RedirectToAnotherOriginDropsTheCallersHeaders) {
     LoopbackServer other; // another port: another origin, as another host would be
     auto via = [&](const LoopbackServer& first, int code, const std::string& target) {
-        std::string q;
-        for (unsigned char ch : target) {
-            static const char* hex = "0123456789ABCDEF";
-            if (std::isalnum(ch)) {
-                q += static_cast<char>(ch);
-            } else {
-                q += '%';
-                q += hex[ch >> 4];
-                q += hex[ch & 15];
-            }
-        }
-        return first.url("/to?code=" + std::to_string(code) + "&url=" + q);
+        return first.url("/to?code=" + std::to_string(code) + "&url=" + encoded(target));
     };
     struct Case {
         const char* what;
@@ -437,6 +519,108 @@ TEST_F(HttpClientTest, RedirectToAnotherOriginDropsTheCallersHeaders) {
     ASSERT_TRUE(off);
     EXPECT_TRUE(off->isError);
     EXPECT_TRUE(off->body.empty());
+}
+
+TEST(AddressRule, HttpsAnywherePlainHttpOnlyToThisMachine) {
+    struct Case {
+        const char* url;
+        bool ok;
+    } cases[] = {
+        {"https://graph.example.com/v1/me?access_token=x", true},
+        {"HTTPS://API.EXAMPLE.COM", true},
+        {"http://127.0.0.1:8080/collect", true},
+        {"http://localhost/x?y=1", true},
+        {"HTTP://LOCALHOST:80", true},
+        {"http://[::1]:9000/", true},
+        {"http://127.0.0.2/collect", false}, // loopback to the kernel, but not this machine's address
+        {"http://192.0.2.7/collect", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://localhost.example.com/", false},
+        {"http://127.0.0.1@evil.example/", false},
+        {"http://evil.example#@127.0.0.1/", false},
+        {"http://evil.example\\@127.0.0.1/", false},
+        {"http://127.0.0.1:80x/", false},
+        {"http://[::1]x/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https:///nohost", false},
+        {"http://127.0.0.1/a b", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(eng::isSecureOrLocalAddress(c.url), c.ok) << c.url;
+}
+
+// A collector on 127.0.0.1 answering 307 to plain http elsewhere must not get the batch re-posted
+// there, key and all: every hop passes the rule the first address passed.
+TEST_F(HttpClientTest, PlainHttpOffThisMachineIsRefusedOnTheFirstHopAndOnEveryRedirect) {
+    LoopbackServer elsewhere("127.0.0.2");
+    if (!elsewhere.listening()) GTEST_SKIP() << "127.0.0.2 cannot be bound here";
+    auto to = [&](int code, const std::string& target) {
+        return server_.url("/to?code=" + std::to_string(code) + "&url=" + encoded(target));
+    };
+    const std::string localhost = "http://localhost:" + std::to_string(server_.port()) + "/headers";
+    struct Case {
+        const char* what;
+        std::string url;
+        bool anywhere;
+        bool arrives; // at 127.0.0.2
+        std::string error;
+    } cases[] = {
+        {"a first address elsewhere", elsewhere.url("/headers"), false, false,
+         "plain http is only for this machine"},
+        {"a 307 elsewhere", to(307, elsewhere.url("/headers")), false, false,
+         "redirect to plain http off this machine"},
+        {"a 302 elsewhere", to(302, elsewhere.url("/headers")), false, false,
+         "redirect to plain http off this machine"},
+        {"a hop to localhost is this machine", to(307, localhost), false, false, ""},
+        {"public content may go anywhere", to(307, elsewhere.url("/headers")), true, true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = elsewhere.hits;
+        eng::HttpRequest req = get(c.url);
+        req.method = "POST";
+        req.body = "key=FLURRYKEY";
+        req.plainHttpAnywhere = c.anywhere;
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(req, cb); });
+        ASSERT_TRUE(r);
+        EXPECT_EQ(elsewhere.hits - before, c.arrives ? 1 : 0);
+        if (c.error.empty()) {
+            EXPECT_FALSE(r->isError) << r->errorMessage;
+            EXPECT_EQ(r->body, "POST||||key=FLURRYKEY");
+        } else {
+            EXPECT_TRUE(r->isError);
+            EXPECT_EQ(r->errorMessage, c.error);
+            EXPECT_TRUE(r->body.empty());
+        }
+    }
+}
+
+// With a proxy in the environment, loopback goes straight to this machine (it carries the app's
+// credential to a local fake); anything else still goes through the proxy.
+TEST_F(HttpClientTest, LoopbackNeverGoesThroughAProxy) {
+    CountingProxy proxy;
+    const std::string p = proxy.url();
+    ScopedEnv env{{"http_proxy", p.c_str()}, {"HTTPS_PROXY", p.c_str()}, {"https_proxy", p.c_str()},
+                  {"ALL_PROXY", p.c_str()},  {"all_proxy", p.c_str()},   {"no_proxy", nullptr},
+                  {"NO_PROXY", nullptr}};
+    const std::string localhost = "http://localhost:" + std::to_string(server_.port()) + "/ok";
+    const std::vector<std::string> urls = {server_.url("/ok"), localhost,
+                                           server_.url("/to?code=302&url=" + encoded(localhost))};
+    for (const auto& url : urls) {
+        SCOPED_TRACE(url);
+        auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(get(url), cb); });
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->isError) << r->errorMessage;
+        EXPECT_EQ(r->body, "hello");
+    }
+    EXPECT_EQ(proxy.hits, 0);
+    // The proxy is honoured for the rest of the world (an address that never resolves).
+    eng::HttpRequest away = get("http://grubbly-proxy-check.invalid/ok");
+    away.plainHttpAnywhere = true;
+    auto r = runOne(client_, [&](eng::HttpCallback cb) { return client_.request(away, cb); });
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 502);
+    EXPECT_EQ(proxy.hits, 1);
 }
 
 TEST_F(HttpClientTest, MethodWithALineBreakIsRefused) {

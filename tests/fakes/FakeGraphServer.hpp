@@ -1,14 +1,18 @@
 #pragma once
 // A fake of the social network's Graph HTTP interface on 127.0.0.1 (a free port), for the tests
 // and for playing against by hand (fake_services). It speaks the device login (code, polling
-// answers), "me", "me/friends", pictures, "me/permissions" and "me/feed", checks the app
-// credential and the access token on every call, and records what it was asked.
+// answers, the permissions asked for), "me", "me/friends" (in pages, as the network may answer,
+// with "paging.next" carrying the token as the network's does), pictures, "me/permissions" (the
+// granted list, and revocation) and "me/feed" (only with "publish_actions" granted, or refused as
+// today's network refuses every app), checks the app credential and the access token on every
+// call, and records what it was asked.
 
 #include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,10 +31,12 @@ class FakeGraphServer {
         std::string clientToken = "fake-client-token";
         std::string accessToken = "fake-access-token";
         std::string userCode = "GRB-4KQ7";
-        int interval = 5;           // seconds between polls the client is asked for
-        int expiresIn = 420;        // seconds the code lives
-        int friends = 3;            // friends in "me/friends"
-        bool autoAuthorise = false; // the player "confirms" at once: the first poll gets the token
+        int interval = 5;             // seconds between polls the client is asked for
+        int expiresIn = 420;          // seconds the code lives
+        int friends = 3;              // friends in "me/friends"
+        int pageSize = 0;             // friends per page of "me/friends"; 0: all on one page
+        bool autoAuthorise = false;   // the player "confirms" at once: the first poll gets the token
+        bool grantsPublishing = true; // false: the feed is refused to every app, as today
     };
     struct Seen {
         std::string method, path;
@@ -84,13 +90,19 @@ class FakeGraphServer {
                             {"last_name", la},
                             {"birthday", "01/0" + std::to_string(1 + i % 9) + "/1990"}});
         }
-        setFriendsBody(
-            nlohmann::json{{"data", data}, {"paging", {{"next", url() + "/me/friends?after=x"}}}}.dump());
+        std::lock_guard<std::mutex> l(m_);
+        friendList_ = std::move(data);
+        friendsRaw_.clear();
     }
-    // The raw body of "me/friends" (to send broken or huge replies).
+    // The raw body of every "me/friends" (to send broken, huge or hostile replies).
     void setFriendsBody(std::string body) {
         std::lock_guard<std::mutex> l(m_);
-        friends_ = std::move(body);
+        friendsRaw_ = std::move(body);
+    }
+    // What the player has granted the app (the permissions of every confirmed sign-in).
+    std::set<std::string> granted() const {
+        std::lock_guard<std::mutex> l(m_);
+        return granted_;
     }
     // Answers "METHOD path" (path without the leading '/') with this status and body instead,
     // before any check.
@@ -150,6 +162,10 @@ class FakeGraphServer {
             record(req, "device/login");
             if (param(req, "access_token") != o_.appId + "|" + o_.clientToken)
                 return error(res, 400, 190, 0, "Invalid OAuth access token.");
+            {
+                std::lock_guard<std::mutex> l(m_);
+                scopes_["DEVICE-CODE-" + std::to_string(codes_ + 1)] = param(req, "scope");
+            }
             res.set_content(nlohmann::json{{"code", "DEVICE-CODE-" + std::to_string(++codes_)},
                                            {"user_code", o_.userCode},
                                            {"verification_uri", url() + "/device"},
@@ -174,7 +190,15 @@ class FakeGraphServer {
                 } else {
                     answer = authorised_ || o_.autoAuthorise ? "token" : "pending";
                 }
-                if (answer == "token") tokenValid_ = true;
+                if (answer == "token") {
+                    tokenValid_ = true;
+                    const std::string scope = scopes_[param(req, "code")];
+                    for (std::size_t at = 0; at <= scope.size();) {
+                        const std::size_t comma = std::min(scope.find(',', at), scope.size());
+                        if (comma > at) granted_.insert(scope.substr(at, comma - at));
+                        at = comma + 1;
+                    }
+                }
             }
             if (answer == "pending")
                 return error(res, 400, 31, 1349174, "User has not yet authorized your application.");
@@ -226,12 +250,25 @@ class FakeGraphServer {
             }
             std::lock_guard<std::mutex> l(m_);
             if (key == "GET me") return res.set_content(me_.dump(), "application/json");
-            if (key == "GET me/friends") return res.set_content(friends_, "application/json");
-            if (key == "DELETE me/permissions")
+            if (key == "GET me/friends") return res.set_content(friendsPage(req), "application/json");
+            if (key == "GET me/permissions") {
+                nlohmann::json data = nlohmann::json::array();
+                for (const auto& p : granted_)
+                    data.push_back({{"permission", p}, {"status", "granted"}});
+                return res.set_content(nlohmann::json{{"data", data}}.dump(), "application/json");
+            }
+            if (key == "DELETE me/permissions") { // the token dies with what it was granted
+                granted_.clear();
+                tokenValid_ = false;
                 return res.set_content(R"({"success":true})", "application/json");
-            if (key == "POST me/feed")
+            }
+            if (key == "POST me/feed") {
+                if (!o_.grantsPublishing || !granted_.count("publish_actions"))
+                    return error(res, 403, 200, 0,
+                                 "(#200) The permission(s) publish_actions are not available.");
                 return res.set_content(R"({"id":"100001_)" + std::to_string(++posts_) + R"("})",
                                        "application/json");
+            }
             error(res, 404, 2500, 0, "Unknown path components: /" + path);
         };
         http_.server.Get(R"(/(.+))", graph);
@@ -239,12 +276,36 @@ class FakeGraphServer {
         http_.server.Delete(R"(/(.+))", graph);
     }
 
+    // One page of the friends from the cursor "after" on, with the link to the next one, which
+    // carries the token and the fields as the network's does. Under the lock.
+    std::string friendsPage(const httplib::Request& req) const {
+        if (!friendsRaw_.empty()) return friendsRaw_;
+        const std::size_t all = friendList_.size();
+        std::size_t from = 0;
+        if (req.has_param("after")) from = std::min<std::size_t>(std::stoul(param(req, "after")), all);
+        const std::size_t n = o_.pageSize > 0 ? static_cast<std::size_t>(o_.pageSize) : all;
+        const std::size_t to = std::min(all, from + n);
+        nlohmann::json data = nlohmann::json::array();
+        for (std::size_t i = from; i < to; ++i)
+            data.push_back(friendList_[i]);
+        nlohmann::json body = {{"data", data}, {"summary", {{"total_count", all}}}};
+        if (to < all)
+            body["paging"] = {{"cursors", {{"before", std::to_string(from)}, {"after", std::to_string(to)}}},
+                              {"next", url() + "/me/friends?access_token=" + o_.accessToken + "&fields=" +
+                                           httplib::detail::encode_query_param(param(req, "fields")) +
+                                           "&limit=" + std::to_string(n) + "&after=" + std::to_string(to)}};
+        return body.dump();
+    }
+
     Options o_;
     mutable std::mutex m_;
     std::deque<std::string> polls_;
     bool authorised_ = false, tokenValid_ = true;
     nlohmann::json me_;
-    std::string friends_;
+    nlohmann::json friendList_ = nlohmann::json::array();
+    std::string friendsRaw_;
+    std::map<std::string, std::string> scopes_; // device code -> the scope it asked for
+    std::set<std::string> granted_;
     std::map<std::string, std::pair<int, std::string>> overrides_;
     std::map<std::string, int> delays_;
     std::vector<Seen> seen_;

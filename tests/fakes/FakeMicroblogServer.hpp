@@ -1,6 +1,6 @@
 #pragma once
-// A fake of the microblog's OAuth 1.0a endpoints and status update on 127.0.0.1 (a free port),
-// for the tests and for playing against by hand (fake_services). Every request must carry a valid
+// A fake of the microblog's OAuth 1.0a endpoints and its post ("2/tweets") on 127.0.0.1 (a free
+// port), for the tests and for playing against by hand (fake_services). Every request must carry a valid
 // HMAC-SHA1 signature (RFC 5849) made with the consumer secret and the right token secret; the
 // check here is written apart from the game's signing code on purpose, so one cannot hide a fault
 // of the other. Nonces may not repeat and timestamps must be within five minutes.
@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "fakes/LoopbackHttp.hpp"
 
@@ -74,10 +76,21 @@ class FakeMicroblogServer {
         std::lock_guard<std::mutex> l(m_);
         o_.refuseRequestToken = refuse;
     }
-    // Status updates are refused with this HTTP status (0: accepted).
+    // Posts are refused with this HTTP status (0: accepted).
     void refuseStatuses(int status) {
         std::lock_guard<std::mutex> l(m_);
         refuseStatus_ = status;
+    }
+    // Posts that pass every check are answered with this instead (status 0: the real answer, 201
+    // with the new post's id), and not kept.
+    void answerPostsWith(int status, std::string body) {
+        std::lock_guard<std::mutex> l(m_);
+        replyOverride_ = {status, std::move(body)};
+    }
+    // Calls of the retired status update.
+    int retiredCalls() const {
+        std::lock_guard<std::mutex> l(m_);
+        return retiredCalls_;
     }
     std::vector<std::string> statuses() const {
         std::lock_guard<std::mutex> l(m_);
@@ -209,35 +222,66 @@ class FakeMicroblogServer {
                                 oauthEncode(accessSecret_) + "&user_id=100001&screen_name=grubbly_player",
                             "application/x-www-form-urlencoded");
         });
+        // Retired: answered as the service answers an app that calls it today.
         http_.server.Post(
-            "/1.1/statuses/update.json", [this](const httplib::Request& req, httplib::Response& res) {
+            "/1.1/statuses/update.json", [this](const httplib::Request&, httplib::Response& res) {
                 std::lock_guard<std::mutex> l(m_);
-                std::map<std::string, std::string> oauth;
-                if (!check(req, res, accessSecret_, oauth)) return;
-                if (accessToken_.empty() || oauth["oauth_token"] != accessToken_) {
-                    res.status = 401;
-                    res.set_content(R"({"errors":[{"code":89,"message":"Invalid or expired token."}]})",
-                                    "application/json");
-                    return;
-                }
-                if (refuseStatus_) {
-                    res.status = refuseStatus_;
-                    res.set_content(R"({"errors":[{"code":187,"message":"Status is a duplicate."}]})",
-                                    "application/json");
-                    return;
-                }
-                const std::string status = req.has_param("status") ? req.get_param_value("status") : "";
-                statuses_.push_back(status);
-                res.set_content(R"({"id_str":")" + std::to_string(statuses_.size()) + R"("})",
+                ++retiredCalls_;
+                res.status = 403;
+                res.set_content(R"({"errors":[{"message":"You currently have access to a subset of the API )"
+                                R"(v2 endpoints and limited v1.1 endpoints only.","code":453}]})",
                                 "application/json");
             });
+        http_.server.Post("/2/tweets", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> l(m_);
+            std::map<std::string, std::string> oauth;
+            // The JSON body is not signed: req.params holds only the query here.
+            if (!check(req, res, accessSecret_, oauth)) return;
+            if (accessToken_.empty() || oauth["oauth_token"] != accessToken_) {
+                res.status = 401;
+                res.set_content(R"({"title":"Unauthorized","type":"about:blank","status":401,)"
+                                R"("detail":"Unauthorized"})",
+                                "application/json");
+                return;
+            }
+            const auto body = nlohmann::json::parse(req.body, nullptr, false);
+            const bool json = req.get_header_value("Content-Type").rfind("application/json", 0) == 0;
+            if (!json || !body.is_object() || !body.contains("text") || !body["text"].is_string()) {
+                res.status = 400;
+                res.set_content(
+                    R"({"title":"Invalid Request","detail":"One or more parameters to your )"
+                    R"(request was invalid.","type":"https://api.x.com/2/problems/invalid-request"})",
+                    "application/json");
+                return;
+            }
+            if (refuseStatus_) {
+                res.status = refuseStatus_;
+                res.set_content(
+                    R"({"title":"Forbidden","status":403,)"
+                    R"("detail":"You are not allowed to create a Tweet with duplicate content."})",
+                    "application/json");
+                return;
+            }
+            const std::string text = body["text"].get<std::string>();
+            if (!replyOverride_.first) statuses_.push_back(text);
+            res.status = replyOverride_.first ? replyOverride_.first : 201;
+            res.set_content(
+                replyOverride_.first
+                    ? replyOverride_.second
+                    : nlohmann::json{{"data",
+                                      {{"id", std::to_string(1800000000000000000LL + statuses_.size())},
+                                       {"text", text}}}}
+                          .dump(),
+                "application/json");
+        });
     }
 
     Options o_;
     mutable std::mutex m_;
     std::set<std::string> nonces_;
     std::string requestToken_, requestSecret_, accessToken_, accessSecret_;
-    int serial_ = 0, refuseStatus_ = 0, badSignatures_ = 0, signed_ = 0;
+    int serial_ = 0, refuseStatus_ = 0, badSignatures_ = 0, signed_ = 0, retiredCalls_ = 0;
+    std::pair<int, std::string> replyOverride_{0, ""};
     std::vector<std::string> statuses_;
     std::map<std::string, std::string> lastOauth_;
     LoopbackHttp http_; // last: it stops (and joins the handlers) before the state they use goes

@@ -1,8 +1,8 @@
 // grubbly_fake_services: the fake social network and microblog on this machine, to play the
 // game's sign-in and posting against by hand or from a headless script.
 //
-//   grubbly_fake_services [--graph-port N] [--microblog-port N] [--friends N] [--auto-authorise]
-//                         [--pin PIN] [--keys FILE]
+//   grubbly_fake_services [--graph-port N] [--microblog-port N] [--friends N] [--page-size N]
+//                         [--auto-authorise] [--refuse-feed] [--pin PIN] [--keys FILE]
 //
 // Prints a keys.json that points the game at both; --keys writes it to FILE too (put it in the
 // data folder: <data dir>/keys.json). Runs until interrupted.
@@ -45,16 +45,20 @@ int main(int argc, char** argv) {
             microblogPort = std::atoi(next().c_str());
         else if (a == "--friends")
             g.friends = std::atoi(next().c_str());
+        else if (a == "--page-size")
+            g.pageSize = std::atoi(next().c_str());
         else if (a == "--auto-authorise")
             g.autoAuthorise = true;
+        else if (a == "--refuse-feed") // as today's network: the post opens the share page instead
+            g.grantsPublishing = false;
         else if (a == "--pin")
             t.pin = next();
         else if (a == "--keys")
             keysFile = next();
         else {
             std::cerr << "usage: " << argv[0]
-                      << " [--graph-port N] [--microblog-port N] [--friends N] [--auto-authorise] [--pin PIN]"
-                         " [--keys FILE]\n";
+                      << " [--graph-port N] [--microblog-port N] [--friends N] [--page-size N]"
+                         " [--auto-authorise] [--refuse-feed] [--pin PIN] [--keys FILE]\n";
             return 2;
         }
     }

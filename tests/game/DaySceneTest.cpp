@@ -740,3 +740,47 @@ TEST(DayScene, ANewCustomerClearsTheLastOnesMoneyAtTheSeat) {
     EXPECT_EQ(h.find("payment"), nullptr);
     EXPECT_EQ(h.find("thanks"), nullptr);
 }
+
+namespace {
+
+// The desktop's platform, remembering what the game last asked of the screen.
+class ScreenWatch : public eng::Platform {
+  public:
+    ScreenWatch(std::unique_ptr<eng::Platform> inner, bool* on) : inner_(std::move(inner)), on_(on) {}
+    const eng::DeviceInfo& device() const override { return inner_->device(); }
+    std::string documentsDir() const override { return inner_->documentsDir(); }
+    std::string cachesDir() const override { return inner_->cachesDir(); }
+    bool openURL(const std::string& url) override { return inner_->openURL(url); }
+    void keepScreenOn(bool on) override { *on_ = on; }
+
+  private:
+    std::unique_ptr<eng::Platform> inner_;
+    bool* on_;
+};
+
+} // namespace
+
+// A phone would dim and lock in the middle of a day: the screen is kept on while the day runs,
+// and let go while it is paused or over.
+TEST(DayScene, TheScreenStaysOnWhileTheDayRunsOnly) {
+    bool on = false;
+    auto o = onDevice();
+    o.services = [&on](eng::Engine& e, BootOptions&) {
+        eng::LaunchOptions l = e.options();
+        e.setPlatform(std::make_unique<ScreenWatch>(eng::makeDesktopPlatform(l, 480, 320), &on));
+    };
+    Game h{o};
+    EXPECT_FALSE(on); // the menus
+    startPlainDay(h, 2);
+    h.run(1000);
+    EXPECT_TRUE(on);
+    h.engine->injectKey("back", eng::KeyPhase::Down);
+    h.run(600);
+    EXPECT_FALSE(on);
+    const float W = h.engine->contentWidth(), H = h.engine->contentHeight();
+    h.tap(W / 2 + 65, H / 2); // resume
+    h.run(400);
+    EXPECT_TRUE(on);
+    ASSERT_TRUE(h.runUntil([&] { return h.scene() == "endOfDay"; }, 90000));
+    EXPECT_FALSE(on);
+}

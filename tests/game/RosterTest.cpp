@@ -46,8 +46,9 @@ TEST(Roster, FailedPhotosOrUnsafeIdsGiveOneWalkInEach) {
         h.db().insertFriends({{id, "Ann", std::nullopt, std::nullopt, std::nullopt}});
         auto& g = h.startDay();
         h.run(100);
-        // A safe id is asked for (and fails); an unsafe one never reaches the network.
-        EXPECT_EQ(fakes.network->callsOf("download").size(), id == "1001" ? 10u : 0u);
+        // A safe id is asked for once by the ten customers made together (and fails); an unsafe
+        // one never reaches the network.
+        EXPECT_EQ(fakes.network->callsOf("download").size(), id == "1001" ? 1u : 0u);
         ASSERT_EQ(g.friends.size(), 10u);
         for (const auto& f : g.friends)
             EXPECT_TRUE(f->getFbId().empty());

@@ -296,6 +296,11 @@ TEST(MenuScenes, PageButtonsOpenTheirLinksOrSayTheyAreNotThere) {
     EXPECT_EQ(links.openedLinks(), (std::vector<std::string>{"https://example.invalid/grubbly",
                                                              "https://example.invalid/grubbly-news"}));
     EXPECT_EQ(g.engine->toastLayer().numChildren(), 0);
+    // A link into the network's app opens nothing where there is no app: its web page instead.
+    g.state->keys.FACEBOOK.LIKE = "fb://profile/123456789012345";
+    g.tapNamed("fbPage");
+    EXPECT_EQ(links.openedLinks().back(), "https://example.invalid/grubbly");
+    EXPECT_EQ(g.engine->toastLayer().numChildren(), 0);
 }
 
 TEST(MenuScenes, OptionsSwitchesRelabelAndRoundTrip) {
@@ -354,8 +359,8 @@ TEST(MenuScenes, SignInGrantsTheIngredientAndSignOutAsksFirst) {
     EXPECT_EQ(g.overlay(), "");
     EXPECT_TRUE(g.find("signIn"));
     EXPECT_TRUE(g.state->handOver.empty());
-    // Revoked, then forgotten: no token, no flag, no friends.
-    EXPECT_EQ(fb.callsOf("logout").size(), 1u);
+    // Forgotten here, and revoked: no token, no flag, no friends.
+    EXPECT_EQ(fb.callsOf("revoke").size(), 1u);
     EXPECT_FALSE(g.db().isFacebookLogin());
     EXPECT_TRUE(g.db().isEmpty());
 }

@@ -221,3 +221,48 @@ TEST_F(AnalyticsTest, ADamagedQueueFileStartsAfreshAndTheQueueStaysBounded) {
     s = sink(testsupport::deadUrl());
     EXPECT_EQ(names(*s), newest);
 }
+
+// A collector that keeps failing is given its 30 s to 10 min however long the queue grows: a
+// full batch waiting is no reason to knock again sooner (nor is a suspend). Once it answers, the
+// queue drains batch after batch.
+TEST_F(AnalyticsTest, TheBackoffHoldsHoweverManyEventsWait) {
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "no network" : "503");
+        fs::remove(queueFile());
+        auto c = config(offline ? testsupport::deadUrl("/collect") : collector.url("/collect"));
+        c.maxQueued = 500;
+        c.retryDelayMs = 2000;
+        c.maxRetryDelayMs = 8000;
+        collector.setStatus(503);
+        const std::size_t before = collector.requests().size();
+        svc::QueuedAnalytics s(http, c, [this] { return now; });
+        s.init("FLURRYKEY0000000001");
+        LogCapture log;
+        auto attempts = [&] {
+            int n = 0;
+            for (const auto& line : log.lines)
+                n += line.find("kept for later") != std::string::npos;
+            return n;
+        };
+        // Twelve seconds of play, an event every 100 ms: sends at 200 (the first full batch),
+        // 2200 and 6200, nothing between.
+        for (int t = 0; t <= 12000; t += 100) {
+            s.logEvent("Tap MainMenu Tutorial");
+            if (t == 5000) s.flushSoon(); // the window goes to the background
+            runTo(s, t);
+        }
+        EXPECT_EQ(attempts(), 3);
+        EXPECT_EQ(s.pending().size(), 121u);
+        if (offline) continue;
+        EXPECT_EQ(collector.requests().size() - before, 3u);
+        collector.setStatus(200);
+        runTo(s, 14100);
+        EXPECT_EQ(collector.requests().size() - before, 3u);
+        for (int i = 0; i < 50; ++i) // 40 full batches, one after the other
+            runTo(s, 14200 + i);
+        EXPECT_EQ(s.pending().size(), 1u);
+        runTo(s, 15300); // the last one waits for company as usual
+        EXPECT_TRUE(s.pending().empty());
+        EXPECT_EQ(collector.requests().size() - before, 3u + 41u);
+    }
+}

@@ -131,9 +131,11 @@ TEST_F(MicroblogTest, PinFlowAuthorisesShowsTheBoxAndPostsASignedStatus) {
     client.send(status);
     ASSERT_TRUE(runUntil([&] { return reported(); }));
     EXPECT_EQ(reports, std::vector<std::string>{"twitterSuccess"});
+    // Posted as "2/tweets" with {"text"}, signed without the body; the retired update is not asked.
     EXPECT_EQ(server.statuses(), std::vector<std::string>{status});
     EXPECT_EQ(server.badSignatures(), 0);
-    EXPECT_EQ(server.signedRequests(), 3); // request token, access token, status
+    EXPECT_EQ(server.signedRequests(), 3); // request token, access token, post
+    EXPECT_EQ(server.retiredCalls(), 0);
 
     // Authorised for the rest of the process: the next tweet shows the box at once.
     reports.clear();
@@ -211,6 +213,41 @@ TEST_F(MicroblogTest, ARefusedStatusIsAFailureAndARevokedTokenIsDropped) {
         EXPECT_EQ(client.hasToken(), status != 401);
     }
     EXPECT_TRUE(server.statuses().empty());
+}
+
+// Only a 2xx answer that names the new post counts: anything else would pay for a post that may
+// not exist.
+TEST_F(MicroblogTest, OnlyA2xxNamingThePostCountsAsPosted) {
+    svc::MicroblogClient client(*engine, config());
+    toPinPanel(client);
+    typePinAndOk(client, "1234567");
+    ASSERT_TRUE(runUntil([&] { return reported(); }));
+    struct Case {
+        int status;
+        const char* body;
+        const char* report;
+    } cases[] = {
+        {201, R"({"data":{"id":"1800000000000000001","text":"Hi"}})", "twitterSuccess"},
+        {200, R"({"data":{"id":1800000000000000001}})", "twitterSuccess"},
+        {201, R"({"data":{"text":"Hi"}})", "twitterFailed"},
+        {201, R"({"data":{"id":""}})", "twitterFailed"},
+        {201, R"({"data":{"id":null}})", "twitterFailed"},
+        {201, R"({"data":"1800000000000000001"})", "twitterFailed"},
+        {200, R"({"errors":[{"message":"Your account is suspended"}]})", "twitterFailed"},
+        {201, "<html>created</html>", "twitterFailed"},
+        {204, "", "twitterFailed"},
+        {302, R"({"data":{"id":"1"}})", "twitterFailed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        reports.clear();
+        server.answerPostsWith(c.status, c.body);
+        client.send("Hi");
+        ASSERT_TRUE(runUntil([&] { return reported(); }));
+        EXPECT_EQ(reports, std::vector<std::string>{c.report});
+        EXPECT_TRUE(client.hasToken());
+    }
+    EXPECT_EQ(server.badSignatures(), 0);
 }
 
 TEST_F(ServiceHarness, ScriptedMicroblogReportsOnALaterFrame) {

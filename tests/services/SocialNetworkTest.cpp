@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -205,6 +206,31 @@ TEST_F(GraphTest, CancelTheBackKeyOrAPanelTakenAwayEndsTheSignInAndPollingStops)
     }
 }
 
+// Asking again for what a kept token lacks: the panel runs although a token is held, a cancel
+// keeps that token, a confirmation brings the new permissions.
+TEST_F(GraphTest, ASecondAskingRunsWithATokenHeldAndACancelKeepsIt) {
+    writeToken("fake-access-token");
+    auto fb = make();
+    ASSERT_TRUE(fb->hasToken());
+    auto again = [&] {
+        events.clear();
+        fb->loginAgain(
+            server.options().appId, [this](const SocialEvent& e) { events.push_back(e); },
+            kFriendsPermissions);
+        ASSERT_TRUE(runUntil([&] { return fb->loginPanel() != nullptr; }));
+    };
+    again();
+    tap(*find(*fb->loginPanel(), "cancel"));
+    EXPECT_EQ(sessionPhase(), "loginCancelled");
+    EXPECT_TRUE(fb->hasToken());
+    EXPECT_EQ(slurp(tokenFile()), "fake-access-token\n");
+    again();
+    server.authorise();
+    ASSERT_TRUE(runUntil([&] { return sessionPhase().has_value(); }));
+    EXPECT_EQ(sessionPhase(), "login");
+    EXPECT_EQ(server.granted(), (std::set<std::string>{"email", "publish_actions", "user_friends"}));
+}
+
 TEST_F(GraphTest, WithoutAnAppIdClientTokenOrSafeAddressSignInFailsAtOnce) {
     struct Case {
         const char* what;
@@ -280,7 +306,6 @@ TEST_F(GraphTest, FeedPostsAndGraphRequestsCarryTheTokenAndReportEveryKindOfErro
          false,
          true},
         {"own profile", "me", "GET", {{"fields", "id,name,first_name,last_name"}}, false, true},
-        {"revocation", "me/permissions", "DELETE", {}, false, true},
         {"unknown path", "me/nothing", "GET", {}, true, true},
         {"server error", "me/friends", "GET", {}, true, true},
         {"error in a 200", "me/likes", "GET", {}, true, true},
@@ -288,6 +313,7 @@ TEST_F(GraphTest, FeedPostsAndGraphRequestsCarryTheTokenAndReportEveryKindOfErro
         {"absolute", "/me", "GET", {}, true, false},
         {"another host", "http://evil.example/me", "GET", {}, true, false},
         {"odd method", "me", "PATCH", {}, true, false},
+        {"revocation", "me/permissions", "DELETE", {}, false, true}, // last: the token dies with it
     };
     server.override("GET me/friends", 500, "oops");
     server.override("GET me/likes", 200, R"({"error":{"message":"no","code":10}})");

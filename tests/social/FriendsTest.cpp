@@ -7,11 +7,13 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <set>
 
 #include "game/datas/IFriends.hpp"
 #include "game/facebookUtil.hpp"
 #include "social/SocialGame.hpp"
 #include "support/SocialFakes.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 using socialtest::SocialGame;
@@ -84,7 +86,7 @@ TEST(Friends, SignInFromTheMenuThenARestartThenASignOut) {
     struct stat st {};
     ASSERT_EQ(::stat(tokenFile(s.g()).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    // The friends request asked for the first page only, with the fields the save keeps.
+    // One page here, asked with the fields the save keeps.
     auto friendsAsked = s.graph.seenAt("GET", "me/friends");
     ASSERT_EQ(friendsAsked.size(), 1u);
     EXPECT_EQ(friendsAsked[0].params["limit"], "5000");
@@ -104,10 +106,13 @@ TEST(Friends, SignInFromTheMenuThenARestartThenASignOut) {
     }
     const auto seen = s.graph.seen();
     EXPECT_GT(seen.size(), seenBefore);
-    for (std::size_t i = seenBefore; i < seen.size(); ++i) // the photos, nothing else
+    std::set<std::string> photos;
+    for (std::size_t i = seenBefore; i < seen.size(); ++i) { // the photos, nothing else, each once
         EXPECT_TRUE(seen[i].path.size() > 8 &&
                     seen[i].path.compare(seen[i].path.size() - 8, 8, "/picture") == 0)
             << seen[i].method << " " << seen[i].path;
+        EXPECT_TRUE(photos.insert(seen[i].path).second) << seen[i].path;
+    }
 
     // Sign-out from the menu: revoked, then the save and the token forget it all.
     s.toMenu();
@@ -185,13 +190,25 @@ TEST(Friends, BrokenOrHugeFriendListsAreHandled) {
         {"fields of the wrong kind",
          R"({"data":[{"id":7,"name":["x"]},{"id":{"a":1}},"junk",{"id":"8","name":"Bo\u0007b"}]})", true, 2},
         {"100,000 friends", huge, true, 5000},
+        // Paging links: one that goes round in circles ends when a page brings no one new (and
+        // goes with this session's token, not the one it names); one to another host is not
+        // followed (the token would go with it), and the list is not kept.
+        {"a next page that is this one again",
+         R"({"data":[{"id":"8","name":"Bob"}],)"
+         R"("paging":{"next":"{GRAPH}/me/friends?access_token=someone-elses&after=8"}})",
+         true, 1},
+        {"a next page elsewhere",
+         R"({"data":[{"id":"8","name":"Bob"}],"paging":{"next":"https://graph.example.com/me/friends?after=8"}})",
+         false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto o = socialtest::quickGraph();
         o.autoAuthorise = true;
         SocialGame s(o);
-        s.graph.setFriendsBody(c.body);
+        std::string body = c.body;
+        if (const auto at = body.find("{GRAPH}"); at != std::string::npos) body.replace(at, 7, s.graph.url());
+        s.graph.setFriendsBody(body);
         facebookUtil* fb = s.g().state->fbUtil.get();
         bool done = false;
         fb->fetchOwnInfo([&done, fb] { fb->fetchAllFriendsJson([&done] { done = true; }); });
@@ -200,39 +217,140 @@ TEST(Friends, BrokenOrHugeFriendListsAreHandled) {
         EXPECT_EQ(done, c.signedIn);
         EXPECT_EQ(s.g().db().isFacebookLogin(), c.signedIn);
         EXPECT_EQ(friendRows(s.g()), c.stored);
-        if (c.stored == 2) {
+        if (c.stored == 2 || c.stored == 1) {
             EXPECT_EQ(s.g().db().getFriendData("8")->name.value_or(""), "Bob");
+        }
+        EXPECT_LE(s.graph.seenAt("GET", "me/friends").size(), 2u);
+    }
+}
+
+// Signing out completes on this device whatever the network answers the revocation: the flag,
+// the friends, who the player was, the token and the photos go at once; the failure is logged
+// without the token; the next start is signed out and Connect asks the network again. The
+// sign-in's ingredient is the save's, once: taken away by a new game, it does not come back.
+TEST(Friends, ASignOutCompletesOnTheDeviceWhateverTheNetworkAnswers) {
+    struct Case {
+        const char* what;
+        int status;
+        const char* body;
+    } cases[] = {
+        {"a server error", 500, R"({"error":{"message":"try later","code":2}})"},
+        {"a token it calls invalid", 400,
+         R"({"error":{"message":"Invalid OAuth access token.","code":190}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto o = socialtest::quickGraph();
+        o.autoAuthorise = true;
+        SocialGame s(o);
+        s.toMenu();
+        s.g().tap(s.connectButton());
+        ASSERT_TRUE(s.g().runUntil([&] { return s.g().find("signOut") != nullptr; }, 6000));
+        auto& g = s.g();
+        ASSERT_TRUE(g.owns("ingredient_5"));
+        bool photo = false;
+        g.state->fbUtil->getFriendImage("200001", [&](const FriendImageResult& r) { photo = !r.isError; });
+        ASSERT_TRUE(g.runUntil([&] { return photo && fs::exists(caches(g) / "100001.png"); }, 3000));
+        ASSERT_TRUE(g.db().resetGame()); // a new game: the ingredient is gone, the sign-in stays
+        ASSERT_FALSE(g.owns("ingredient_5"));
+
+        s.graph.override("DELETE me/permissions", c.status, c.body);
+        testsupport::LogCapture log;
+        g.tap(s.connectButton());
+        g.run(600);
+        ASSERT_EQ(g.overlay(), "confirmLogoutOverlay");
+        g.tap(g.engine->contentWidth() / 2, g.engine->contentHeight() / 2 + 70, 30, 30);
+        g.run(400);
+        EXPECT_TRUE(g.find("signIn"));
+        EXPECT_FALSE(g.db().isFacebookLogin());
+        EXPECT_EQ(friendRows(g), 0);
+        for (const char* key : {"ownId", "ownName", "ownGender"})
+            EXPECT_FALSE(g.db().settings().contains(key)) << key;
+        EXPECT_FALSE(fs::exists(tokenFile(g)));
+        EXPECT_FALSE(fs::exists(caches(g) / "100001.png"));
+        EXPECT_FALSE(fs::exists(caches(g) / "200001.png"));
+        EXPECT_FALSE(s.network().hasToken());
+        EXPECT_FALSE(s.network().isSigningIn()); // no sign-in panel to sign out
+        ASSERT_TRUE(g.runUntil([&] { return log.contains("did not confirm the revocation"); }, 2000));
+        for (const auto& line : log.lines)
+            for (const auto& secret : {o.accessToken, o.clientToken})
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        EXPECT_EQ(s.graph.seenAt("DELETE", "me/permissions").size(), 1u);
+
+        // The next start knows nothing of it; Connect goes to the network, and pays nothing again.
+        g.db().setFacebookLiked(); // no like prompt over the menu next time
+        g.db().setTwitterLiked();
+        auto& next = s.restart();
+        s.toMenu();
+        ASSERT_TRUE(next.find("signIn"));
+        EXPECT_FALSE(next.state->fbUtil->getRandomFriend());
+        if (next.tapNamed("entrance")) next.run(1500); // the doors of a fresh start open first
+        next.tap(s.connectButton());
+        ASSERT_TRUE(next.runUntil([&] { return s.network().loginPanel() != nullptr; }, 3000));
+        ASSERT_TRUE(next.runUntil([&] { return next.find("signOut") != nullptr; }, 6000));
+        EXPECT_EQ(s.graph.seenAt("POST", "device/login").size(), 2u);
+        EXPECT_FALSE(next.owns("ingredient_5"));
+        EXPECT_EQ(friendRows(next), 3);
+    }
+}
+
+// The network may answer the friends in pages: every page is followed, with this session's
+// token, up to the 5000 kept.
+TEST(Friends, EveryPageOfTheFriendsIsReadUpToTheFiveThousandKept) {
+    struct Case {
+        int friends, pageSize;
+        long long stored;
+        std::size_t asked; // me/friends requests
+    } cases[] = {{100, 25, 100, 4}, {5100, 1000, 5000, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.friends);
+        auto o = socialtest::quickGraph();
+        o.autoAuthorise = true;
+        o.friends = c.friends;
+        o.pageSize = c.pageSize;
+        SocialGame s(o);
+        ASSERT_TRUE(signIn(s.g(), 8000));
+        EXPECT_EQ(friendRows(s.g()), c.stored);
+        EXPECT_TRUE(s.g().db().getFriendData(std::to_string(200001 + c.stored - 1)));
+        const auto asked = s.graph.seenAt("GET", "me/friends");
+        ASSERT_EQ(asked.size(), c.asked);
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i].params.at("access_token"), o.accessToken);
+            EXPECT_EQ(asked[i].params.count("after"), i ? 1u : 0u);
+            EXPECT_EQ(asked[i].params.at("fields"), "name,birthday,first_name,last_name");
         }
     }
 }
 
-// A refused revocation leaves the player signed in; a token the network calls invalid is dropped,
-// and then a sign-out has nothing left to revoke and forgets the sign-in here.
-TEST(Friends, RefusedRevocationAndInvalidTokens) {
+// A kept token got for posting lacks the friends: Connect sees that in "me/permissions" and asks
+// the network again for them. A kept token that has them needs no second asking.
+TEST(Friends, AKeptTokenWithoutTheFriendsPermissionIsAskedForItAgain) {
     auto o = socialtest::quickGraph();
     o.autoAuthorise = true;
     SocialGame s(o);
-    ASSERT_TRUE(signIn(s.g()));
     auto& g = s.g();
-    s.graph.override("DELETE me/permissions", 500, R"({"error":{"message":"try later","code":2}})");
-    g.state->fbUtil->logout();
-    g.run(500);
-    EXPECT_TRUE(g.db().isFacebookLogin());
-    EXPECT_FALSE(g.db().isEmpty());
-    EXPECT_TRUE(fs::exists(tokenFile(g)));
+    bool posted = false;
+    g.state->fbUtil->facebook->login(o.appId, [&](const svc::SocialEvent& e) { posted = e.phase == "login"; },
+                                     {"publish_stream", "publish_actions"});
+    ASSERT_TRUE(g.runUntil([&] { return posted; }, 4000));
+    ASSERT_EQ(s.graph.granted(), (std::set<std::string>{"publish_actions", "publish_stream"}));
 
-    s.graph.invalidateToken();
-    s.graph.override("DELETE me/permissions", 400,
-                     R"({"error":{"message":"Invalid OAuth access token.","code":190}})");
-    g.state->fbUtil->logout();
-    g.run(500);
-    EXPECT_TRUE(g.db().isFacebookLogin()); // still: the revocation did not go through
-    EXPECT_FALSE(fs::exists(tokenFile(g)));
-    g.state->fbUtil->logout();
-    g.run(100);
-    EXPECT_FALSE(g.db().isFacebookLogin());
-    EXPECT_TRUE(g.db().isEmpty());
-    EXPECT_FALSE(s.network().isSigningIn()); // no sign-in panel to sign out
+    s.toMenu();
+    g.tap(s.connectButton());
+    ASSERT_TRUE(g.runUntil([&] { return g.find("signOut") != nullptr; }, 8000));
+    const auto logins = s.graph.seenAt("POST", "device/login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_EQ(logins[1].params.at("scope"), "publish_actions,email,user_friends");
+    EXPECT_EQ(s.graph.seenAt("GET", "me/permissions").size(), 1u);
+    EXPECT_EQ(friendRows(g), 3);
+    EXPECT_TRUE(g.owns("ingredient_5"));
+
+    // Signed out on the save only, the token kept with everything: no panel this time.
+    ASSERT_TRUE(g.db().logout());
+    ASSERT_TRUE(signIn(g));
+    EXPECT_EQ(s.graph.seenAt("POST", "device/login").size(), 2u);
+    EXPECT_EQ(s.graph.seenAt("GET", "me/permissions").size(), 2u);
+    EXPECT_EQ(friendRows(g), 3);
 }
 
 // Photos: a cached one answers at once with no request and no wait; one slower than 3000 ms
@@ -305,6 +423,39 @@ TEST(Friends, WithoutAnAppIdNoPhotoIsAskedFor) {
     fb.getFriendImage("1005", [&](const FriendImageResult& r) { answers.push_back(r); });
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_FALSE(answers[0].isError);
+}
+
+// Ten customers made at once ask for three friends' photos: one download per face, and each
+// asker hears the answer of it (or its own wait running out).
+TEST(Friends, OneDownloadPerFaceAtATime) {
+    Game g{testsupport::onDevice()};
+    auto fakes = testsupport::useSocialFakes(g);
+    auto& fb = *g.state->fbUtil;
+    fakes.network->holdPhotos = true;
+    std::vector<FriendImageResult> answers;
+    for (int i = 0; i < 10; ++i)
+        fb.getFriendImage(std::to_string(2001 + i % 3),
+                          [&](const FriendImageResult& r) { answers.push_back(r); });
+    fb.getFriendImage("2001"); // the own photo's form joins too
+    ASSERT_EQ(fakes.network->callsOf("download").size(), 3u);
+    fakes.network->release();
+    g.run(100);
+    ASSERT_EQ(answers.size(), 10u);
+    for (const auto& a : answers)
+        EXPECT_FALSE(a.isError);
+    // Once it is there, nobody downloads it again; after a failure the next asker tries afresh.
+    fakes.network->holdPhotos = false;
+    fakes.network->photoFails = true;
+    fb.getFriendImage("2001", [&](const FriendImageResult& r) { answers.push_back(r); });
+    fb.getFriendImage("2004", [&](const FriendImageResult& r) { answers.push_back(r); });
+    fb.getFriendImage("2004", [&](const FriendImageResult& r) { answers.push_back(r); });
+    g.run(100);
+    fb.getFriendImage("2004", [&](const FriendImageResult& r) { answers.push_back(r); });
+    g.run(100);
+    ASSERT_EQ(answers.size(), 14u);
+    EXPECT_FALSE(answers[10].isError);
+    EXPECT_TRUE(answers[11].isError && answers[12].isError && answers[13].isError);
+    EXPECT_EQ(fakes.network->callsOf("download").size(), 5u);
 }
 
 // The sign-in flow's toasts replace each other: "callingallfriends" stays until "success".

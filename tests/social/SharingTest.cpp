@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/DesktopPlatform.hpp"
 #include "engine/widgets/TextBox.hpp"
 #include "game/config/format.hpp"
 #include "game/helpers/socialhelper.hpp"
@@ -17,6 +18,7 @@
 #include "support/SocialFakes.hpp"
 
 using namespace grubbly;
+using nlohmann::json;
 using socialtest::SocialGame;
 using testsupport::Game;
 
@@ -127,6 +129,46 @@ TEST(Sharing, ReportAndFreeCoinsPostsPayOncePerDayAndNetwork) {
     g.run(100);
     ASSERT_NE(g.current<EnhanceScene>(), nullptr);
     EXPECT_EQ(g.current<EnhanceScene>()->cashText->text(), formatPrice(start + 3000));
+}
+
+// Today's network refuses every app's feed post for want of permission: the report's post opens
+// the network's share page for the game's link instead, says nothing of a failure, and pays
+// nothing, since no post was confirmed.
+TEST(Sharing, AFeedTheNetworkRefusesOpensItsSharePageAndPaysNothing) {
+    auto o = socialtest::quickGraph();
+    o.autoAuthorise = true;
+    o.grantsPublishing = false;
+    SocialGame s(o);
+    auto& g = s.g();
+    toReport(g);
+    const long long cash = g.db().getTotalCash();
+    auto& platform = dynamic_cast<eng::DesktopPlatform&>(g.engine->platform());
+    const std::string share = "https://www.facebook.com/dialog/share?app_id=123456789012345&display=page"
+                              "&href=https%3A%2F%2Fexample.test%2Fgrubbly";
+    auto opened = [&] {
+        const auto& links = platform.openedLinks();
+        return std::count(links.begin(), links.end(), share);
+    };
+    ASSERT_TRUE(g.tapNamed("fb"));
+    ASSERT_TRUE(post(g));
+    ASSERT_TRUE(g.runUntil([&] { return opened() == 1; }, 3000));
+    g.run(100);
+    EXPECT_EQ(s.graph.seenAt("POST", "me/feed").size(), 1u);
+    EXPECT_EQ(g.db().getTotalCash(), cash);
+    EXPECT_FALSE(g.db().settings().value("fbPost", json(false)).is_number());
+    EXPECT_FALSE(noticeShows(g, "Posted to Facebook"));
+    EXPECT_FALSE(s.toastShows(g.state->i18n("postfailed")));
+    EXPECT_FALSE(s.toastShows(kReward));
+    // Any other refusal is a failure, told as such, and opens nothing.
+    s.graph.override("POST me/feed", 500, R"({"error":{"message":"try later","code":2}})");
+    g.run(5000);
+    ASSERT_TRUE(g.tapNamed("fb"));
+    ASSERT_TRUE(post(g));
+    ASSERT_TRUE(g.runUntil([&] { return s.toastShows(g.state->i18n("postfailed")); }, 3000));
+    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(g.db().getTotalCash(), cash);
+    EXPECT_EQ(socialhelper::shareDialogLink("", "https://example.test/g"), "");
+    EXPECT_EQ(socialhelper::shareDialogLink("1", ""), "");
 }
 
 namespace {

@@ -6,7 +6,8 @@
 // embossed and a fifth wrapped, 20 running transitions.
 // BusyDay: the busiest day frame, built by the game itself: day 9, four seated customers eating,
 // four floating payment texts, a full desk of twelve containers and a burger of thirteen pieces
-// with two sauces on the board.
+// with two sauces on the board. startBusyDay and makeBusy make it on any backend (the browser
+// test draws it in a page).
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,6 +88,67 @@ struct BusyFrame {
     }
 };
 
+// The busiest day, for any backend: the day scene of a booted game and what makes it busy.
+inline GameScene& busyDayScene(eng::Engine& engine) {
+    return *dynamic_cast<GameScene*>(engine.scenes().cached("game"));
+}
+
+// Into day 9 (five may sit, four seats) with every prompt seen and a full desk: all five patties
+// and seven ingredients in the twelve slots. The restaurant never closes while measured.
+inline void startBusyDay(eng::Engine& engine, SessionState& state) {
+    auto& db = state.db();
+    for (int i = 1; i <= 12; ++i)
+        db.setTutorialRan(i);
+    for (int d = 1; d < 9; ++d)
+        db.insertDailySales(100);
+    for (int i = 2; i <= 5; ++i) {
+        db.addItem("patty_" + std::to_string(i), "patty");
+        db.setUseItem("patty_" + std::to_string(i), true);
+    }
+    for (int i : {1, 3, 6, 8, 11}) {
+        db.addItem("ingredient_" + std::to_string(i), "ingredient");
+        db.setUseItem("ingredient_" + std::to_string(i), true);
+    }
+    db.addItem("sundae_1", "sundae");
+    db.setUseItem("sundae_1", true);
+    engine.step(0);
+    engine.scenes().gotoScene("game");
+    // A window waits for the day's pictures before the scene comes in (real time, not steps).
+    auto in = [&engine] {
+        auto* g = dynamic_cast<GameScene*>(engine.scenes().cached("game"));
+        return engine.scenes().currentName() == "game" && g && g->iTimer;
+    };
+    for (int i = 0; i < 30 || (!in() && i < 100000); ++i)
+        engine.step(eng::kFrameMs);
+    busyDayScene(engine).iTimer->totalTime = 1 << 30;
+}
+
+// Runs the day on until four customers sit, then: all four eating, texts floating, a burger of
+// thirteen pieces with two sauces on the board. Eating lasts three seconds.
+inline void makeBusy(eng::Engine& engine) {
+    auto& g = busyDayScene(engine);
+    for (int i = 0; i < 60 * 20; ++i) {
+        engine.step(eng::kFrameMs);
+        int seated = 0;
+        for (const auto& f : g.friends)
+            seated += (f->sitDown && !f->isEating) ? 1 : 0;
+        if (seated == 4) break;
+    }
+    for (const auto& f : g.friends)
+        if (f->sitDown && !f->isEating) f->eat(g.view(), nullptr);
+    for (const auto& s : g.seats)
+        g.showPayment(s.x, 123, 12, 3);
+    auto& desk = *g.iBurgerDesk;
+    desk.removeBurger();
+    desk.placePiece("bun_bottom", 10);
+    desk.placePiece("patty", 5);
+    for (int i = 0; i < 10; ++i)
+        desk.placePiece(i % 2 ? "cheese" : "salad", 3);
+    desk.placePiece("bun_top", 10);
+    desk.addCondiment("sauce1", 1);
+    desk.addCondiment("sauce2", 2);
+}
+
 struct BusyDay {
     std::filesystem::path dir = scratchDir("busy-day");
     std::unique_ptr<eng::Engine> engine;
@@ -109,55 +171,15 @@ struct BusyDay {
         backend = std::make_unique<HeadlessBackend>(*engine, pw, ph);
         engine->setPlatform(makeDesktopPlatform(o, pw, ph));
         state = boot(*engine);
-        auto& db = state->db();
-        for (int i = 1; i <= 12; ++i)
-            db.setTutorialRan(i);
-        for (int d = 1; d < 9; ++d)
-            db.insertDailySales(100); // day 9: five may sit, four seats
-        // A full desk: all five patties and seven ingredients in the twelve slots.
-        for (int i = 2; i <= 5; ++i) {
-            db.addItem("patty_" + std::to_string(i), "patty");
-            db.setUseItem("patty_" + std::to_string(i), true);
-        }
-        for (int i : {1, 3, 6, 8, 11}) {
-            db.addItem("ingredient_" + std::to_string(i), "ingredient");
-            db.setUseItem("ingredient_" + std::to_string(i), true);
-        }
-        db.addItem("sundae_1", "sundae");
-        db.setUseItem("sundae_1", true);
-        engine->step(0);
-        engine->scenes().gotoScene("game");
-        for (int i = 0; i < 30; ++i)
-            engine->step(eng::kFrameMs);
-        game().iTimer->totalTime = 1 << 30; // the restaurant never closes while measured
+        startBusyDay(*engine, *state);
         reset();
     }
 
-    GameScene& game() { return *dynamic_cast<GameScene*>(engine->scenes().cached("game")); }
+    GameScene& game() { return busyDayScene(*engine); }
 
     // Four customers seated and eating, texts floating, a burger of thirteen pieces with two sauces.
     void reset() {
-        auto& g = game();
-        for (int i = 0; i < 60 * 20; ++i) {
-            engine->step(eng::kFrameMs);
-            int seated = 0;
-            for (const auto& f : g.friends)
-                seated += (f->sitDown && !f->isEating) ? 1 : 0;
-            if (seated == 4) break;
-        }
-        for (const auto& f : g.friends)
-            if (f->sitDown && !f->isEating) f->eat(g.view(), nullptr);
-        for (const auto& s : g.seats)
-            g.showPayment(s.x, 123, 12, 3);
-        auto& desk = *g.iBurgerDesk;
-        desk.removeBurger();
-        desk.placePiece("bun_bottom", 10);
-        desk.placePiece("patty", 5);
-        for (int i = 0; i < 10; ++i)
-            desk.placePiece(i % 2 ? "cheese" : "salad", 3);
-        desk.placePiece("bun_top", 10);
-        desk.addCondiment("sauce1", 1);
-        desk.addCondiment("sauce2", 2);
+        makeBusy(*engine);
         frames = 0;
     }
 

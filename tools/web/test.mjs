@@ -1,29 +1,42 @@
 // The browser test: Debian's headless Chromium opens the built page from a local server on
-// 127.0.0.1, at a phone's shape with touch, plays a script of --script commands through real
-// touch events, takes screenshots, reloads and finds the money saved, and opens a second tab that
-// must leave the save alone.
-//   node test.mjs SITE_DIR SCRIPT OUT_DIR
-// With CHECKS_DIR, also runs http_check.html against a server on another origin.
-// Prints one line a check and "N passed, N failed" at the end; exits 1 when any failed.
+// 127.0.0.1, at a phone's shape with touch, as a phone player would meet it:
+// - the first visit, online: no installability errors, the service worker keeps the site;
+// - the network gone: the game starts from the worker's cache with a fresh save, and the first
+//   day is played through real touch events (a script of --script commands); the day's frames
+//   are timed with the CPU slowed down four times, as on a cheap phone; two fingers at once, the
+//   phone turned upright, the page hidden and shown, a reload that finds the money saved, a
+//   second tab that must leave the save alone;
+// - the network back with a rebuilt site: the new version installs in the background, waits
+//   while the day runs, and takes over at the next start with the save kept;
+// - a damaged save, the HTTP client against a server on another origin, and the busiest day
+//   frame timed in a page of its own.
+//   node test.mjs SITE_DIR SCRIPT OUT_DIR [CHECKS_DIR]
+// With CHECKS_DIR (http_check.html, frame_check.html), also those two pages.
+// Prints one line a check, "measure:" lines with figures, and "N passed, N failed" at the end;
+// exits 1 when any failed.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
 import { Cdp } from "./cdp.mjs";
-import { serve } from "./serve.mjs";
+import { firstVisit, makeApp, mib } from "./pwa.mjs";
+import { cut, serve } from "./serve.mjs";
 
-const [site, scriptPath, outDir, checksDir] = process.argv.slice(2);
-if (!site || !scriptPath || !outDir) {
+const [builtSite, scriptPath, outDir, checksDir] = process.argv.slice(2);
+if (!builtSite || !scriptPath || !outDir) {
   console.error("usage: node test.mjs SITE_DIR SCRIPT OUT_DIR [CHECKS_DIR]");
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
+const templates = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../app/web");
 
 // A 16:9 phone held sideways: 640x360 CSS pixels at two device pixels each.
 const phone = { width: 640, height: 360, deviceScaleFactor: 2 };
 const kFrameMs = 1000 / 60;
+// A cheap phone: DevTools' CPU throttling, four times slower.
+const kSlowdown = 4;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 let passed = 0, failed = 0;
@@ -61,6 +74,20 @@ async function startBrowser(profile) {
   return { child, url: `ws://127.0.0.1:${port}${wsPath}`, log: () => log };
 }
 
+// Nearest-rank quantiles of a list of numbers.
+function quantile(list, q) {
+  if (!list.length) return NaN;
+  const sorted = [...list].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+function frameFigures({ ms, gaps }) {
+  const f = (n) => n.toFixed(1);
+  const median = quantile(gaps, 0.5);
+  return `${ms.length} frames: step and draw median ${f(quantile(ms, 0.5))} ms, p95 ${f(quantile(ms, 0.95))} ms, ` +
+    `max ${f(Math.max(...ms))} ms; a frame every ${f(median)} ms (median), ${f(quantile(gaps, 0.95))} ms (p95): ` +
+    `${Math.round(1000 / median)} frames a second`;
+}
+
 // One tab, attached through the browser's connection.
 class Tab {
   static async open(cdp, name) {
@@ -69,9 +96,7 @@ class Tab {
     const tab = new Tab(cdp, name, targetId, sessionId);
     await tab.send("Runtime.enable");
     await tab.send("Page.enable");
-    await tab.send("Emulation.setDeviceMetricsOverride", {
-      ...phone, mobile: true, screenOrientation: { type: "landscapePrimary", angle: 90 },
-    });
+    await tab.held("landscape");
     await tab.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
     return tab;
   }
@@ -106,6 +131,20 @@ class Tab {
     return r.result.value;
   }
 
+  // The phone held sideways or upright.
+  held(how) {
+    const upright = how === "upright";
+    return this.send("Emulation.setDeviceMetricsOverride", {
+      width: upright ? phone.height : phone.width, height: upright ? phone.width : phone.height,
+      deviceScaleFactor: phone.deviceScaleFactor, mobile: true,
+      screenOrientation: upright ? { type: "portraitPrimary", angle: 0 } : { type: "landscapePrimary", angle: 90 },
+    });
+  }
+
+  slow(rate) {
+    return this.send("Emulation.setCPUThrottlingRate", { rate });
+  }
+
   // Waits for a console line matching re, seen after `from` lines; returns the match.
   async waitConsole(re, timeoutMs, from = 0) {
     const end = Date.now() + timeoutMs;
@@ -119,6 +158,14 @@ class Tab {
     }
   }
 
+  // Opens url and waits for the game's first frame; returns its time in ms, or null.
+  async start(url, timeoutMs = 60000) {
+    const mark = this.console.length;
+    await this.send("Page.navigate", { url });
+    const first = await this.waitConsole(/^grubbly: first frame (\d+) ms/, timeoutMs, mark);
+    return first ? Number(first[1]) : null;
+  }
+
   async shot(file) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(path.join(outDir, file), Buffer.from(data, "base64"));
@@ -128,9 +175,12 @@ class Tab {
     return this.eval("Module.grubbly.state()");
   }
 
+  // Fingers on the glass: one point, or several as [[x, y], ...], each with its own id.
   async touch(type, x, y) {
+    const points = Array.isArray(x) ? x : [[x, y]];
     await this.send("Input.dispatchTouchEvent", {
-      type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+      type,
+      touchPoints: type === "touchEnd" ? [] : points.map(([px, py], i) => ({ x: px, y: py, id: i + 1, radiusX: 4, radiusY: 4, force: 1 })),
     });
   }
 
@@ -176,7 +226,7 @@ class Tab {
         case "shot":
           await this.shot(c.file);
           shots[c.file] = await this.state();
-          console.log(`     shot ${c.file}: ${JSON.stringify(shots[c.file])}`);
+          console.log(`     shot ${c.file}: ${JSON.stringify({ ...shots[c.file], files: undefined })}`);
           break;
         case "quit":
           return shots;
@@ -222,41 +272,110 @@ function apiServer() {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({ server, close })));
 }
 
-function gzipSize(file) {
-  return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+// What the page's service worker holds: its caches, the files in the game's, and whether it
+// controls the page.
+const kWorkerState = `(async () => {
+  const sw = navigator.serviceWorker;
+  const reg = await sw.getRegistration();
+  const names = (await caches.keys()).sort();
+  const files = [];
+  for (const n of names) files.push((await (await caches.open(n)).keys()).length);
+  return { names, files, controlled: !!sw.controller, waiting: !!(reg && reg.waiting),
+           active: !!(reg && reg.active), version: await Module.grubbly.version() };
+})()`;
+
+async function waitFor(what, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const v = await what();
+    if (v || Date.now() > end) return v;
+    await sleep(200);
+  }
 }
 
 async function main() {
-  const sizes = ["index.wasm", "index.data", "index.js", "index.html"].map((f) => [f, gzipSize(path.join(site, f))]);
-  const total = sizes.reduce((a, [, n]) => a + n, 0);
-  const mb = (n) => (n / (1024 * 1024)).toFixed(2) + " MiB";
-  // Figures, not checks: goals (under 8 MB, under 2 s) are read off them, never timed here.
-  console.log("measure: download, gzipped: " + sizes.map(([f, n]) => `${f} ${mb(n)}`).join(", ") +
-    `; total ${mb(total)} (goal: under 8 MB)`);
+  // The site is served from a copy, which the update check rebuilds with a changed file.
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), "grubbly-site-"));
+  const site = path.join(work, "site");
+  fs.cpSync(builtSite, site, { recursive: true });
+  const built = makeApp(site, templates); // the same as the build's: it is the same folder
+  const visit = firstVisit(site);
+  const biggest = Object.entries(visit.sizes).sort((a, b) => b[1] - a[1]).slice(0, 4);
+  console.log(`measure: first visit, gzipped: ${mib(visit.total)} in ${Object.keys(visit.sizes).length} files (` +
+    biggest.map(([f, n]) => `${f} ${mib(n)}`).join(", ") + ")");
+  check("a first visit downloads at most 2.5 MiB gzipped", visit.total <= visit.goal,
+    `${mib(visit.total)}, goal ${mib(visit.goal)}`);
 
-  const server = await serve(site, 0);
-  const base = `http://127.0.0.1:${server.address().port}/`;
+  let server = await serve(site, 0);
+  const port = server.address().port;
+  const base = `http://127.0.0.1:${port}/`;
+  const origin = `http://127.0.0.1:${port}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "grubbly-chromium-"));
   const browser = await startBrowser(profile);
   const cdp = await Cdp.connect(browser.url);
+  const tabs = [];
   try {
+    await cdp.send("Browser.grantPermissions", { origin, permissions: ["wakeLockScreen"] });
     const locale = process.env.GRUBBLY_WEB_LOCALE || "en_US";
     const address = `${base}?seed=1&locale=${encodeURIComponent(locale)}&now=2026-06-01T10:00`;
     const tab = await Tab.open(cdp, "first");
-    await tab.send("Page.navigate", { url: address });
-    const first = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000);
-    if (!check("the page draws its first frame", first !== null)) throw new Error("no first frame");
-    const firstMs = Number(first[1]);
-    console.log(`measure: first drawn frame ${firstMs} ms after the page began to load (goal: under 2 s)`);
-    const renderer = tab.console.find((l) => /drawing with the/.test(l));
-    console.log(`     ${renderer || "(renderer not logged)"}`);
+    tabs.push(tab);
 
-    const parsed = await tab.eval(`Module.grubbly.parseScript(${JSON.stringify(fs.readFileSync(scriptPath, "utf8"))})`);
-    if (!check("the script parses", parsed.error === "", parsed.error)) throw new Error("bad script");
+    // --- The first visit: an installable app whose worker keeps the site -----------------------
+    await tab.slow(kSlowdown);
+    const firstMs = await tab.start(address);
+    if (!check("the page draws its first frame", firstMs !== null)) throw new Error("no first frame");
+    console.log(`measure: first drawn frame of a first visit, CPU ${kSlowdown}x slower: ${firstMs} ms after the page began to load`);
+    const renderer = tab.console.find((l) => /drawing with the/.test(l));
+    if (renderer) console.log(`     ${renderer}`);
+    const kept = await waitFor(async () => {
+      const w = await tab.eval(kWorkerState);
+      return w.controlled && w.names.length === 1 && w.files[0] === built.files.length ? w : null;
+    }, 30000);
+    const worker = kept || (await tab.eval(kWorkerState));
+    check("the service worker keeps every file of the site in a cache named by the build's content hash",
+      kept !== null && worker.names[0] === `grubbly-${built.version}` && worker.version === built.version,
+      JSON.stringify(worker));
+    const { installabilityErrors } = await tab.send("Page.getInstallabilityErrors");
+    check("Chromium finds the page installable", installabilityErrors.length === 0, JSON.stringify(installabilityErrors));
+    const manifest = await tab.send("Page.getAppManifest");
+    const parsed = JSON.parse(manifest.data || "{}");
+    check("the manifest is read without errors: an app of its own, full screen, sideways, with its icons",
+      manifest.errors.length === 0 && parsed.display === "fullscreen" && parsed.orientation === "landscape" &&
+        parsed.icons.some((i) => i.purpose === "maskable") && parsed.icons.some((i) => i.sizes === "512x512"),
+      JSON.stringify(manifest.errors));
+    const icons = await tab.eval(`Promise.all(["favicon.ico", "apple-touch-icon.png", "LICENSE.txt"].map(
+      (f) => fetch(f).then((r) => r.status + " " + r.headers.get("content-type"))))`);
+    check("the favicon, the phone's home-screen icon and the licence are there", icons.every((r) => r.startsWith("200")),
+      icons.join(", "));
+
+    // --- Without a network: the game starts from the worker's cache ----------------------------
+    // A fresh save (the worker's cache stays): the day's reward and the first burger again.
+    await tab.send("Page.navigate", { url: base + "not-the-game" }); // same origin, game closed
+    await sleep(500);
+    await tab.eval(`new Promise((resolve, reject) => {
+      localStorage.clear();
+      const gone = indexedDB.deleteDatabase("/grubbly");
+      gone.onsuccess = () => resolve(true);
+      gone.onerror = () => reject(gone.error);
+    })`);
+    await tab.send("Page.navigate", { url: "about:blank" });
+    await cut(server);
+    const offline = await fetch(base).then(() => "answered", () => "refused");
+    await tab.slow(kSlowdown);
+    const offlineMs = await tab.start(address);
+    if (!check("without a network the game starts from the cache", offlineMs !== null && offline === "refused",
+      `the server ${offline}`)) throw new Error("no offline start");
+    console.log(`measure: first drawn frame of a start from the cache, CPU ${kSlowdown}x slower: ${offlineMs} ms after the page began to load`);
+    // The script plays at full speed: its waits are real time, and a slowed page falls behind them.
+    await tab.slow(1);
+
+    const script = await tab.eval(`Module.grubbly.parseScript(${JSON.stringify(fs.readFileSync(scriptPath, "utf8"))})`);
+    if (!check("the script parses", script.error === "", script.error)) throw new Error("bad script");
     const audioState = "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'";
     const silentBefore = await tab.eval(audioState);
     const before = await tab.state();
-    const shots = await tab.play(parsed.commands);
+    const shots = await tab.play(script.commands);
     const after = await tab.state();
     const backed = shots["back.png"];
     check("the browser's back button is the game's back key (the menu asks before quitting)",
@@ -265,8 +384,38 @@ async function main() {
     const soundAfter = await tab.eval(audioState);
     check("sound waits for the first touch, then plays", silentBefore === "suspended" && soundAfter === "running",
       `${silentBefore} -> ${soundAfter}`);
+    check("the first touch asks for full screen and the landscape lock",
+      after.phone.fullscreen !== "not asked" && after.phone.orientation !== "not asked", JSON.stringify(after.phone));
+    check("a fresh save starts with the daily reward, offline", before.cash === 4100, `G$${before.cash}`);
+    check("the first burger was served and paid, offline", shots["paid.png"].scene === "game" && shots["paid.png"].cash > before.cash,
+      `G$${before.cash} -> G$${shots["paid.png"].cash}`);
+    // The day running on its own (customers coming in, sitting, waiting), on a cheap phone.
+    const running = await tab.state();
+    await tab.slow(kSlowdown);
+    await tab.eval("Module.grubbly.frameTimes()");
+    await sleep(6000);
+    const day = await tab.eval("Module.grubbly.frameTimes()");
+    await tab.slow(1);
+    console.log(`measure: the first day's frames, CPU ${kSlowdown}x slower, ${phone.width}x${phone.height} at ` +
+      `${phone.deviceScaleFactor} pixels a point: ${frameFigures(day)}`);
+
+    // Two fingers at once: the game gets two touches, each with its own id.
+    const [ax, ay] = await tab.toPage(80, 250);
+    const [bx, by] = await tab.toPage(480, 250);
+    await tab.touch("touchStart", [[ax, ay], [bx, by]]);
+    await tab.touch("touchMove", [[ax + 10, ay - 10], [bx - 10, by - 10]]);
+    await sleep(200);
+    const twoDown = await tab.state();
+    await tab.touch("touchEnd");
+    await sleep(200);
+    const noneDown = await tab.state();
+    check("two fingers at once reach the game as two touches, each its own",
+      twoDown.touches.length === 2 && twoDown.touches[0] !== twoDown.touches[1] && noneDown.touches.length === 0,
+      `${JSON.stringify(twoDown.touches)} then ${JSON.stringify(noneDown.touches)}`);
+
     // The page hidden and shown again (as when the player switches apps): the game hears a
-    // suspend at once and a resume on return, and the sound pauses meanwhile.
+    // suspend at once and a resume on return, the sound pauses meanwhile, and the screen is let
+    // go (the day comes back paused).
     const setHidden = (hidden) => tab.eval(`(() => {
       const state = ${JSON.stringify(hidden ? "hidden" : "visible")};
       Object.defineProperty(document, "visibilityState", { configurable: true, get: () => state });
@@ -287,16 +436,29 @@ async function main() {
         shown.resumes === visible.resumes + 1 && hiddenSound === "suspended" && shownSound === "running",
       `suspends ${visible.suspends}->${hidden.suspends}, resumes ${visible.resumes}->${shown.resumes}, ` +
         `sound ${hiddenSound}->${shownSound}`);
+    check("the screen is kept on while the day runs, and let go when the page is hidden and the day paused",
+      running.awake === "held" && hidden.awake === "off" && shown.awake === "off" && shown.overlay === "gamePause",
+      `running ${running.awake}, hidden ${hidden.awake}, shown ${shown.awake} (${shown.overlay || "no pause menu"})`);
 
-    check("a fresh save starts with the daily reward", before.cash === 4100, `G$${before.cash}`);
-    check("the first burger was served and paid", after.scene === "game" && after.cash > before.cash,
-      `G$${before.cash} -> G$${after.cash}`);
+    // Upright, the game makes way for a picture asking to turn the phone, and is covered as if
+    // hidden; turned back, it plays on.
+    await tab.held("upright");
+    await sleep(600);
+    const upright = await tab.state();
+    const picture = await tab.eval(`getComputedStyle(document.getElementById("turn")).display`);
+    const uprightSound = await tab.eval(audioState);
+    await tab.shot("upright.png");
+    await tab.held("landscape");
+    await sleep(800);
+    const sideways = await tab.state();
+    check("held upright, the page asks to turn the phone and the game is covered; turned back, it resumes",
+      upright.turned && picture === "flex" && upright.suspends === shown.suspends + 1 && uprightSound === "suspended" &&
+        !sideways.turned && sideways.resumes === shown.resumes + 1,
+      `turned ${upright.turned}, picture ${picture}, suspends ${shown.suspends}->${upright.suspends}, ` +
+        `sound ${uprightSound}, resumes ${shown.resumes}->${sideways.resumes}`);
 
-    // A reload reads the save back from the browser's storage.
-    await tab.send("Page.reload", { ignoreCache: false });
-    const mark = tab.console.length;
-    const again = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000, mark);
-    check("the reloaded page draws", again !== null);
+    // A reload, still offline, reads the save back from the browser's storage.
+    check("the reloaded page draws, offline", (await tab.start(address)) !== null);
     await sleep(1500);
     const reloaded = await tab.state();
     check("the money is still there after a reload", reloaded.cash === after.cash, `G$${reloaded.cash}`);
@@ -304,6 +466,7 @@ async function main() {
 
     // A second tab on the same save: told so, and nothing written.
     const second = await Tab.open(cdp, "second");
+    tabs.push(second);
     await second.send("Page.navigate", { url: address });
     const elsewhere = await second.waitConsole(/^grubbly: open elsewhere/, 30000);
     const secondState = await second.state();
@@ -313,7 +476,35 @@ async function main() {
     await cdp.send("Target.closeTarget", { targetId: second.targetId });
     const still = await tab.state();
     check("the first tab plays on with its money", still.phase === "running" && still.cash === after.cash,
-      JSON.stringify(still));
+      JSON.stringify({ phase: still.phase, cash: still.cash }));
+
+    // --- The network back, with a rebuilt site --------------------------------------------------
+    server = await serve(site, port);
+    const page = path.join(site, "index.html");
+    fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("</head>", '<meta name="grubbly-test" content="next">\n</head>'));
+    const next = makeApp(site, templates);
+    const oldVersion = built.version;
+    await tab.eval("navigator.serviceWorker.getRegistration().then((r) => r.update())");
+    const waiting = await waitFor(async () => {
+      const w = await tab.eval(kWorkerState);
+      return w.waiting ? w : null;
+    }, 30000);
+    await sleep(1000);
+    const during = await tab.state();
+    const duringWorker = await tab.eval(kWorkerState);
+    check("a new version installs in the background and waits: the game plays on, on the old one",
+      waiting !== null && next.version !== oldVersion && duringWorker.version === oldVersion &&
+        duringWorker.names.includes(`grubbly-${next.version}`) && during.phase === "running" && during.cash === after.cash,
+      JSON.stringify(duringWorker));
+    const updatedMs = await tab.start(address);
+    await sleep(1000);
+    const updated = await tab.state();
+    const updatedWorker = await tab.eval(kWorkerState);
+    const marker = await tab.eval(`document.querySelector('meta[name="grubbly-test"]') ? "new page" : "old page"`);
+    check("at the next start the new version takes over, the old cache goes, and the save is kept",
+      updatedMs !== null && marker === "new page" && updatedWorker.version === next.version &&
+        updatedWorker.names.length === 1 && updatedWorker.names[0] === `grubbly-${next.version}` && updated.cash === after.cash,
+      `${marker}, ${JSON.stringify(updatedWorker)}, G$${updated.cash}`);
 
     // A damaged save in the browser's storage: kept aside, and a fresh game starts.
     await tab.send("Page.navigate", { url: base + "not-the-game" }); // same origin, game closed
@@ -333,9 +524,7 @@ async function main() {
         tx.onerror = () => reject(tx.error);
       };
     })`);
-    const mark2 = tab.console.length;
-    await tab.send("Page.navigate", { url: address });
-    const restarted = await tab.waitConsole(/^grubbly: first frame (\d+) ms/, 30000, mark2);
+    const restarted = await tab.start(address);
     await sleep(1000);
     const fresh = await tab.state();
     check("a damaged save is kept aside and a fresh one starts",
@@ -347,12 +536,11 @@ async function main() {
     if (checksDir) {
       const checks = await serve(checksDir, 0);
       const api = await apiServer();
+      const checksBase = `http://127.0.0.1:${checks.address().port}`;
       try {
         const page = await Tab.open(cdp, "http");
         const apiBase = `http://127.0.0.1:${api.server.address().port}`;
-        await page.send("Page.navigate", {
-          url: `http://127.0.0.1:${checks.address().port}/http_check.html?api=${encodeURIComponent(apiBase)}`,
-        });
+        await page.send("Page.navigate", { url: `${checksBase}/http_check.html?api=${encodeURIComponent(apiBase)}` });
         const done = await page.waitConsole(/^http: done/, 60000);
         for (const line of page.console) {
           const m = /^http: (ok|FAIL) (.*?)(?:: (.*))?$/.exec(line);
@@ -360,20 +548,33 @@ async function main() {
         }
         check("the HTTP check ran to its end", done !== null);
         await cdp.send("Target.closeTarget", { targetId: page.targetId });
+
+        // The busiest day frame at the phone's shape, on a cheap phone.
+        const frames = await Tab.open(cdp, "frames");
+        await frames.slow(kSlowdown);
+        await frames.send("Page.navigate", { url: `${checksBase}/frame_check.html?frames=300` });
+        const measured = await frames.waitConsole(/^frame: (busiest .*)$/, 180000);
+        const drawnWith = await frames.waitConsole(/^frame: (drawn with .*)$/, 1000);
+        if (drawnWith) console.log(`     ${drawnWith[1]}`);
+        await frames.shot("busiest-day.png");
+        if (check("the busiest day frame was timed in the page", measured !== null))
+          console.log(`measure: the ${measured[1]}, CPU ${kSlowdown}x slower, ${phone.width}x${phone.height} at ` +
+            `${phone.deviceScaleFactor} pixels a point (goal: 60 frames a second)`);
+        tabs.push(frames);
       } finally {
         api.close();
         checks.close();
       }
     }
 
-    check("no errors in the page", tab.errors.length === 0 && second.errors.length === 0,
-      [...tab.errors, ...second.errors].slice(0, 3).join(" | "));
+    const errors = tabs.flatMap((t) => t.errors);
+    check("no errors in the pages", errors.length === 0, errors.slice(0, 3).join(" | "));
   } finally {
     cdp.close();
     const exited = new Promise((r) => browser.child.once("exit", r));
     browser.child.kill("SIGTERM");
     await Promise.race([exited, sleep(5000)]);
-    server.close();
+    await cut(server);
     // Chromium's helpers may still be writing into the profile for a moment.
     for (let i = 0; i < 20; i++) {
       try {
@@ -383,6 +584,7 @@ async function main() {
         await sleep(250);
       }
     }
+    fs.rmSync(work, { recursive: true, force: true });
   }
 }
 

@@ -188,8 +188,7 @@ size_t SdlRenderer::TurnHash::operator()(const TurnKey& k) const {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, const AssetResolver& resolver, std::shared_ptr<SdlText> text)
-    : renderer_(r), resolver_(resolver), text_(std::move(text)),
-      pool_(std::make_unique<RasterPool>(resolver)) {
+    : renderer_(r), text_(std::move(text)), pool_(std::make_unique<RasterPool>(resolver)) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(r, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name) == "software";

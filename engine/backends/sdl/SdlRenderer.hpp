@@ -246,7 +246,6 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     static constexpr std::uint64_t kWarmKeepFrames = 30; // longer than an entrance waits
 
     SDL_Renderer* renderer_;
-    const AssetResolver& resolver_;
     std::shared_ptr<SdlText> text_;
     std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;

@@ -1,6 +1,7 @@
 #include "engine/backends/web/WebPlatform.hpp"
 
 #include "engine/backends/sdl/SdlPlatform.hpp"
+#include "engine/backends/web/WebPage.hpp"
 #include "engine/backends/web/WebStorage.hpp"
 
 namespace eng::web {
@@ -14,6 +15,7 @@ class WebPlatform : public Platform {
     std::string cachesDir() const override { return inner_->cachesDir(); }
     bool openURL(const std::string& url) override { return inner_->openURL(url); }
     void documentsChanged() override { writeSaveThrough(); }
+    void keepScreenOn(bool on) override { web::keepScreenOn(on); }
 
   private:
     std::unique_ptr<Platform> inner_;
