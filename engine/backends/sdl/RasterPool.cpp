@@ -143,7 +143,8 @@ RasterPool::RasterPool(const AssetResolver& resolver, int threads) : resolver_(r
     // Rasters are megabytes each, made on the workers and freed on the main thread. glibc raises
     // its threshold for giving such blocks their own mapping after the first is freed, and from
     // then on keeps them in the workers' heaps, which hardly ever shrink: a cold start's pictures
-    // stayed resident twice over. A fixed threshold gives every large block back when it is freed.
+    // stayed resident twice over. A fixed threshold gives every large block back when it is freed,
+    // at the price of fresh pages for each raster (a warm screen's pictures take longer to read).
     static const bool bounded = [] { return mallopt(M_MMAP_THRESHOLD, 256 * 1024) == 1; }();
     (void)bounded;
 #endif
@@ -237,17 +238,21 @@ void RasterPool::runQueued(double budgetMs) {
 void RasterPool::flush() {
     if (workers_.empty()) runQueued(1e9);
     std::unique_lock<std::mutex> lock(mutex_);
+    // Whoever waits for everything takes nothing meanwhile: the workers must not wait for it.
+    ++flushing_;
+    wake_.notify_all();
     finished_.wait(lock, [&] { return queue_.empty() && running_ == 0 && writes_.empty() && writing_ == 0; });
+    --flushing_;
 }
 
 void RasterPool::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !writes_.empty(); });
-        if (!stopping_ && !queue_.empty() && held_->load() > kMaxHeldBytes) {
+        if (!stopping_ && !queue_.empty() && flushing_ == 0 && held_->load() > kMaxHeldBytes) {
             // Never for long: a raster nobody takes must not stop the others.
             wake_.wait_for(lock, std::chrono::milliseconds(20),
-                           [&] { return stopping_ || held_->load() <= kMaxHeldBytes; });
+                           [&] { return stopping_ || flushing_ > 0 || held_->load() <= kMaxHeldBytes; });
             if (queue_.empty() && writes_.empty() && !stopping_) continue;
         }
         if (!stopping_ && !queue_.empty()) {
