@@ -120,8 +120,7 @@ class RasterPool {
     std::deque<std::function<void()>> writes_; // disk cache writes, after every job
     size_t running_ = 0, writing_ = 0;
     bool stopping_ = false;
-    int flushing_ = 0;    // callers of flush() waiting
-    bool trimmed_ = true; // freed memory given back since the last job was asked for
+    int flushing_ = 0; // callers of flush() waiting
     std::vector<std::thread> workers_;
 };
 
