@@ -40,20 +40,25 @@ constexpr std::uintmax_t kMaxScriptBytes = 1u << 20;
 // Flags of the program itself rather than of the game's run; taken out before the engine's parser.
 struct AppFlags {
     bool version = false, verbose = false, quiet = false;
+    std::string error;
 };
 
 AppFlags takeAppFlags(std::vector<std::string>& args) {
     AppFlags f;
     std::vector<std::string> rest;
     for (const auto& a : args) {
-        if (a == "--version")
-            f.version = true;
-        else if (a == "--verbose")
-            f.verbose = true;
-        else if (a == "--quiet")
-            f.quiet = true;
-        else
+        const std::string flag = a.substr(0, a.find('='));
+        bool* on = flag == "--version"   ? &f.version
+                   : flag == "--verbose" ? &f.verbose
+                   : flag == "--quiet"   ? &f.quiet
+                                         : nullptr;
+        if (!on) {
             rest.push_back(a);
+        } else if (flag.size() != a.size()) {
+            if (f.error.empty()) f.error = flag + " takes no value";
+        } else {
+            *on = true;
+        }
     }
     args = std::move(rest);
     return f;
@@ -91,12 +96,14 @@ std::string usage() {
            "  --version                     print the version and exit\n"
            "Keys in a window: F11 or Alt+Enter full screen, Esc back.\n"
            "Configuration: keys.json in "
-        << eng::DesktopPlatform::defaultConfigDir() << " (see config/README.md).\n";
+        << eng::DesktopPlatform::defaultConfigDir()
+        << " (see config/README.md; installed: share/doc/grubbly/configuration.md).\n";
     return out.str();
 }
 
+// The error and where the options are, so the error is the line the eye lands on.
 int usageError(const std::string& what) {
-    std::cerr << "grubbly: " << eng::escapeControls(what) << "\n" << usage();
+    std::cerr << "grubbly: " << eng::escapeControls(what) << "\nTry 'grubbly --help' for the options.\n";
     return 2;
 }
 
@@ -222,6 +229,7 @@ void tellPlayer(const std::string& message, const std::string& details, bool hea
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const AppFlags app = takeAppFlags(args);
+    if (!app.error.empty()) return usageError(app.error);
     if (app.verbose && app.quiet) return usageError("--verbose and --quiet cannot go together");
     eng::setLogThreshold(app.verbose ? eng::LogLevel::Debug
                          : app.quiet ? eng::LogLevel::Error
@@ -288,12 +296,18 @@ int main(int argc, char** argv) {
     std::unique_ptr<grubbly::SessionState> game; // goes after the engine: its scenes use it to the end
     eng::Engine engine(opts);
     if (opts.headless) catchStopSignals(); // before SDL starts, so it leaves them to us
+    std::string windowProblem;
     std::unique_ptr<eng::Backend> backend =
         opts.headless ? eng::makeHeadlessBackend(engine, w, h)
-                      : eng::makeWindowBackend(engine, w, h, opts.screenWidth.has_value());
+                      : eng::makeWindowBackend(engine, w, h, opts.screenWidth.has_value(), &windowProblem);
+    if (!backend && opts.headless) {
+        std::cerr << "grubbly: cannot start headless rendering\n";
+        return 1;
+    }
     if (!backend) {
-        std::cerr << "grubbly: cannot start " << (opts.headless ? "headless rendering" : "a window")
-                  << (opts.headless ? "" : " (try --headless)") << "\n";
+        std::cerr << "grubbly: cannot open a window: " << windowProblem
+                  << ".\nStart it from a desktop session, or run it without a window with --headless "
+                     "(with --script or --autoplay to play; see --help).\n";
         return 1;
     }
     // Headless runs stay silent and record links; a window gets the mixer, the system locale,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.hpp"
 #include "game/config/limits.hpp"
 #include "game/datatables/itemTypeTable.hpp"
+#include "game/retryingVfs.hpp"
 
 namespace grubbly {
 
@@ -43,6 +45,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxJsonDepth = 32;
+// The record the game writes is a few kilobytes; one far larger was not written by it, and only
+// reading it would hold the start for a minute.
+constexpr int kMaxRecordBytes = 1 << 20;
 constexpr long long kMaxStamp = 100'000'000'000LL;
 
 // Deepest nesting of arrays and objects in JSON text, strings skipped; stops counting past limit.
@@ -71,11 +76,81 @@ int jsonDepth(std::string_view text, int limit) {
     return deepest;
 }
 
+// The text with every number too large for a double (1e400, a 400-digit integer) written as the
+// largest one of its sign, which the field's range check then clamps or resets like any other
+// number out of range. Strings are left as they are.
+std::string tamedNumbers(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (inString) {
+            out += c;
+            ++i;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == 'e' ||
+                text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+            ++end;
+        const std::string_view number = text.substr(i, end - i);
+        i = end;
+        // Its order of magnitude: digits before the point (or zeros after it), plus the exponent.
+        size_t at = number[0] == '-' ? 1 : 0;
+        long long magnitude = 0;
+        bool nonZero = false;
+        while (at < number.size() && std::isdigit(static_cast<unsigned char>(number[at]))) {
+            if (number[at] != '0') nonZero = true;
+            if (nonZero) ++magnitude;
+            ++at;
+        }
+        if (at < number.size() && number[at] == '.') {
+            ++at;
+            while (at < number.size() && std::isdigit(static_cast<unsigned char>(number[at]))) {
+                if (!nonZero && number[at] != '0') nonZero = true;
+                if (!nonZero) --magnitude;
+                ++at;
+            }
+        }
+        if (at < number.size() && (number[at] == 'e' || number[at] == 'E')) {
+            ++at;
+            const bool negative = at < number.size() && number[at] == '-';
+            if (at < number.size() && (number[at] == '-' || number[at] == '+')) ++at;
+            long long e = 0;
+            while (at < number.size() && std::isdigit(static_cast<unsigned char>(number[at])))
+                e = std::min<long long>(e * 10 + (number[at++] - '0'), 1'000'000'000);
+            magnitude += negative ? -e : e;
+        }
+        if (nonZero && magnitude > 308)
+            out += number[0] == '-' ? "-1e308" : "1e308";
+        else
+            out += number;
+    }
+    return out;
+}
+
 // JSON from the save, or a discarded value for text that is malformed or nested too deep (the
 // library's copy and dump recurse, so a deep enough text would overflow the stack).
 json parseSaved(std::string_view text) {
     if (jsonDepth(text, kMaxJsonDepth) > kMaxJsonDepth) return json(json::value_t::discarded);
-    return json::parse(text, nullptr, false);
+    json j = json::parse(text, nullptr, false);
+    // The library refuses a number past a double's range; that is one field out of range, not damage.
+    if (j.is_discarded()) j = json::parse(tamedNumbers(text), nullptr, false);
+    return j;
 }
 
 // The JSON text a member holds (as the game writes it), or the member itself when it was stored
@@ -167,6 +242,16 @@ bool isLock(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool isProtocol(int rc) {
+    return (rc & 0xff) == SQLITE_PROTOCOL;
+}
+
+// The disk refused a write or a sync: what reached the file is not known until it is read again.
+bool isIoError(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_IOERR || primary == SQLITE_FULL;
+}
+
 void pause(int ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -197,24 +282,43 @@ const char* const kPurchaseTable =
 // nothing and reports SQLITE_MISUSE, so a closed save never crashes a caller.
 class dbManager::Stmt {
   public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (db) rc_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr);
-        if (db && !s_ && rc_ == SQLITE_OK) rc_ = SQLITE_MISUSE;
-    }
+    Stmt(sqlite3* db, const char* sql) : sql_(sql) { prepare(db); }
     ~Stmt() { sqlite3_finalize(s_); }
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
 
     Stmt& bind(int i, std::string_view v) {
         if (s_) sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        texts_.emplace_back(i, std::string(v));
         return *this;
     }
     Stmt& bind(int i, long long v) {
         if (s_) sqlite3_bind_int64(s_, i, v);
+        numbers_.emplace_back(i, v);
         return *this;
     }
+    // The same statement with the same values, on another connection (the old one was closed).
+    void prepareAgain(sqlite3* db) {
+        finalize();
+        prepare(db);
+        if (!s_) return;
+        for (const auto& [i, v] : texts_)
+            sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        for (const auto& [i, v] : numbers_)
+            sqlite3_bind_int64(s_, i, v);
+    }
     // One step; SQLITE_ROW while rows come.
-    int step() { return s_ ? sqlite3_step(s_) : rc_; }
+    int step() {
+        const int rc = s_ ? sqlite3_step(s_) : rc_;
+        // SQLite gives up on its shared-memory locks only after seconds of retries: one such
+        // answer, even to a read, means this connection is to be replaced before the next write.
+        if ((rc & 0xff) == SQLITE_PROTOCOL && s_) protocolFailures().insert(sqlite3_db_handle(s_));
+        return rc;
+    }
+    static std::set<sqlite3*>& protocolFailures() {
+        static std::set<sqlite3*> connections;
+        return connections;
+    }
     // Runs to completion; 0 (SQLITE_OK) on success, else the SQLite result code.
     int run() {
         int r = step();
@@ -225,6 +329,12 @@ class dbManager::Stmt {
     void reset() {
         if (s_) sqlite3_reset(s_);
     }
+    // Done with early (a connection cannot be closed while one of its statements lives).
+    void finalize() {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        rc_ = SQLITE_MISUSE;
+    }
     bool isNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     std::optional<std::string> text(int col) const {
         if (isNull(col)) return std::nullopt;
@@ -234,10 +344,20 @@ class dbManager::Stmt {
     }
     std::string textOr(int col, std::string fallback = {}) const { return text(col).value_or(fallback); }
     long long integer(int col) const { return sqlite3_column_int64(s_, col); }
+    int columns() const { return s_ ? sqlite3_column_count(s_) : 0; }
 
   private:
+    void prepare(sqlite3* db) {
+        rc_ = SQLITE_MISUSE;
+        if (db) rc_ = sqlite3_prepare_v2(db, sql_, -1, &s_, nullptr);
+        if (db && !s_ && rc_ == SQLITE_OK) rc_ = SQLITE_MISUSE;
+    }
+
+    const char* sql_;
     sqlite3_stmt* s_ = nullptr;
     int rc_ = SQLITE_MISUSE;
+    std::vector<std::pair<int, std::string>> texts_;
+    std::vector<std::pair<int, long long>> numbers_;
 };
 
 const std::vector<std::pair<std::string, std::string>>& dbManager::startingItems() {
@@ -261,6 +381,7 @@ dbManager::dbManager(std::filesystem::path documentsDir, long long initialMoney,
     bool found = std::filesystem::exists(path_, ec);
     bool moved = false;
     std::string why;
+    eng::logInfo((found ? "save: opening " : "save: none yet; starting one at ") + path_.string());
     const int attempts = std::max(1, options_.openAttempts);
     for (int attempt = 1;;) {
         why.clear();
@@ -294,13 +415,17 @@ dbManager::~dbManager() {
 }
 
 void dbManager::closeDb() {
-    if (db_) sqlite3_close(db_);
+    if (db_) {
+        Stmt::protocolFailures().erase(db_);
+        // A statement still open somewhere keeps the connection until it is finalized.
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
 }
 
 void dbManager::close() {
     if (!db_) return;
-    eng::logInfo("DB CLOSED");
+    eng::logInfo("DB CLOSED (the save is closed; every change was written when it was made)");
     closeDb();
 }
 
@@ -350,25 +475,23 @@ dbManager::Opened dbManager::classify(int rc, const std::string& what, std::stri
     return Opened::Unreachable;
 }
 
-dbManager::Opened dbManager::tryOpen(std::string& why, bool found) {
+int dbManager::connect(std::string& what) {
     closeDb();
-    settings_ = json::object();
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    if (found && std::filesystem::is_regular_file(path_, ec)) {
-        // Below the 100-byte header SQLite would take the file for a new, empty database.
-        const auto size = std::filesystem::file_size(path_, ec);
-        if (!ec && size < 100) {
-            why = "is truncated (" + std::to_string(size) + " bytes)";
-            return Opened::Damaged;
-        }
-    }
-    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    const char* vfs = retryingVfs(options_.vfs);
     // No SQLITE_OPEN_URI, and an absolute path: "--data-dir file:x" is a folder, never a URI.
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
         closeDb();
-        return classify(rc, "cannot be opened", why);
+        what = "cannot be opened";
+        return rc;
+    }
+    // SQLite opens a file it may not write (a passing EIO, EACCES or a full disk at the open)
+    // read-only rather than not at all: every write would then fail all run. That is a passing
+    // problem like a lock, and the memory copy is the way through it.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        closeDb();
+        what = "can only be read";
+        return SQLITE_READONLY;
     }
     sqlite3_extended_result_codes(db_, 0);
     sqlite3_busy_timeout(db_, std::max(0, options_.busyTimeoutMs));
@@ -380,10 +503,37 @@ dbManager::Opened dbManager::tryOpen(std::string& why, bool found) {
     {
         Stmt wal(db_, "PRAGMA journal_mode=WAL");
         rc = wal.step();
-        if (rc != SQLITE_ROW) return classify(rc, "cannot be read", why);
+        if (rc != SQLITE_ROW) {
+            what = "cannot be read";
+            return rc;
+        }
     }
     rc = exec("PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) return classify(rc, "cannot be read", why);
+    if (rc != SQLITE_OK) {
+        what = "cannot be read";
+        return rc;
+    }
+    if (onCommit_) setCommitHook(onCommit_);
+    return SQLITE_OK;
+}
+
+dbManager::Opened dbManager::tryOpen(std::string& why, bool found) {
+    closeDb();
+    settings_ = json::object();
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (found && std::filesystem::is_regular_file(path_, ec)) {
+        // Below the 100-byte header SQLite would take the file for a new, empty database. An empty
+        // file is just that: a first start stopped before its first write, nothing to keep aside.
+        const auto size = std::filesystem::file_size(path_, ec);
+        if (!ec && size > 0 && size < 100) {
+            why = "is truncated (" + std::to_string(size) + " bytes)";
+            return Opened::Damaged;
+        }
+    }
+    std::string what;
+    int rc = connect(what);
+    if (rc != SQLITE_OK) return classify(rc, what, why);
     {
         Stmt check(db_, "PRAGMA integrity_check");
         rc = check.step();
@@ -401,6 +551,9 @@ dbManager::Opened dbManager::tryOpen(std::string& why, bool found) {
         return Opened::Ok;
     case Loaded::Undecodable:
         why = "holds a settings record that cannot be decoded";
+        return Opened::Damaged;
+    case Loaded::Oversized:
+        why = "holds a settings record larger than " + std::to_string(kMaxRecordBytes) + " bytes";
         return Opened::Damaged;
     case Loaded::Failed:
         break;
@@ -443,7 +596,7 @@ void dbManager::moveAside(const std::string& why) {
 
 bool dbManager::copyFrom(const std::string& name, int flags) {
     sqlite3* src = nullptr;
-    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    const char* vfs = retryingVfs(options_.vfs);
     bool done = false;
     if (sqlite3_open_v2(name.c_str(), &src, flags, vfs) == SQLITE_OK) {
         sqlite3_busy_timeout(src, std::max(0, options_.busyTimeoutMs));
@@ -517,10 +670,23 @@ void dbManager::playInMemory(const std::string& why, bool copyFile) {
 
 int dbManager::exec(const char* sql) const {
     if (!db_) return SQLITE_MISUSE;
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (isProtocol(rc)) Stmt::protocolFailures().insert(db_);
+    return rc;
 }
 
 int dbManager::write(Stmt& s, const std::string& what) {
+    // Inside a transaction that could not begin (or has failed already) a statement would commit
+    // on its own, apart from the rest: it never runs.
+    if (txDepth_ > 0 && (txFailed_ || !db_ || sqlite3_get_autocommit(db_))) {
+        txFailed_ = true;
+        return SQLITE_ABORT;
+    }
+    if (txDepth_ == 0 && protocolSeen()) {
+        s.finalize();
+        renewConnection();
+        s.prepareAgain(db_);
+    }
     int rc = s.run();
     // Outside a transaction a statement that met a lock can simply run again; inside one the
     // whole transaction is what gets reported.
@@ -528,6 +694,31 @@ int dbManager::write(Stmt& s, const std::string& what) {
         pause(options_.retryPauseMs);
         s.reset();
         rc = s.run();
+    }
+    // The locking protocol failed: like a lock, worth another try, but on a fresh connection
+    // (this one would fail the same way, after seconds of SQLite's own retries).
+    for (int i = 0; i < 2 && txDepth_ == 0 && db_ && !memoryOnly_ && isProtocol(rc); ++i) {
+        s.finalize();
+        if (i == 0)
+            renewConnection();
+        else
+            fallBackToMemory("met the locking protocol error again");
+        s.prepareAgain(db_);
+        rc = s.run();
+    }
+    if (txDepth_ == 0 && isIoError(rc)) {
+        // The disk said no at the commit, but part of the change may have reached it all the same:
+        // what the file holds now is the answer.
+        s.finalize();
+        // The record in memory stays as the game changed it (the next write carries it).
+        json record = settings_;
+        const bool landed = rereadFile();
+        settings_ = std::move(record);
+        if (landed) {
+            eng::logError("save: " + what + " met a disk error (" + describe(rc) +
+                          "), yet it is in the file");
+            rc = SQLITE_OK;
+        }
     }
     wrote(rc, what);
     return rc;
@@ -551,19 +742,103 @@ void dbManager::wrote(int rc, const std::string& what) {
     }
 }
 
+// Everything the game keeps in the file, as one text: two readings differ exactly when the file
+// changed between them.
+std::string dbManager::fingerprint() const {
+    std::string all;
+    for (const char* sql :
+         {"PRAGMA user_version", "SELECT * FROM settingsTable ORDER BY rowid",
+          "SELECT * FROM itemTable ORDER BY rowid", "SELECT * FROM friendsTable ORDER BY rowid",
+          "SELECT * FROM dailySalesTable ORDER BY rowid", "SELECT * FROM purchaseTable ORDER BY rowid",
+          "SELECT * FROM couponTable ORDER BY rowid"}) {
+        Stmt s(db_, sql);
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) {
+            for (int c = 0, n = s.columns(); c < n; ++c)
+                all += s.textOr(c, "\x01null") + '\x02';
+            all += '\x03';
+        }
+        all += std::to_string(rc) + '\x04';
+    }
+    return all;
+}
+
+bool dbManager::rereadFile() {
+    if (!db_ || memoryOnly_) return false;
+    const std::string before = fingerprint();
+    // Closed without the checkpoint a last connection makes, which would settle the log by what
+    // this connection believes; opened again, SQLite reads the log as the disk has it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    std::string what;
+    int rc = connect(what);
+    if (rc == SQLITE_OK && loadSettings(rc) == Loaded::Ok) {
+        repairSettings();
+        const bool changed = fingerprint() != before;
+        eng::logWarn(std::string("save: read again after a disk error; the change is ") +
+                     (changed ? "in the file" : "not in the file"));
+        return changed;
+    }
+    // Not even readable now: play on with the copy in memory, as at a start that meets this.
+    std::string why;
+    classify(rc, what.empty() ? "settings record cannot be read" : what, why);
+    playInMemory(why, true);
+    return false;
+}
+
+bool dbManager::protocolSeen() const {
+    return db_ && !memoryOnly_ && Stmt::protocolFailures().count(db_) > 0;
+}
+
+bool dbManager::renewConnection() {
+    eng::logWarn("save: the file's locks failed (locking protocol); opening it again");
+    std::string what;
+    const int rc = connect(what);
+    if (rc == SQLITE_OK) return true;
+    std::string why;
+    classify(rc, what, why);
+    fallBackToMemory(why);
+    return false;
+}
+
+void dbManager::fallBackToMemory(const std::string& why) {
+    // The record in memory is the run's own; the copy of the file may be older.
+    json record = settings_;
+    playInMemory(why, true);
+    settings_ = std::move(record);
+    saveSettings();
+}
+
 // ---------------------------------------------------------------- transactions
 
 bool dbManager::beginTransaction() {
-    if (txDepth_++ > 0) return !txFailed_;
+    if (txDepth_ > 0) {
+        ++txDepth_;
+        return !txFailed_;
+    }
+    if (protocolSeen()) renewConnection();
+    auto begin = [this] {
+        int rc = exec("BEGIN IMMEDIATE");
+        for (int i = 1; i < options_.writeAttempts && db_ && isLock(rc); ++i) {
+            pause(options_.retryPauseMs);
+            rc = exec("BEGIN IMMEDIATE");
+        }
+        return rc;
+    };
+    int rc = begin();
+    // As in write(): a fresh connection, and the memory copy if even that fails the same way.
+    for (int i = 0; i < 2 && db_ && !memoryOnly_ && isProtocol(rc); ++i) {
+        if (i == 0)
+            renewConnection();
+        else
+            fallBackToMemory("met the locking protocol error again");
+        rc = begin();
+    }
+    txDepth_ = 1;
     txFailed_ = false;
     txWriteFailed_ = false;
     txSnapshot_ = settings_;
-    int rc = exec("BEGIN IMMEDIATE");
-    for (int i = 1; i < options_.writeAttempts && db_ && isLock(rc); ++i) {
-        pause(options_.retryPauseMs);
-        rc = exec("BEGIN IMMEDIATE");
-    }
     if (rc != SQLITE_OK) {
+        // Failed as a whole, before any write: the writes inside are skipped (see write()).
         if (db_) eng::logError("save: cannot start a transaction: " + describe(rc));
         txFailed_ = true;
         txWriteFailed_ = db_ != nullptr;
@@ -576,6 +851,7 @@ bool dbManager::endTransaction(bool commit) {
     if (!commit) txFailed_ = true;
     if (--txDepth_ > 0) return !txFailed_;
     bool ok = !txFailed_;
+    bool reread = false;
     if (ok) {
         int rc = exec("COMMIT");
         for (int i = 1; i < options_.writeAttempts && isLock(rc); ++i) {
@@ -586,24 +862,34 @@ bool dbManager::endTransaction(bool commit) {
             eng::logError("save: cannot commit: " + describe(rc));
             ok = false;
             txWriteFailed_ = true;
+            reread = isIoError(rc);
         }
+    }
+    if (!ok && db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    // The transaction is over from here on: reading the file again may open it anew.
+    auto snapshot = std::move(txSnapshot_);
+    auto settled = std::move(txSettled_);
+    const bool writeFailed = txWriteFailed_;
+    txSnapshot_ = json();
+    txSettled_.clear();
+    txFailed_ = false;
+    txWriteFailed_ = false;
+    if (reread) {
+        // A failed sync (or write) at the commit leaves the file's state unknown, not rolled
+        // back: the log may hold the whole transaction, which the next start would find. The
+        // file is read again, and what it holds is what the game goes on with.
+        ok = rereadFile();
+        if (ok) eng::logError("save: the transaction is in the file all the same");
+    } else if (!ok) {
+        settings_ = std::move(snapshot);
     }
     if (ok) {
         failureTold_ = false;
-    } else {
-        if (db_ && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
-        settings_ = std::move(txSnapshot_);
-        if (txWriteFailed_ && db_ && !failureTold_ && !opening_) {
-            failureTold_ = true;
-            tellPlayer(saveFailedKey);
-        }
+    } else if (writeFailed && db_ && !memoryOnly_ && !failureTold_ && !opening_) {
+        failureTold_ = true;
+        tellPlayer(saveFailedKey);
     }
-    txSnapshot_ = json();
-    txFailed_ = false;
-    txWriteFailed_ = false;
     // Last, with the transaction closed: a callback may write again.
-    auto settled = std::move(txSettled_);
-    txSettled_.clear();
     for (auto& fn : settled)
         fn(ok);
     return ok;
@@ -649,6 +935,12 @@ bool dbManager::transaction(const std::function<bool()>& body) {
 
 // ---------------------------------------------------------------- opening
 
+// A result code for the log, followed by what it means in words: what was done, or why not.
+static std::string inWords(int rc, const std::string& done, sqlite3* db) {
+    const char* why = db && sqlite3_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return std::to_string(rc) + " (" + (rc == SQLITE_OK ? done : std::string("failed: ") + why) + ")";
+}
+
 bool dbManager::ensureTable(const char* name, const char* createSql, int& rc) {
     if (rc != SQLITE_OK) return false;
     Stmt look(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?");
@@ -660,7 +952,7 @@ bool dbManager::ensureTable(const char* name, const char* createSql, int& rc) {
         return false;
     }
     rc = exec(createSql);
-    eng::logInfo("create db: " + std::to_string(rc));
+    eng::logInfo("create db: " + inWords(rc, std::string("the save's table ") + name + " is made", db_));
     return rc == SQLITE_OK;
 }
 
@@ -698,12 +990,29 @@ int dbManager::ensureTables() {
             }
         }
         ensureTable("couponTable", kCouponTable, r);
+        // Whatever the version says: a file that claims version 3 without it could never credit a pack.
+        ensureTable("purchaseTable", kPurchaseTable, r);
     });
 }
 
 dbManager::Loaded dbManager::loadSettings(int& rc) {
     settings_ = json::object();
     bool any = false;
+    {
+        // Sized without being read: a blob handle knows the value's length from the row's header.
+        Stmt rows(db_, "SELECT rowid FROM settingsTable");
+        while (rows.step() == SQLITE_ROW) {
+            sqlite3_blob* blob = nullptr;
+            if (sqlite3_blob_open(db_, "main", "settingsTable", "settings", rows.integer(0), 0, &blob) !=
+                SQLITE_OK) {
+                sqlite3_blob_close(blob);
+                continue; // not text (a number, NULL): small, and judged below
+            }
+            const int bytes = sqlite3_blob_bytes(blob);
+            sqlite3_blob_close(blob);
+            if (bytes > kMaxRecordBytes) return Loaded::Oversized;
+        }
+    }
     {
         Stmt s(db_, "SELECT settings FROM settingsTable ORDER BY id");
         while ((rc = s.step()) == SQLITE_ROW) {
@@ -804,17 +1113,19 @@ void dbManager::migrate() {
     // first step not recorded.
     if (version == 0) {
         Transaction t(*this);
+        if (!t.ok()) return; // statements run outside it would each commit alone
         // A column that is already there is only logged, as on the first release.
-        eng::logInfo("add column firstName: " +
-                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN firstName")));
-        eng::logInfo("add column lastName: " +
-                     std::to_string(exec("ALTER TABLE friendsTable ADD COLUMN lastName")));
+        eng::logInfo("add column firstName: " + inWords(exec("ALTER TABLE friendsTable ADD COLUMN firstName"),
+                                                        "friends now keep a first name", db_));
+        eng::logInfo("add column lastName: " + inWords(exec("ALTER TABLE friendsTable ADD COLUMN lastName"),
+                                                       "friends now keep a last name", db_));
         wrote(exec("PRAGMA user_version = 1"), "recording the schema version");
         if (!t.commit()) return;
         version = 1;
     }
     if (version == 1) {
         Transaction t(*this);
+        if (!t.ok()) return; // statements run outside it would each commit alone
         if (getDay() > 1) setGameStarted(true);
         wrote(exec("PRAGMA user_version = 2"), "recording the schema version");
         if (!t.commit()) return;
@@ -822,6 +1133,7 @@ void dbManager::migrate() {
     }
     if (version == 2) {
         Transaction t(*this);
+        if (!t.ok()) return; // statements run outside it would each commit alone
         wrote(exec(kPurchaseTable), "creating the table of store transactions");
         wrote(exec("PRAGMA user_version = 3"), "recording the schema version");
         t.commit();
@@ -1108,7 +1420,8 @@ bool dbManager::addItem(const std::string& itemId, const std::string& type, bool
     // Inside a transaction the row is only kept once the whole transaction is.
     whenSettled([itemId](bool kept) {
         if (kept)
-            eng::logInfo("Success add item " + std::to_string(SQLITE_OK));
+            eng::logInfo("Success add item " +
+                         inWords(SQLITE_OK, itemId + " is saved as the player's", nullptr));
         else
             eng::logWarn("adding item " + itemId + " was rolled back");
     });
@@ -1265,9 +1578,13 @@ bool dbManager::logout() {
         settings_.erase(key);
     saveSettings();
     friendRowsRead_ = false;
-    Stmt s(db_, "DELETE FROM friendsTable");
-    eng::logInfo("Delete all friends status: " + std::to_string(write(s, "removing the friends")));
-    return t.commit();
+    {
+        Stmt s(db_, "DELETE FROM friendsTable");
+        const int removed = write(s, "removing the friends");
+        eng::logInfo("Delete all friends status: " +
+                     inWords(removed, "signed out: the friends are off the save", db_));
+    }
+    return t.commit(); // with no statement left open: a failed commit may reopen the file
 }
 
 std::vector<std::string> dbManager::getFriendIds() const {
@@ -1330,12 +1647,14 @@ bool dbManager::insertDailySales(long long sales) {
     s.bind(1, clampMoney(sales));
     const int rc = write(s, "storing the day's sales");
     if (rc != SQLITE_OK) {
-        eng::logInfo("insert daily sales: " + std::to_string(rc));
+        eng::logInfo("insert daily sales: " + inWords(rc, "", db_));
         return false;
     }
-    whenSettled([](bool kept) {
+    whenSettled([sales](bool kept) {
         if (kept)
-            eng::logInfo("insert daily sales: " + std::to_string(SQLITE_OK));
+            eng::logInfo("insert daily sales: " +
+                         inWords(SQLITE_OK, "the day's takings of G$" + std::to_string(sales) + " are saved",
+                                 nullptr));
         else
             eng::logWarn("insert daily sales: rolled back");
     });

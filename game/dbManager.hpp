@@ -257,6 +257,12 @@ class dbManager {
   private:
     enum class Opened { Ok, Damaged, Unreachable };
     Opened tryOpen(std::string& why, bool found);
+    int connect(std::string& what);
+    bool rereadFile();
+    bool protocolSeen() const;
+    bool renewConnection();
+    void fallBackToMemory(const std::string& why);
+    std::string fingerprint() const;
     Opened classify(int rc, const std::string& what, std::string& why) const;
     void closeDb();
     void moveAside(const std::string& why);
@@ -264,7 +270,7 @@ class dbManager {
     bool copyFrom(const std::string& name, int flags);
     int ensureTables();
     bool ensureTable(const char* name, const char* createSql, int& rc);
-    enum class Loaded { Ok, Undecodable, Failed };
+    enum class Loaded { Ok, Undecodable, Oversized, Failed };
     Loaded loadSettings(int& rc);
     void repairSettings();
     void migrate();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 
 #include "engine/Engine.hpp"
@@ -73,7 +72,9 @@ void facebookUtil::getFriendImage(const std::string& personId, FriendImageListen
     }
     const std::string filename = personId + ".png";
     const std::string path = photoPath(filename);
-    if (std::ifstream(path, std::ios::binary).is_open()) {
+    // Looked at, not opened: a fifo in the caches would hold an open forever.
+    std::error_code present;
+    if (fs::is_regular_file(fs::symlink_status(path, present))) {
         if (completion) completion(FriendImageResult{false, filename});
         return;
     }

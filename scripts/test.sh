@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: a Release build, and a Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Both run each benchmark program once, briefly. Each build folder (build/release,
-# build/asan) is configured with every switch given here, so whatever another script left in a
-# folder's cache cannot turn tests off; a build without tests fails.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors; both run each
+# benchmark program once, briefly. Each build folder (build/release, build/asan) is configured with
+# every switch given here, so whatever another script left in a folder's cache cannot turn tests
+# off; a build without tests fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" --test
 jobs="${GRUBBLY_JOBS:-$(nproc)}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -33,15 +34,23 @@ if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
   fi
 fi
 
-for flavour in release asan; do
+# GRUBBLY_FLAVOURS="release" runs one of the two (.ci/run does on a bare system, for time).
+for flavour in ${GRUBBLY_FLAVOURS:-release asan}; do
+  case "$flavour" in
+  release | asan) ;;
+  *)
+    echo "test.sh: no flavour '$flavour' (release, asan)" >&2
+    exit 2
+    ;;
+  esac
   dir="$root/build/$flavour"
   if [ "$flavour" = release ]; then
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_SANITIZE=OFF \
-      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON >/dev/null
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON -DGRUBBLY_WERROR=ON >/dev/null
   else
     # The benchmarks too: each runs once with the tests, so one that crashes fails here.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DGRUBBLY_SANITIZE=ON \
-      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON >/dev/null
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON -DGRUBBLY_WERROR=ON >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($flavour) =="

@@ -3,20 +3,23 @@
 #include <algorithm>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 #include "engine/widgets/Alert.hpp"
 
 namespace svc {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+namespace {
+constexpr std::size_t kMaxFileBytes = 16 << 20;
+} // namespace
 
 struct DesktopPurchaseService::State : std::enable_shared_from_this<State> {
     eng::Engine& engine;
@@ -28,6 +31,7 @@ struct DesktopPurchaseService::State : std::enable_shared_from_this<State> {
     std::weak_ptr<eng::Alert> alert;
     std::vector<Transaction> unfinished; // sandbox purchases not finished yet (kept in the file)
     bool started = false;
+    bool saveQueued = false;
     std::mt19937_64 ids{std::random_device{}()};
 
     State(eng::Engine& e, DesktopPurchaseOptions o)
@@ -69,12 +73,14 @@ struct DesktopPurchaseService::State : std::enable_shared_from_this<State> {
 
     void load() {
         const std::string path = pendingFile();
-        std::error_code ec;
-        if (path.empty() || !fs::is_regular_file(path, ec)) return;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const json j = json::parse(text.str(), nullptr, false);
+        if (path.empty()) return;
+        const eng::FileRead file = eng::readRegularFile(path, {.maxBytes = kMaxFileBytes});
+        if (file.status == eng::FileRead::Status::Missing) return;
+        if (!file.ok()) {
+            eng::logWarn("sandbox store: ignoring " + path + ", which " + file.error);
+            return;
+        }
+        const json j = json::parse(file.bytes, nullptr, false);
         const auto list = j.is_object() ? j.find("unfinished") : j.end();
         if (!j.is_object() || list == j.end() || !list->is_array()) {
             eng::logWarn("sandbox store: ignoring an unreadable " + path);
@@ -92,25 +98,39 @@ struct DesktopPurchaseService::State : std::enable_shared_from_this<State> {
         }
     }
 
-    void save() const {
+    // The file rewritten whole (never through a link, never half); false when it was not.
+    bool save() const {
         const std::string path = pendingFile();
-        if (path.empty()) return;
+        if (path.empty()) return true;
         json list = json::array();
         for (const auto& t : unfinished)
             list.push_back({{"identifier", t.identifier}, {"productIdentifier", t.productIdentifier}});
-        const std::string tmp = path + ".tmp";
-        {
-            std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-            out << json{{"unfinished", list}}.dump(2) << '\n';
-            out.flush();
-            if (!out) {
-                eng::logWarn("sandbox store: cannot write " + tmp);
-                return;
-            }
+        std::string why;
+        if (!eng::writeFileAtomically(path, json{{"unfinished", list}}.dump(2) + "\n", why,
+                                      {.durable = true})) {
+            eng::logWarn("sandbox store: cannot write " + path + ": " + why);
+            return false;
         }
-        std::error_code ec;
-        fs::rename(tmp, path, ec); // whole or not at all
-        if (ec) eng::logWarn("sandbox store: cannot replace " + path + ": " + ec.message());
+        if (engineThere()) engine.platform().documentsChanged();
+        return true;
+    }
+
+    // Finished transactions leave the file at the end of the frame, all at once: a store that
+    // reports thousands does not rewrite the file thousands of times. Until then a kill only
+    // brings back transactions the game has already paid, which it recognises.
+    void saveSoon() {
+        if (saveQueued) return;
+        if (!engineThere()) {
+            save();
+            return;
+        }
+        saveQueued = true;
+        engine.post([weak = weak_from_this()] {
+            if (auto self = weak.lock()) {
+                self->saveQueued = false;
+                self->save();
+            }
+        });
     }
 
     // --- The sandbox's questions --------------------------------------------------------------
@@ -143,7 +163,13 @@ struct DesktopPurchaseService::State : std::enable_shared_from_this<State> {
         case 1:
             t.state = TransactionState::Purchased;
             unfinished.push_back(t);
-            save(); // before the report: a kill now brings the purchase back at the next start
+            // Before the report: a kill now brings the purchase back at the next start. A purchase
+            // the sandbox cannot keep is refused before it is taken, as a store does.
+            if (!save()) {
+                unfinished.pop_back();
+                t.state = TransactionState::Failed;
+                t.errorString = "the sandbox store cannot keep its record of the purchase";
+            }
             break;
         case 3:
             t.state = TransactionState::Failed;
@@ -165,6 +191,10 @@ DesktopPurchaseService::DesktopPurchaseService(eng::Engine& engine, DesktopPurch
     : state_(std::make_shared<State>(engine, std::move(options))) {}
 
 DesktopPurchaseService::~DesktopPurchaseService() {
+    if (state_->saveQueued) { // finished in this frame: written now, not lost with the service
+        state_->saveQueued = false;
+        state_->save();
+    }
     auto alert = state_->alert.lock();
     if (alert && !alert->isOpen()) alert.reset();
     const bool engineThere = state_->engineThere();
@@ -210,7 +240,7 @@ void DesktopPurchaseService::finishTransaction(const Transaction& transaction) {
     u.erase(std::remove_if(u.begin(), u.end(),
                            [&](const Transaction& t) { return t.identifier == transaction.identifier; }),
             u.end());
-    if (u.size() != before) state_->save();
+    if (u.size() != before) state_->saveSoon();
 }
 
 std::shared_ptr<eng::Alert> DesktopPurchaseService::currentAlert() const {

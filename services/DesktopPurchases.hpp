@@ -7,7 +7,8 @@
 // Fail; the back key cancels) and reports purchased, cancelled or failed. Ids are asked one alert
 // at a time, in order; an id not in the products given to init() fails. A sandbox purchase stays
 // in a small file in the documents folder until it is finished, and is reported again at the next
-// start, as a real store does with unfinished transactions.
+// start, as a real store does with unfinished transactions; one whose record cannot be written is
+// refused (reported failed) before it is taken.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,13 +1,12 @@
 #include "services/QueuedAnalytics.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 #include "services/LocalTime.hpp"
 #include "services/net/UrlEncoding.hpp"
 
@@ -139,23 +138,19 @@ void QueuedAnalytics::send() {
 }
 
 void QueuedAnalytics::load() {
-    std::error_code ec;
-    if (config_.queueFile.empty() || !fs::exists(config_.queueFile, ec)) return;
-    const auto size = fs::file_size(config_.queueFile, ec);
+    if (config_.queueFile.empty()) return;
+    const eng::FileRead file = eng::readRegularFile(config_.queueFile.string(), {.maxBytes = kMaxFileBytes});
+    if (file.status == eng::FileRead::Status::Missing) return;
     json j;
-    if (!ec && size <= kMaxFileBytes) {
-        std::ifstream in(config_.queueFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        j = json::parse(text.str(), nullptr, false);
-    }
+    if (file.ok()) j = json::parse(file.bytes, nullptr, false);
     const json* events = nullptr;
     if (j.is_object()) {
         auto it = j.find("events");
         if (it != j.end() && it->is_array()) events = &*it;
     }
     if (!events) {
-        eng::logWarn("analytics: the queue file could not be read; starting afresh");
+        eng::logWarn("analytics: the queue file " + (file.ok() ? std::string("holds no queue") : file.error) +
+                     "; starting afresh");
         queue_.clear();
         save();
         return;
@@ -177,22 +172,9 @@ void QueuedAnalytics::save() const {
     // Written beside and renamed over, so a kill mid-write leaves the old queue, not half a file.
     std::error_code ec;
     fs::create_directories(config_.queueFile.parent_path(), ec);
-    const fs::path tmp = config_.queueFile.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            eng::logWarn("analytics: cannot write the queue file; events are kept in memory only");
-            fs::remove(tmp, ec);
-            return;
-        }
-    }
-    fs::rename(tmp, config_.queueFile, ec);
-    if (ec) {
-        eng::logWarn("analytics: cannot write the queue file; events are kept in memory only");
-        fs::remove(tmp, ec);
-    }
+    std::string why;
+    if (!eng::writeFileAtomically(config_.queueFile.string(), text, why))
+        eng::logWarn("analytics: cannot write the queue file (" + why + "); events are kept in memory only");
 }
 
 } // namespace svc

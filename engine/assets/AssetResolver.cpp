@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -44,26 +46,27 @@ std::string withExtension(const std::string& rel, const std::string& ext) {
     return p.generic_string();
 }
 
-// Any TTF under the system font folders, best candidates first. Looked up once.
-const std::vector<std::string>& systemFonts() {
-    static const std::vector<std::string> fonts = [] {
-        std::vector<std::string> found;
+// Every font file under the given folders, sorted. Looked up once per list of folders.
+const std::vector<std::string>& fontsUnder(const std::vector<std::string>& folders) {
+    static std::mutex guard;
+    static std::map<std::vector<std::string>, std::vector<std::string>> scanned;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = scanned.find(folders);
+    if (it != scanned.end()) return it->second;
+    std::vector<std::string> found;
+    for (const auto& dir : folders) {
         std::error_code ec;
-        for (const char* dir : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
-            fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
-            for (; !ec && it != end; it.increment(ec)) {
-                const auto ext = lower(it->path().extension().string());
-                if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
-            }
+        fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const auto ext = lower(it->path().extension().string());
+            if (ext == ".ttf" || ext == ".otf" || ext == ".ttc") found.push_back(it->path().string());
         }
-        std::sort(found.begin(), found.end());
-        return found;
-    }();
-    return fonts;
+    }
+    std::sort(found.begin(), found.end());
+    return scanned.emplace(folders, std::move(found)).first->second;
 }
 
-std::string firstSystemFont(const std::vector<std::string>& preferredNames) {
-    const auto& all = systemFonts();
+std::string firstFont(const std::vector<std::string>& all, const std::vector<std::string>& preferredNames) {
     for (const auto& name : preferredNames)
         for (const auto& f : all)
             if (fs::path(f).filename() == name) return f;
@@ -94,11 +97,17 @@ std::vector<std::string> dataFolders() {
     return out;
 }
 
-AssetResolver::AssetResolver() {
+const std::vector<std::string>& AssetResolver::systemFontFolders() {
+    static const std::vector<std::string> folders{"/usr/share/fonts", "/usr/local/share/fonts"};
+    return folders;
+}
+
+AssetResolver::AssetResolver() : fontFolders_(systemFontFolders()) {
     for (const auto& folder : dataFolders())
         roots_.push_back((fs::path(folder) / "media").string());
 }
-AssetResolver::AssetResolver(std::vector<std::string> roots) : roots_(std::move(roots)) {}
+AssetResolver::AssetResolver(std::vector<std::string> roots, std::vector<std::string> fontFolders)
+    : roots_(std::move(roots)), fontFolders_(std::move(fontFolders)) {}
 
 AssetResolver& AssetResolver::shared() {
     static AssetResolver r;
@@ -170,9 +179,10 @@ std::optional<std::string> AssetResolver::bundledFont(const std::string& fontNam
 std::string AssetResolver::resolveFont(const std::string& fontName) const {
     const std::string file = fontFileName(fontName);
     if (auto f = bundledFont(fontName)) return *f;
+    const auto& all = fontsUnder(fontFolders_);
     if (file != "regular.ttf")
-        return firstSystemFont({"DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
-    return firstSystemFont({"DejaVuSans.ttf", "DejaVuSansCondensed.ttf"});
+        return firstFont(all, {"DejaVuSansCondensed-Bold.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"});
+    return firstFont(all, {"DejaVuSans.ttf", "DejaVuSansCondensed.ttf"});
 }
 
 bool AssetResolver::isBoldFont(const std::string& fontName) {
@@ -180,7 +190,7 @@ bool AssetResolver::isBoldFont(const std::string& fontName) {
 }
 
 std::string AssetResolver::resolveCjkFont(bool bold) const {
-    const auto& all = systemFonts();
+    const auto& all = fontsUnder(fontFolders_);
     auto system = [&](std::initializer_list<const char*> names) -> std::string {
         for (const char* name : names)
             for (const auto& f : all)

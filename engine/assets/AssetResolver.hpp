@@ -22,9 +22,13 @@ std::string programFolder();
 
 class AssetResolver {
   public:
-    // Media roots: <folder>/media of every data folder that has one.
+    // Media roots: <folder>/media of every data folder that has one; the system's font folders.
     AssetResolver();
-    explicit AssetResolver(std::vector<std::string> mediaRoots);
+    // Stand-ins for a font the media folder lacks come from fontFolders (searched recursively).
+    explicit AssetResolver(std::vector<std::string> mediaRoots,
+                           std::vector<std::string> fontFolders = systemFontFolders());
+    // Where the system keeps its fonts (/usr/share/fonts, /usr/local/share/fonts).
+    static const std::vector<std::string>& systemFontFolders();
 
     const std::vector<std::string>& mediaRoots() const { return roots_; }
 
@@ -44,7 +48,8 @@ class AssetResolver {
 
     // The file a logical font name maps to ("Impact" -> impact.ttf, anything unknown -> regular.ttf).
     static std::string fontFileName(const std::string& fontName);
-    // The font file for a name; falls back to a system TTF so text always draws. Empty if none.
+    // The font file for a name; falls back to a TTF of the font folders (DejaVu first) so text
+    // always draws. Empty if none.
     std::string resolveFont(const std::string& fontName) const;
     // The game's own file for a font name, if the build made it.
     std::optional<std::string> bundledFont(const std::string& fontName) const;
@@ -63,6 +68,7 @@ class AssetResolver {
     std::optional<std::string> findUnderRoots(const std::string& relative) const;
     std::optional<ResolvedImage> findImage(const std::string& relative) const;
     std::vector<std::string> roots_;
+    std::vector<std::string> fontFolders_;
     std::string language_;
 };
 

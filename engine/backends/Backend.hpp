@@ -42,8 +42,9 @@ std::unique_ptr<Backend> makeHeadlessBackend(Engine& engine, int pixelWidth, int
 // A resizable high-DPI window showing a device screen of the given pixel size: it opens at 80% of
 // the usable area of its display at that shape (at the device size itself when asked for one
 // that fits), and the device screen is letterboxed into whatever shape it is given later.
+// Returns null when no window can be shown (no display, no renderer), with the reason in words.
 std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int deviceWidth, int deviceHeight,
-                                           bool exactSize = false);
+                                           bool exactSize = false, std::string* problem = nullptr);
 
 bool writePng(const Capture& frame, const std::string& path);
 

@@ -95,6 +95,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
             }
         }
         if (flag == "--help" || flag == "-h") {
+            if (inlineValue) return fail(flag + " takes no value");
             r.help = true;
             continue;
         }

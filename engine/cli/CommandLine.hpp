@@ -12,7 +12,7 @@ namespace eng {
 struct CommandLineResult {
     LaunchOptions options;
     bool help = false; // --help: print usage, exit 0
-    std::string error; // non-empty: print it with the usage, exit 2
+    std::string error; // non-empty: print it (and where --help is), exit 2
 };
 
 // args excludes the program name.

@@ -103,7 +103,9 @@ std::string escapeControls(std::string_view text) {
 
 ScriptParse parseScript(const std::string& text) {
     ScriptParse r;
-    std::istringstream in(text);
+    // Editors that save "UTF-8 with BOM" put an invisible mark before the first command.
+    const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    std::istringstream in(bom ? text.substr(3) : text);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& msg) {

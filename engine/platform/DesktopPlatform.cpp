@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -17,6 +17,13 @@ namespace {
 const char* envOrNull(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? v : nullptr;
+}
+
+// An XDG base folder: only an absolute path counts; a relative one is ignored, as the XDG rule
+// says (it would put the save wherever the game happened to be started).
+const char* xdgOrNull(const char* name) {
+    const char* v = envOrNull(name);
+    return v && v[0] == '/' ? v : nullptr;
 }
 
 std::string desktopPlatformName() {
@@ -55,7 +62,7 @@ std::string DesktopPlatform::defaultDataDir() {
     if (const char* home = envOrNull("HOME"))
         return (fs::path(home) / "Library/Application Support/Grubbly").string();
 #else
-    if (const char* xdg = envOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
+    if (const char* xdg = xdgOrNull("XDG_DATA_HOME")) return (fs::path(xdg) / "grubbly").string();
     if (const char* home = envOrNull("HOME"))
         return (fs::path(home) / ".local" / "share" / "grubbly").string();
 #endif
@@ -65,7 +72,7 @@ std::string DesktopPlatform::defaultDataDir() {
 namespace {
 // $VAR/grubbly, else ~/<fallback>/grubbly (the XDG base directories), for Linux and the like.
 std::string xdgFolder(const char* var, const char* fallback) {
-    if (const char* xdg = envOrNull(var)) return (fs::path(xdg) / "grubbly").string();
+    if (const char* xdg = xdgOrNull(var)) return (fs::path(xdg) / "grubbly").string();
     if (const char* home = envOrNull("HOME")) return (fs::path(home) / fallback / "grubbly").string();
     return {};
 }
@@ -128,10 +135,15 @@ std::string DesktopPlatform::cachesDir() const {
 
 std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     const fs::path file = fs::path(base) / "device-id";
-    {
-        std::ifstream in(file);
-        std::string id;
-        if (in >> id && id.size() == 32) return id;
+    // 32 hex digits and a line end; anything larger (or not a file) is not ours.
+    const FileRead stored = readRegularFile(file.string(), {.maxBytes = 64});
+    if (stored.ok()) {
+        std::string id = stored.bytes.substr(0, stored.bytes.find_first_of("\r\n"));
+        if (id.size() == 32 &&
+            std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c); }))
+            return id;
+    } else if (stored.status != FileRead::Status::Missing) {
+        logWarn("device id: " + file.string() + " " + stored.error + "; a new id is made");
     }
     std::random_device rd;
     std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
@@ -139,9 +151,9 @@ std::string DesktopPlatform::loadDeviceId(const std::string& base) {
     std::string id;
     for (int i = 0; i < 32; ++i)
         id += hex[gen() & 15];
-    std::ofstream out(file, std::ios::trunc);
-    out << id << '\n';
-    if (!out) logWarn("cannot store the device id; it changes with every start");
+    std::string why;
+    if (!writeFileAtomically(file.string(), id + "\n", why))
+        logWarn("cannot store the device id (" + why + "); it changes with every start");
     return id;
 }
 

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace eng {
@@ -17,9 +18,17 @@ InstanceLock::InstanceLock(const std::string& folder) {
     fs::create_directories(folder, ec);
     path_ = (fs::path(folder) / fileName).string();
     // Close-on-exec: a browser started for a link must not inherit the lock and keep it after we end.
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link, never blocking on a fifo: what was planted there is left as it is.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd_ < 0) {
-        error_ = std::strerror(errno);
+        error_ = errno == ELOOP ? "it is a symbolic link" : std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "it is not a regular file";
+        ::close(fd_);
+        fd_ = -1;
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {

@@ -3,14 +3,12 @@
 #include <zstd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -113,14 +111,13 @@ std::optional<CachedRaster> RasterCache::load(const std::string& master, int w, 
                                               std::uint64_t contentHash) {
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
     const std::string path = fileFor(master, w, h);
-    std::string data;
-    {
-        std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-        if (!f) return std::nullopt;
-        char buf[1 << 16];
-        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;)
-            data.append(buf, n);
-    }
+    // No file this cache wrote is larger than its header and the packed bound of the largest
+    // raster; a link (to /dev/zero, say), a fifo or a huge file planted here is simply not used.
+    const FileRead file = readRegularFile(
+        path, {.maxBytes = kHeaderBytes + ZSTD_compressBound(static_cast<std::size_t>(w) *
+                                                             static_cast<std::size_t>(h) * 4)});
+    if (!file.ok()) return std::nullopt;
+    const std::string& data = file.bytes;
     if (data.size() < kHeaderBytes) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(data.data());
     if (!std::equal(kMagic, kMagic + 4, data.data())) return std::nullopt;
@@ -189,20 +186,10 @@ bool RasterCache::store(const std::string& master, int w, int h, std::uint64_t c
         scanOnce();
     }
     // Written aside and renamed over, so a reader (or a crash) never sees half a file.
-    static std::atomic<unsigned> serial{0};
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    bool ok = false;
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        ok = static_cast<bool>(f);
-    }
-    std::error_code ec;
-    if (ok) fs::rename(tmp, path, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
+    std::string why;
+    if (!writeFileAtomically(path, out, why)) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!warned_) logWarn("raster cache: cannot write in " + dir_);
+        if (!warned_) logWarn("raster cache: cannot write in " + dir_ + ": " + why);
         warned_ = true;
         return false;
     }

@@ -1,11 +1,9 @@
 #include "game/config/keys.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/DesktopPlatform.hpp"
+#include "engine/platform/Files.hpp"
 #include "services/ServiceUrls.hpp"
 
 namespace grubbly {
@@ -124,12 +122,20 @@ std::vector<std::filesystem::path> keysSearchPaths(const std::filesystem::path& 
 
 Keys loadKeys(std::string_view reportedPlatform, const std::filesystem::path& dataDir) {
     for (const auto& p : keysSearchPaths(dataDir)) {
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(p, ec)) continue;
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        json j = json::parse(text.str(), nullptr, false);
+        // A player's own keys.json may be a link (to a dotfiles folder, say); it must still be a
+        // plain file of a sensible size, never a fifo that holds the start.
+        const eng::FileRead file =
+            eng::readRegularFile(p.string(), {.maxBytes = 1 << 20, .followLinks = true});
+        if (file.status == eng::FileRead::Status::Missing) continue;
+        if (file.status == eng::FileRead::Status::NotRegular) {
+            eng::logWarn("keys: " + p.string() + " " + file.error + "; skipped");
+            continue;
+        }
+        if (!file.ok()) {
+            eng::logWarn("keys: " + p.string() + " " + file.error + "; services stay unconfigured");
+            return makeKeys(reportedPlatform, json::object());
+        }
+        json j = json::parse(file.bytes, nullptr, false);
         if (!j.is_object()) {
             // Only the path: the file holds credentials.
             eng::logWarn("keys: " + p.string() + " is not a JSON object; services stay unconfigured");

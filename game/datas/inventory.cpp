@@ -24,7 +24,8 @@ Bought buy(dbManager& db, CatalogEntry& item) {
     if (tx.ok() && db.addItem(item.itemId, item.type, true) && db.saveTotalCash(cash - item.unlockPrice))
         markOwned(db, item);
     if (!tx.commit()) {
-        eng::logError("inventory: buying " + item.itemId + " did not reach the save; nothing was taken");
+        eng::logError("inventory: buying " + item.itemId +
+                      " could not be saved; the game goes on with what the save holds");
         return Bought::Failed;
     }
     return Bought::Ok;
@@ -37,7 +38,8 @@ bool grant(dbManager& db, CatalogEntry& item, const Equip& equip) {
         markOwned(db, item);
     }
     if (!tx.commit()) {
-        eng::logError("inventory: granting " + item.itemId + " did not reach the save");
+        eng::logError("inventory: granting " + item.itemId +
+                      " could not be saved; the game goes on with what the save holds");
         return false;
     }
     return true;

@@ -49,6 +49,13 @@ void purchaseHelper::purchase(const std::string& productIdentifier) {
         return;
     }
     removeLoading();
+    // Coins bought on a run that cannot be kept could only be finished unpaid or paid in memory
+    // and lost: the store is not asked at all.
+    if (db_ && db_->isMemoryOnly()) {
+        eng::logWarn("coin shop: the save cannot be written this run; no purchase asked for");
+        if (!engineAlive_.expired()) commonFunctions::showToast(engine_, i18n_("coinsneedsave"), true);
+        return;
+    }
     if (!engineAlive_.expired()) loading_ = commonFunctions::showToast(engine_, i18n_("inapploading"), false);
     store_->purchase({productIdentifier});
 }
@@ -64,6 +71,15 @@ void purchaseHelper::onTransaction(const svc::Transaction& t) {
     switch (t.state) {
     case TransactionState::Purchased:
     case TransactionState::Restored:
+        if (db_ && db_->isMemoryOnly()) {
+            // Never finished without its money in the file: the store reports it again at a start
+            // that can save.
+            eng::logWarn(
+                "coin shop: a purchase reported while the save cannot be written; left to the store");
+            if (!engineAlive_.expired()) commonFunctions::showToast(engine_, i18n_("coinslater"), true);
+            finish = false;
+            break;
+        }
         finish = credit(t);
         break;
     case TransactionState::Cancelled:

@@ -347,6 +347,11 @@ const TranslationRow kRows[] = {
     {"transactioncancelled", "Purchase cancelled.", "購入をキャンセルしました。"},
     {"transactionfailed", "Purchase failed. Please try again.",
      "購入に失敗しました。もう一度お試しください。"},
+    // While the run plays on a copy of the save in memory: nothing bought could be kept
+    {"coinsneedsave", "Coins cannot be bought while the game cannot save.",
+     "保存できない間はコインを買えません。"},
+    {"coinslater", "Your coins will arrive once the game can save again.",
+     "保存できるようになったらコインが届きます。"},
     {"A bundle of Dollars", "A bundle of Dollars", "ドルの札束"},
     {"OFF", "OFF", "OFF"},
 

@@ -40,7 +40,9 @@ void MainMenuScene::create(const eng::SceneParams&) {
     showSignIn(state_.fbUtil && state_.fbUtil->isLogin());
     buildSocial();
 
-    auto notice = eng::newText(&v, "Grubbly (c) its makers. All rights reserved.", W / 2, 0, hoboFont, 8);
+    auto notice =
+        eng::newText(&v, "Grubbly (c) 2026 its makers. Code: MIT licence. Art and sounds: CC BY 4.0.", W / 2,
+                     0, hoboFont, 8);
     notice->embossed = true;
     // At 8 points a full-strength emboss smears the letters.
     notice->highlight = eng::Color::rgb(255, 255, 255, 0);

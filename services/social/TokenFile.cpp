@@ -29,7 +29,8 @@ bool TokenFile::isStorable(const std::string& token) {
 
 std::optional<std::string> TokenFile::load() const {
     if (path_.empty()) return std::nullopt;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking: a fifo planted here would otherwise hold the start until someone writes to it.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {

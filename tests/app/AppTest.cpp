@@ -1,6 +1,9 @@
 // The grubbly program end to end: flags, script checking, headless shots, exit codes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -9,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,12 +35,14 @@ struct App : ::testing::Test {
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 
+    // Put before the program on the command line (`env ...`).
+    std::string prefix;
     Outcome run(const std::string& args,
                 const fs::path& exe = fs::path(GRUBBLY_TEST_BINARY_DIR) / "grubbly") {
         const fs::path err = dir / "stderr.txt", out = dir / "stdout.txt";
         std::ostringstream cmd; // streamed: GCC 12 warns falsely on the same sum of strings
-        cmd << "'" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args << " >'"
-            << out.string() << "' 2>'" << err.string() << "'";
+        cmd << prefix << " '" << exe.string() << "' --data-dir '" << (dir / "data").string() << "' " << args
+            << " >'" << out.string() << "' 2>'" << err.string() << "'";
         Outcome r;
         const int status = std::system(cmd.str().c_str());
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -96,12 +102,27 @@ TEST_F(App, ScriptErrorsStopBeforeAnythingRunsWithTheLineNumber) {
 }
 
 TEST_F(App, BadFlagsExitWithTwoAndSayWhy) {
-    const Outcome a = run("--headless --screen 0x0");
-    EXPECT_EQ(a.code, 2);
-    EXPECT_NE(a.err.find("--screen"), std::string::npos);
-    const Outcome b = run("--headless --script '" + (dir / "absent.txt").string() + "'");
-    EXPECT_EQ(b.code, 2);
-    EXPECT_NE(b.err.find("absent.txt"), std::string::npos);
+    // The error, then one line pointing to --help: the error stays on the screen.
+    const struct {
+        std::string args, said;
+    } cases[] = {
+        {"--headless --screen 0x0", "grubbly: --screen wants WIDTHxHEIGHT"},
+        {"--headless --script '" + (dir / "absent.txt").string() + "'", "absent.txt"},
+        {"--bogus", "grubbly: unknown option --bogus\n"},
+        {"--version=1", "grubbly: --version takes no value\n"},
+        {"--quiet=yes", "grubbly: --quiet takes no value\n"},
+        {"--help=all", "grubbly: --help takes no value\n"},
+        {"--headless=1", "grubbly: --headless takes no value\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err.rfind("grubbly: ", 0), 0u) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find("grubbly --help"), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
 }
 
 TEST_F(App, HeadlessScriptWritesShotsAtTheDevicePixelSizeAndStopsWhenTheGameQuits) {
@@ -130,6 +151,35 @@ TEST_F(App, AShotThatCannotBeWrittenFailsTheRun) {
     const Outcome r = run("--headless --script '" + script("shot /nonexistent-dir/x.png\n") + "'");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+}
+
+// A shot or the chart goes to a new file or over a regular one, never over a device node, a fifo
+// or a link (which would replace the node, or write where the link points).
+TEST_F(App, AShotOrTheChartNeverReplacesADeviceNodeOrALink) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "secret";
+    const fs::path node = dir / "node.png", link = dir / "link.png", fifo = dir / "fifo.png";
+    if (geteuid() == 0)
+        ASSERT_EQ(mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); // as /dev/full is
+    else
+        ASSERT_EQ(mkfifo(node.c_str(), 0644), 0);
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    const auto kind = fs::symlink_status(node).type();
+    const Outcome shots =
+        run("--headless --script '" +
+            script("wait 100\nshot " + link.string() + "\nshot " + fifo.string() + "\n") + "'");
+    EXPECT_EQ(shots.code, 1);
+    EXPECT_NE(shots.err.find("line 2: could not write"), std::string::npos) << shots.err;
+    EXPECT_NE(shots.err.find("line 3: could not write"), std::string::npos) << shots.err;
+    const Outcome chart =
+        run("--headless --seed 1 --now 2024-03-01T10:00 --autoplay 1 --autoplay-chart " + node.string());
+    EXPECT_EQ(chart.code, 1);
+    EXPECT_NE(chart.err.find("could not write"), std::string::npos) << chart.err;
+    EXPECT_EQ(fs::symlink_status(node).type(), kind);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(slurp(victim), "secret");
 }
 
 TEST_F(App, ScriptMustBeAReasonableRegularFile) {
@@ -249,6 +299,45 @@ TEST_F(App, VersionHelpWithDefaultsAndLogLevels) {
     fs::remove_all(dir / "data");
     const Outcome verbose = run("--headless --verbose"); // a fresh save: its making is told
     EXPECT_NE(verbose.err.find("[info]"), std::string::npos) << verbose.err;
+}
+
+// Without a display SDL would draw nowhere and the game would run unseen until killed: a window
+// build says so and stops, pointing to --headless, which needs no display at all.
+TEST_F(App, NoDisplayNoWindowButAWordAndHeadlessStillPlays) {
+    fs::create_directories(dir / "run");
+    prefix = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" +
+             (dir / "run").string() + "' timeout 30";
+    const Outcome window = run("");
+    EXPECT_EQ(window.code, 1) << window.err;
+    EXPECT_NE(window.err.find("cannot open a window: there is no display"), std::string::npos) << window.err;
+    EXPECT_NE(window.err.find("--headless"), std::string::npos) << window.err;
+    const fs::path shot = dir / "shot.png";
+    const Outcome headless =
+        run("--headless --script '" + script("wait 100\nshot " + shot.string() + "\n") + "'");
+    EXPECT_EQ(headless.code, 0) << headless.err;
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+// The manual page (packaging/grubbly.6) keeps up with the program: every option --help lists.
+TEST_F(App, TheManualNamesEveryOption) {
+    const Outcome h = run("--help");
+    const std::string manual = slurp(fs::path(GRUBBLY_SOURCE_DIR) / "packaging" / "grubbly.6");
+    ASSERT_FALSE(manual.empty());
+    std::istringstream lines(h.out);
+    int options = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        std::string flag = line.substr(2, line.find(' ', 2) - 2), troff;
+        for (char c : flag)
+            troff += c == '-' ? std::string("\\-") : std::string(1, c);
+        bool listed = false; // as the tag of an entry: ".B \-\-quiet" or ".BI \-\-seed " N""
+        for (const char* macro : {"\n.B ", "\n.BI "})
+            for (const char* after : {"\n", " "})
+                listed = listed || manual.find(macro + troff + after) != std::string::npos;
+        EXPECT_TRUE(listed) << flag << " is not in packaging/grubbly.6";
+        ++options;
+    }
+    EXPECT_GT(options, 10) << h.out;
 }
 
 // The build folder carries everything the game loads, and finds it from where the program is:

@@ -272,13 +272,20 @@ TEST_F(Headless, MissingImageDrawsAPlaceholderAndLogsOnce) {
 
 // A build without the game's fonts still draws text (with a system face) but says so, once a file.
 TEST(Fonts, AMissingFontIsAnErrorOnce) {
+    // The stand-ins come from a font folder of this test's own, holding one Latin face, so what
+    // the machine happens to have installed (a Japanese face first in line) changes nothing.
+    const auto latin = AssetResolver::shared().bundledFont("");
+    ASSERT_TRUE(latin) << "the build's regular.ttf";
+    const fs::path fonts = fs::temp_directory_path() / ("grubbly-fonts-" + std::to_string(::getpid()));
+    fs::create_directories(fonts);
+    fs::copy_file(*latin, fonts / "latin.ttf", fs::copy_options::overwrite_existing);
     std::vector<std::pair<LogLevel, std::string>> logged;
     auto previous =
         setLogSink([&](LogLevel l, std::string_view m) { logged.emplace_back(l, std::string(m)); });
     {
         SdlSession session(true);
         ASSERT_TRUE(session.ok());
-        const AssetResolver empty(std::vector<std::string>{});
+        const AssetResolver empty(std::vector<std::string>{}, {fonts.string()});
         SdlText text(empty);
         text.layout("Edo", "Edo", 20, 0);
         text.layout("Edo again", "Edo", 12, 0);
@@ -288,6 +295,7 @@ TEST(Fonts, AMissingFontIsAnErrorOnce) {
         text.layout("\xe6\x97\xa5", "Abadi MT Condensed Extra Bold", 16, 0);
     }
     setLogSink(previous);
+    fs::remove_all(fonts);
     auto about = [&](const char* file) {
         return std::count_if(logged.begin(), logged.end(), [&](const auto& l) {
             return l.first == LogLevel::Error && l.second.find(file) != std::string::npos;

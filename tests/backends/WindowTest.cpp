@@ -168,7 +168,7 @@ TEST_F(Window, ADayBuiltInAWideWindowKeepsEverythingInPlaceThroughAnyShape) {
         {"bottom buns", day.iBurgerDesk->btmBunBox},
         {"bin", day.iBurgerDesk->dustbin}};
     window->resizeWindow(1136, 640);
-    const Capture reference = window->capture();
+    const Capture reference = window->windowPixels();
     std::vector<Colour> seen;
     for (const auto& [name, o] : hud) {
         const Rect2 b = o->contentBounds();
@@ -183,7 +183,7 @@ TEST_F(Window, ADayBuiltInAWideWindowKeepsEverythingInPlaceThroughAnyShape) {
          {Shape{800, 800}, Shape{1920, 600}, Shape{500, 1000}, Shape{2000, 1000}, Shape{1136, 640}}) {
         window->resizeWindow(s.w, s.h);
         run(100);
-        const Capture f = window->capture();
+        const Capture f = window->windowPixels();
         ASSERT_EQ(f.width, s.w);
         ASSERT_EQ(f.height, s.h);
         for (size_t i = 0; i < hud.size(); ++i) {
@@ -220,6 +220,34 @@ TEST_F(Window, ADayBuiltInAWideWindowKeepsEverythingInPlaceThroughAnyShape) {
     window->advance(0);
     run(500);
     EXPECT_EQ(engine->scenes().overlayName(), "gamePause");
+}
+
+// A script's shot in a window is the device's screen at the device's size, the same picture
+// whatever shape the window has.
+TEST_F(Window, AShotIsTheDeviceScreenAtItsOwnSizeWhateverTheWindow) {
+    open();
+    EXPECT_FALSE(HasFatalFailure());
+    run(500);
+    window->resizeWindow(1534, 864);
+    const Capture wide = window->capture();
+    window->resizeWindow(700, 900);
+    const Capture tall = window->capture();
+    for (const Capture* f : {&wide, &tall}) {
+        ASSERT_EQ(f->width, 1136);
+        ASSERT_EQ(f->height, 640);
+    }
+    int differ = 0;
+    for (size_t i = 0; i < wide.rgba.size(); ++i)
+        if (std::abs(int(wide.rgba[i]) - int(tall.rgba[i])) > 8) ++differ;
+    EXPECT_LT(differ, static_cast<int>(wide.rgba.size() / 1000)) << differ << " channels differ";
+    std::uint64_t sum = 0; // and it is a picture, not an empty frame
+    for (auto v : wide.rgba)
+        sum += v;
+    EXPECT_GT(sum / wide.rgba.size(), 40u);
+    // The window shows its own size again afterwards.
+    const Capture shown = window->windowPixels();
+    EXPECT_EQ(shown.width, 700);
+    EXPECT_EQ(shown.height, 900);
 }
 
 TEST_F(Window, F11AndAltEnterSwitchFullScreenAndTheChoiceIsKept) {

@@ -71,7 +71,9 @@ TEST(Catalogue, PatternsMakeEachEntrysKeysAndPictures) {
         EXPECT_EQ(e->usageImg, k.usageImg) << k.id;
         EXPECT_EQ(e->imgName, k.imgName) << k.id;
         EXPECT_EQ(e->nameKey, k.nameKey) << k.id;
-        if (k.nameKey) EXPECT_EQ(e->name, Translator("ja")(*k.nameKey)) << k.id;
+        if (k.nameKey) {
+            EXPECT_EQ(e->name, Translator("ja")(*k.nameKey)) << k.id;
+        }
     }
     // Burger pieces keep their English names in every language.
     EXPECT_EQ(c.find("patty_4")->name, "Crispy Chicken");

@@ -1,5 +1,7 @@
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "game/config/constants.hpp"
@@ -117,6 +119,22 @@ TEST(Keys, BrokenOrShippedFilesLeaveServicesUnconfigured) {
             EXPECT_EQ(v, "");
     };
     allEmpty(j);
+}
+
+TEST(Keys, AFileThatCannotBeReadSaysWhyAndAFifoIsNotWaitedFor) {
+    TempDir dir;
+    std::ofstream(dir.path / "keys.json") << std::string(2 << 20, ' ') << "{}";
+    {
+        LogCapture log;
+        EXPECT_EQ(loadKeys("Android", dir.path).FACEBOOK.APPID, "");
+        EXPECT_TRUE(log.contains("is larger than"));
+        EXPECT_FALSE(log.contains("is not a JSON object"));
+    }
+    std::filesystem::remove(dir.path / "keys.json");
+    ASSERT_EQ(::mkfifo((dir.path / "keys.json").c_str(), 0600), 0);
+    LogCapture log;
+    EXPECT_EQ(loadKeys("Android", dir.path).FACEBOOK.APPID, ""); // returns: the fifo is skipped
+    EXPECT_TRUE(log.contains("is a fifo"));
 }
 
 TEST(Settings, DeviceMarks) {

@@ -74,6 +74,13 @@ TEST(SaveFaults, HostileSettingsAreRepairedFieldByField) {
         {"1e300 is not -9.2e18", R"({"totalCash":1e300,"totalEarning":1e300})", kMaxMoney, kMaxMoney, 0, 0,
          false},
         {"-1e300", R"({"totalCash":-1e300})", -kMaxMoney, 0, 0, 0, false},
+        {"past a double: 1e400 and -1e400", R"({"totalCash":1e400,"totalEarning":-1e400})", kMaxMoney,
+         -kMaxMoney, 0, 0, false},
+        {"past a double: a 400-digit integer", R"({"totalCash":)" + std::string(400, '9') + "}", kMaxMoney, 0,
+         0, 0, false},
+        {"past a double in the streak restarts it, the rest stays",
+         R"({"totalCash":1,"rewardDay":1e400,"name":"1e400","rewards":")" + goodRewards + R"("})", 1, 0, 0, 0,
+         false},
         {"fractions round", R"({"totalCash":12.6,"totalEarning":-3.4})", 13, -3, 0, 0, false},
         {"cash of the wrong type restarts from the starting money",
          R"({"totalCash":"lots","totalEarning":[1]})", 4000, 0, 0, 0, false},
@@ -153,7 +160,8 @@ TEST(SaveFaults, DamagedBeyondRepairIsKeptAsideAndStartsFresh) {
     const std::vector<Case> cases = {
         {"settings nested 10,000 deep", setRecord(R"({"totalCash":5,"x":)" + nested(10000) + "}")},
         {"settings nested 100,000 deep", setRecord(nested(100000))},
-        {"truncated to 0 bytes", truncateTo(0)},
+        {"settings record of 2 MB",
+         setRecord(R"({"totalCash":5,"name":")" + std::string(2 << 20, 'x') + "\"}")},
         {"truncated to 1 byte", truncateTo(1)},
     };
     for (const auto& c : cases) {

@@ -445,7 +445,9 @@ TEST(Save, SignOutForgetsTheOwnProfileAndTheSignInRewardIsPaidOncePerSave) {
         RawDb(dir.db()).exec(std::string("UPDATE settingsTable SET settings = '") + c.settings + "'");
         dbManager db(dir.path, 4000);
         for (int round = 0; round < 2; ++round) {
-            if (db.isFacebookLogin()) ASSERT_TRUE(db.logout());
+            if (db.isFacebookLogin()) {
+                ASSERT_TRUE(db.logout());
+            }
             db.insertOwnInfo("100001", "Pat Player", "x");
             db.insertFriends({{"10", "Bo", std::nullopt, std::nullopt, std::nullopt}});
             EXPECT_EQ(db.claimLoginReward(), round == 0 && c.paysFirst) << round;
@@ -578,7 +580,7 @@ TEST(Save, CloseLogsOnceAndLaterCallsAreHarmless) {
     db.close();
     int closed = 0;
     for (const auto& l : log.lines)
-        closed += l == "DB CLOSED";
+        closed += l.rfind("DB CLOSED", 0) == 0;
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(db.isOpen());
     db.addCash(5); // memory only now

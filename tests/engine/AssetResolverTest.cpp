@@ -106,12 +106,15 @@ TEST_F(Roots, FontsByLogicalNameWithASystemFallback) {
     EXPECT_EQ(AssetResolver::fontFileName("Helvetica"), "regular.ttf");
 
     touch(source / "fonts/impact.ttf");
-    const auto r = resolver();
+    const fs::path system = base / "system";
+    touch(system / "a/first.ttf");
+    touch(system / "dejavu/DejaVuSans-Bold.ttf");
+    const AssetResolver r({build.string(), source.string()}, {system.string()});
     EXPECT_EQ(r.resolveFont("Impact"), (source / "fonts/impact.ttf").string());
-    // Not copied yet: some TTF of the system so text still draws.
-    const std::string fallback = r.resolveFont("Edo");
-    EXPECT_FALSE(fallback.empty());
-    EXPECT_TRUE(fs::exists(fallback));
+    // Not copied yet: a face of the font folders so text still draws, DejaVu's first.
+    EXPECT_EQ(r.resolveFont("Edo"), (system / "dejavu/DejaVuSans-Bold.ttf").string());
+    EXPECT_EQ(r.resolveFont(""), (system / "a/first.ttf").string()); // no DejaVu Sans: the first TTF
+    EXPECT_EQ(AssetResolver({}, {(base / "nothing").string()}).resolveFont("Edo"), "");
 }
 
 TEST_F(Roots, JapaneseFallsBackToABoldFaceForBoldFonts) {

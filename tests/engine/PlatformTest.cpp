@@ -86,7 +86,8 @@ TEST(Platform, FoldersAreCreatedUnderTheDataDirAndTheDeviceIdIsStable) {
     EXPECT_EQ(id.size(), 32u);
 }
 
-// Without --data-dir the per-user folders follow the XDG variables (else the usual dot folders).
+// Without --data-dir the per-user folders follow the XDG variables when they are absolute paths
+// (else the usual dot folders).
 TEST(Platform, PerUserFoldersFollowTheXdgVariables) {
     TempDir dir;
     struct Var {
@@ -109,6 +110,14 @@ TEST(Platform, PerUserFoldersFollowTheXdgVariables) {
     ::unsetenv("XDG_CACHE_HOME");
     EXPECT_EQ(fs::path(DesktopPlatform::defaultCacheDir()),
               fs::path(std::getenv("HOME")) / ".cache" / "grubbly");
+    // A relative value is ignored (the XDG rule), not taken from wherever the game was started.
+    ::setenv("XDG_DATA_HOME", "rel/data", 1);
+    ::setenv("XDG_CACHE_HOME", "./cache", 1);
+    ::setenv("XDG_CONFIG_HOME", "config", 1);
+    const fs::path home(std::getenv("HOME"));
+    EXPECT_EQ(fs::path(DesktopPlatform::defaultDataDir()), home / ".local" / "share" / "grubbly");
+    EXPECT_EQ(fs::path(DesktopPlatform::defaultCacheDir()), home / ".cache" / "grubbly");
+    EXPECT_EQ(fs::path(DesktopPlatform::defaultConfigDir()), home / ".config" / "grubbly");
     for (auto& v : vars)
         v.set ? (void)::setenv(v.name, v.was.c_str(), 1) : (void)::unsetenv(v.name);
 }

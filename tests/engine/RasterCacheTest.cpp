@@ -3,8 +3,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <random>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "engine/render/RasterCache.hpp"
 
@@ -109,4 +113,34 @@ TEST_F(DiskCache, StaysUnderItsBoundDroppingWhatWasUsedLongestAgo) {
     EXPECT_FALSE(later.load("/m/4", 100, 100, 1)); // stored early, never used since
     EXPECT_TRUE(later.load("/m/0", 100, 100, 1));  // used late in the earlier run
     EXPECT_TRUE(later.load("/m/8", 100, 100, 1));
+}
+
+TEST_F(DiskCache, APlantedFileIsNeverReadNorWaitedFor) {
+    RasterCache cache(dir.string());
+    const CachedRaster r = picture(40, 40, 4);
+    ASSERT_TRUE(cache.store("/m/a.svg", 40, 40, 9, r));
+    const std::string file = cache.fileFor("/m/a.svg", 40, 40);
+    const std::vector<std::pair<const char*, std::function<void()>>> plants = {
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"a fifo", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+        {"a file far larger than any raster", [&] { std::ofstream(file) << std::string(1 << 20, 'x'); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        fs::remove(file);
+        plant();
+        auto done =
+            std::async(std::launch::async, [&] { return cache.load("/m/a.svg", 40, 40, 9).has_value(); });
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_FALSE(done.get());
+    }
+    // A link is not written through either: the raster takes its place.
+    fs::remove(file);
+    const fs::path victim = dir.parent_path() / (dir.filename().string() + "-victim");
+    std::ofstream(victim) << "secret";
+    fs::create_symlink(victim, file);
+    EXPECT_FALSE(cache.store("/m/a.svg", 40, 40, 9, r));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "secret");
+    fs::remove(victim);
 }

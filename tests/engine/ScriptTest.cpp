@@ -110,3 +110,13 @@ TEST(Script, TextTypesTheRestOfTheLineAsItStands) {
         EXPECT_EQ(r.commands[1].text, c.typed);
     }
 }
+
+TEST(Script, LeadingByteOrderMarkIsSkipped) {
+    const auto r = parseScript("\xEF\xBB\xBFwait 5\ntap 1 2\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].op, ScriptOp::Wait);
+    EXPECT_EQ(r.commands[0].line, 1);
+    // Only at the very start: one inside the script is still a bad line.
+    EXPECT_FALSE(parseScript("wait 5\n\xEF\xBB\xBFwait 5\n").ok());
+}

@@ -19,6 +19,7 @@
 #include "game/scenes/endOfDayRules.hpp"
 #include "services/FakePurchases.hpp"
 #include "support/FaultVfs.hpp"
+#include "support/LockHolder.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace grubbly;
@@ -34,12 +35,15 @@ struct Save {
     std::vector<std::string> notices, toasts;
     std::unique_ptr<dbManager> db;
     Catalog catalog{ItemTypes::standard(), Translator("en")};
-    Save() {
+    // gameWaits: the game's own waits for another process's lock (a begin gives up after about 0.4 s).
+    explicit Save(bool gameWaits = false) {
         FaultVfs::get().reset();
         SaveOptions o;
         o.vfs = FaultVfs::name;
-        o.busyTimeoutMs = 20;
-        o.retryPauseMs = 5;
+        if (!gameWaits) {
+            o.busyTimeoutMs = 20;
+            o.retryPauseMs = 5;
+        }
         db = std::make_unique<dbManager>(
             dir.path, 4000, o, [] { return static_cast<std::time_t>(1777716000); }, // 2 May 2026
             [this](const std::string& t) { toasts.push_back(t); });
@@ -220,5 +224,33 @@ TEST(AtomicChanges, AFullDiskAtAnyOfItsWritesChangesNothingAndTellsThePlayer) {
             EXPECT_TRUE(c.change(s));
             EXPECT_TRUE(s.notices.empty());
         }
+    }
+}
+
+// Another process holds the save a little longer than a begin waits: the change fails whole, in
+// the file and in the game, even though its writes would find the file free again by then.
+TEST(AtomicChanges, ALockHeldAtItsBeginChangesNothingAndTellsThePlayer) {
+    for (const auto& c : cases()) {
+        SCOPED_TRACE(c.what);
+        Save s(true);
+        if (c.setUp) c.setUp(s);
+        const auto file = s.onFile();
+        const auto record = s.db->settings();
+        LogCapture log;
+        {
+            testsupport::LockHolder other(s.dir.db(), 470);
+            ASSERT_TRUE(other.held());
+            EXPECT_FALSE(c.change(s));
+        }
+        EXPECT_EQ(s.onFile(), file);
+        EXPECT_EQ(s.db->settings(), record);
+        EXPECT_EQ(s.notices, std::vector<std::string>{dbManager::saveFailedKey});
+        EXPECT_TRUE(s.toasts.empty());
+        EXPECT_FALSE(log.contains("Success add item"));
+        EXPECT_FALSE(log.contains("insert daily sales: 0"));
+        EXPECT_FALSE(log.contains("daily reward: streak day"));
+        s.notices.clear();
+        EXPECT_TRUE(c.change(s));
+        EXPECT_TRUE(s.notices.empty());
     }
 }

@@ -12,6 +12,7 @@
 
 #include "faults/MoneySession.hpp"
 #include "support/FaultVfs.hpp"
+#include "support/LockHolder.hpp"
 
 using faults::Ledger;
 using faults::Money;
@@ -32,7 +33,7 @@ void copyTree(const fs::path& from, const fs::path& to) {
 // barriers and writes it made from start to exit.
 struct CleanRun {
     std::vector<Money> states;
-    int syncs = 0, writes = 0;
+    int syncs = 0, writes = 0, writeLocks = 0;
     std::string error;
 };
 
@@ -72,7 +73,11 @@ CleanRun cleanRun(const fs::path& base, const fs::path& dir) {
                     error = s.play();
                 }
                 auto& vfs = FaultVfs::get();
-                log << nlohmann::json{{"syncs", vfs.syncs}, {"writes", vfs.writes}, {"error", error}}.dump()
+                log << nlohmann::json{{"syncs", vfs.syncs},
+                                      {"writes", vfs.writes},
+                                      {"writeLocks", vfs.writeLocks},
+                                      {"error", error}}
+                           .dump()
                     << "\n";
                 return 0;
             });
@@ -85,6 +90,7 @@ CleanRun cleanRun(const fs::path& base, const fs::path& dir) {
         } else {
             r.syncs = j["syncs"];
             r.writes = j["writes"];
+            r.writeLocks = j["writeLocks"];
             r.error = j["error"];
         }
     }
@@ -145,14 +151,15 @@ size_t countOf(const std::vector<std::string>& lines, std::string_view needle) {
                          [&](const std::string& l) { return l.find(needle) != std::string::npos; });
 }
 
-// A session with write number `failAt` failing as a full disk does. Returns what went wrong, as
-// the player or a maintainer reading the log would see it; empty when nothing did.
-std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const Money& base) {
+// A session that meets a fault (set up on the VFS by the caller; `met` says once it has come).
+// Returns what went wrong, as the player or a maintainer reading the log would see it; empty when
+// nothing did.
+std::vector<std::string> faultySession(const fs::path& dir, const Money& base,
+                                       const std::function<bool()>& met, bool* memoryOnly = nullptr) {
     std::vector<std::string> problems;
     std::vector<std::string> lines;
     eng::setLogSink([&](eng::LogLevel, std::string_view m) { lines.emplace_back(m); });
     auto& vfs = FaultVfs::get();
-    vfs.failWriteAt = failAt;
     size_t read = 0;
     int writesSeen = -1;
     Money before = base;
@@ -164,7 +171,8 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
         faults::Session session(g, [&](faults::Game& game) {
             auto& db = game.db();
             // Only a write changes the save (and what a frame logged waits for the next one).
-            if (!db.isOpen() || db.inTransaction() || vfs.writes == writesSeen) return;
+            if (!db.isOpen() || db.inTransaction() || (vfs.writes == writesSeen && (checked || !met())))
+                return;
             writesSeen = vfs.writes;
             const std::vector<std::string> frame(lines.begin() + static_cast<long>(read), lines.end());
             read = lines.size();
@@ -181,7 +189,7 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
             const bool claimedNow = now.lastRun == faults::kTodayRun && before.lastRun != faults::kTodayRun;
             const bool claimLogged = countOf(frame, "daily reward: streak day") > 0;
             if (claimLogged != claimedNow) problems.push_back("the reward logged unlike it was stored");
-            if (vfs.failed && !checked) {
+            if (met() && !checked && !db.isMemoryOnly()) {
                 checked = true;
                 // A write that failed is told to the player, and what the game holds is what the file holds.
                 const bool failedWrite = countOf(frame, "save: ") > 0;
@@ -197,6 +205,7 @@ std::vector<std::string> fullDiskSession(const fs::path& dir, int failAt, const 
             before = now;
         });
         error = session.play();
+        if (memoryOnly) *memoryOnly = g.db().isMemoryOnly();
     }
     if (!error.empty()) problems.push_back("the session stopped: " + error);
     return problems;
@@ -284,7 +293,9 @@ TEST(MoneyFaults, FullDiskAtEveryWriteChangesNothingHalfAndTellsThePlayer) {
             inChild(
                 [](FaultVfs&) {},
                 [&] {
-                    const auto problems = fullDiskSession(dir, w, f.baseMoney);
+                    FaultVfs::get().failWriteAt = w;
+                    const auto problems =
+                        faultySession(dir, f.baseMoney, [] { return FaultVfs::get().failed > 0; });
                     std::ofstream(out)
                         << nlohmann::json{{"problems", problems}, {"failed", FaultVfs::get().failed}}.dump();
                     return 0;
@@ -311,6 +322,159 @@ TEST(MoneyFaults, FullDiskAtEveryWriteChangesNothingHalfAndTellsThePlayer) {
     }
     EXPECT_EQ(failed, f.clean.writes); // each run met its one full-disk write
     std::cout << "[ faults ] " << f.clean.writes << " full-disk points (every write of the session), "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       started)
+                     .count()
+              << " ms\n";
+}
+
+// Another process holds the save for 0.6 s just as the game asks for its write lock, at every such
+// moment of the session in turn (each transaction's begin, each lone write; the first ones are the
+// start's, which then plays on the memory copy): what could not begin changes nothing, the player
+// hears of it, the game holds what the file holds, and a restart pays nothing twice.
+TEST(MoneyFaults, ALockAtEveryTransactionBeginChangesNothingHalf) {
+    const auto started = std::chrono::steady_clock::now();
+    Fixture f;
+    ASSERT_EQ(f.clean.error, "");
+    const Ledger& l = f.ledger;
+    ASSERT_GT(f.clean.writeLocks, f.clean.syncs / 2);
+    int memoryRuns = 0;
+    for (int n = 1; n <= f.clean.writeLocks; ++n) {
+        SCOPED_TRACE("locked at write lock " + std::to_string(n) + " of " +
+                     std::to_string(f.clean.writeLocks));
+        const fs::path dir = f.root.path / "locked";
+        copyTree(f.base, dir);
+        const fs::path out = f.root.path / "locked.json";
+        const int status = inChild([](FaultVfs&) {},
+                                   [&] {
+                                       std::unique_ptr<testsupport::LockHolder> holder;
+                                       FaultVfs::get().onWriteLock = [&](int at) {
+                                           if (at == n)
+                                               holder = std::make_unique<testsupport::LockHolder>(
+                                                   dir / "Documents" / "data.db", 600);
+                                       };
+                                       bool memory = false;
+                                       const auto problems = faultySession(
+                                           dir, f.baseMoney, [&] { return holder != nullptr; }, &memory);
+                                       std::ofstream(out) << nlohmann::json{
+                                           {"problems", problems},
+                                           {"held", holder && holder->held()},
+                                           {"memory", memory}}.dump();
+                                       return 0;
+                                   });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        std::ifstream in(out);
+        const auto report = nlohmann::json::parse(in);
+        EXPECT_TRUE(report["held"].get<bool>());
+        EXPECT_EQ(report["problems"], nlohmann::json::array());
+        {
+            RawDb raw(dir / "Documents" / "data.db");
+            ASSERT_EQ(raw.one("PRAGMA integrity_check"), "ok");
+        }
+        const Money m = faults::moneyOnFile(dir);
+        EXPECT_EQ(l.consistent(m), "") << m.str();
+        if (report["memory"].get<bool>()) {
+            ++memoryRuns;
+            EXPECT_EQ(m, f.baseMoney) << "a run on the memory copy changed the file";
+        }
+        {
+            RawDb raw(dir / "Documents" / "data.db");
+            EXPECT_EQ(raw.one("SELECT COUNT(*) FROM purchaseTable"), m.adRemoved ? "1" : "0");
+        }
+        EXPECT_EQ(faults::restartChecks(l, dir, m), "");
+    }
+    EXPECT_GT(memoryRuns, 0); // the start's own locks: the memory copy was met too
+    std::cout << "[ faults ] " << f.clean.writeLocks << " lock points (every write lock of the session), "
+              << memoryRuns << " of them played on the memory copy, "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       started)
+                     .count()
+              << " ms\n";
+}
+
+// The whole session on the memory copy (another process holds the save through the start), with a
+// coin purchase the store still holds from an earlier run: nothing of the run reaches the file, the
+// store is asked for no pack and finishes nothing unpaid; the next start credits the purchase once.
+TEST(MoneyFaults, AMemoryCopyRunLeavesItsPurchasesToTheStore) {
+    Fixture f;
+    ASSERT_EQ(f.clean.error, "");
+    const fs::path dir = f.root.path / "memory";
+    copyTree(f.base, dir);
+    const fs::path out = f.root.path / "memory.json";
+    {
+        testsupport::LockHolder other(dir / "Documents" / "data.db", 120000, true);
+        ASSERT_TRUE(other.held());
+        const int status =
+            inChild([](FaultVfs&) {},
+                    [&] {
+                        faults::Game g(faults::startOn(dir, faults::today()));
+                        faults::plantPendingCoin(g, dir);
+                        const std::string error = faults::Session(g, {}).play();
+                        std::ofstream(out)
+                            << nlohmann::json{{"error", error}, {"memory", g.db().isMemoryOnly()}}.dump();
+                        return 0;
+                    });
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    std::ifstream in(out);
+    const auto report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["error"], "");
+    EXPECT_TRUE(report["memory"].get<bool>());
+    const Money m = faults::moneyOnFile(dir);
+    EXPECT_EQ(m, f.baseMoney);
+    EXPECT_TRUE(faults::pendingCoin(dir))
+        << "the store was told a purchase was done that the save never paid";
+    EXPECT_EQ(faults::restartChecks(f.ledger, dir, m), "");
+}
+
+// A sync the disk refuses (EIO at one fdatasync of the session, each in turn), then a kill at the
+// next frame: what the file holds after the kill is exactly what the game showed after the failure.
+TEST(MoneyFaults, AFailedSyncThenAKillLeavesWhatTheGameShowed) {
+    const auto started = std::chrono::steady_clock::now();
+    Fixture f;
+    ASSERT_EQ(f.clean.error, "");
+    const Ledger& l = f.ledger;
+    int killed = 0;
+    for (int n = 1; n <= f.clean.syncs; ++n) {
+        SCOPED_TRACE("sync " + std::to_string(n) + " of " + std::to_string(f.clean.syncs) + " failed");
+        const fs::path dir = f.root.path / "unsynced";
+        copyTree(f.base, dir);
+        const fs::path out = f.root.path / "shown.json";
+        fs::remove(out);
+        const int status =
+            inChild([n](FaultVfs& vfs) { vfs.failSyncAt = n; },
+                    [&] {
+                        faults::Game g(faults::startOn(dir, faults::today()));
+                        auto& vfs = FaultVfs::get();
+                        faults::Session s(g, [&](faults::Game& game) {
+                            if (!vfs.syncsFailed || !game.db().isOpen() || game.db().inTransaction()) return;
+                            {
+                                std::ofstream shown(out);
+                                shown << faults::moneyOf(game.db()).toJson().dump();
+                            }
+                            raise(SIGKILL);
+                        });
+                        s.play();
+                        return 3; // the failure came after the last frame (the closing checkpoint)
+                    });
+        {
+            RawDb raw(dir / "Documents" / "data.db");
+            ASSERT_EQ(raw.one("PRAGMA integrity_check"), "ok");
+        }
+        const Money left = faults::moneyOnFile(dir);
+        EXPECT_EQ(l.consistent(left), "") << left.str();
+        if (WIFSIGNALED(status)) {
+            ++killed;
+            std::ifstream in(out);
+            const Money shown = Money::fromJson(nlohmann::json::parse(in));
+            EXPECT_EQ(left, shown) << "shown " << shown.str() << "\nleft " << left.str();
+            EXPECT_TRUE(l.saw(left)) << left.str();
+        }
+        EXPECT_EQ(faults::restartChecks(l, dir, left), "");
+    }
+    EXPECT_GT(killed, f.clean.syncs / 2);
+    std::cout << "[ faults ] " << f.clean.syncs << " failed-sync points, " << killed
+              << " killed right after, "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                        started)
                      .count()

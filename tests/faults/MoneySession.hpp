@@ -34,6 +34,7 @@
 #include "engine/widgets/Alert.hpp"
 #include "game/datas/Order.hpp"
 #include "game/datatables/catalog.hpp"
+#include "game/datatables/coin.hpp"
 #include "game/dbManager.hpp"
 #include "game/overlays/confirmBuyOverlay.hpp"
 #include "game/scenes/enhance.hpp"
@@ -373,10 +374,16 @@ class Session {
         wait(200);
         auto sandbox = std::dynamic_pointer_cast<svc::DesktopPurchaseService>(g_.state->services.store);
         auto alert = sandbox ? sandbox->currentAlert() : nullptr;
-        if (!alert || alert->buttonLabel(1) != "Buy") return "no sandbox store asking to buy";
-        const eng::Rect2 b = alert->buttonBounds(1);
-        tap({b.x + b.w / 2, b.y + b.h / 2});
-        wait(500);
+        if (g_.db().isMemoryOnly()) {
+            // Nothing bought now could be kept: the shop asks the store for nothing.
+            if (alert) return "a pack asked for on a run that cannot be saved";
+            wait(500);
+        } else {
+            if (!alert || alert->buttonLabel(1) != "Buy") return "no sandbox store asking to buy";
+            const eng::Rect2 b = alert->buttonBounds(1);
+            tap({b.x + b.w / 2, b.y + b.h / 2});
+            wait(500);
+        }
         if (!tapNamed("shopQuit")) return "no way out of the coin shop";
         if (!waitUntil([&] { return g_.scene() == "enhance"; }, 1000)) return "not back in the store";
         wait(400);
@@ -571,6 +578,18 @@ struct Ledger {
         earnings[sessionDays(m)].insert(m.earning);
     }
 };
+
+// A coin purchase (the session's pack) the sandbox store holds unfinished from an earlier run, as a
+// run that ended before the credit leaves it.
+inline void plantPendingCoin(Game& g, const std::filesystem::path& dataDir) {
+    std::string product;
+    for (const auto& p : grubbly::coinPacks(g.state->keys.PACKAGEID))
+        if (p.itemId == kCoinPackId) product = p.productIds.at("Android");
+    std::ofstream(dataDir / "Documents" / "sandbox-store.json") << nlohmann::json{
+        {"unfinished",
+         {{{"identifier", "sandbox-earlier"},
+           {"productIdentifier", product}}}}}.dump();
+}
 
 // A coin purchase the sandbox store still holds unfinished in the data folder.
 inline bool pendingCoin(const std::filesystem::path& dataDir) {

@@ -91,5 +91,21 @@ TEST(StraceReplay, EverySaveTheKillsLeftHoldsAStateThePlayerSaw) {
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    std::cout << "[ faults ] " << checked << " saves left by strace kills checked\n";
+    // Runs that met a fault they could take a different way from (a lock call that failed, a save
+    // that could not be opened): whatever they left adds up, and a restart pays nothing twice.
+    int faulted = 0;
+    if (fs::exists(*dir / "faulted"))
+        for (const auto& entry : fs::directory_iterator(*dir / "faulted")) {
+            SCOPED_TRACE("faulted: " + entry.path().filename().string());
+            {
+                RawDb raw(entry.path() / "Documents" / "data.db");
+                ASSERT_EQ(raw.one("PRAGMA integrity_check"), "ok");
+            }
+            const Money left = faults::moneyOnFile(entry.path());
+            EXPECT_EQ(l.consistent(left), "") << left.str();
+            EXPECT_EQ(faults::restartChecks(l, entry.path(), left), "");
+            ++faulted;
+        }
+    std::cout << "[ faults ] " << checked << " saves left by strace kills checked, " << faulted
+              << " left by other faults\n";
 }

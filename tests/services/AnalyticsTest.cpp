@@ -2,6 +2,8 @@
 // the network and a damaged queue file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -220,6 +222,35 @@ TEST_F(AnalyticsTest, ADamagedQueueFileStartsAfreshAndTheQueueStaysBounded) {
     EXPECT_EQ(names(*s), newest);
     s = sink(testsupport::deadUrl());
     EXPECT_EQ(names(*s), newest);
+}
+
+TEST_F(AnalyticsTest, APlantedQueueFileOrTemporaryNameIsLeftAlone) {
+    const fs::path victim = caches.path / "victim";
+    std::ofstream(victim) << "secret";
+    // The old fixed temporary name, planted as a link: never followed.
+    fs::create_symlink(victim, caches.path / "analytics-queue.json.tmp");
+    {
+        auto s = sink(testsupport::deadUrl());
+        s->logEvent("Reset Game");
+        EXPECT_EQ(names(*s), std::vector<std::string>{"Reset Game"});
+    }
+    EXPECT_EQ(testsupport::readAll(victim), "secret");
+    EXPECT_EQ(json::parse(std::ifstream(queueFile()))["events"].size(), 1u);
+    // The queue itself a fifo or a link: read without waiting, never written through.
+    for (const bool fifo : {true, false}) {
+        fs::remove(queueFile());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(queueFile().c_str(), 0600), 0);
+        else
+            fs::create_symlink(victim, queueFile());
+        LogCapture log;
+        auto s = sink(testsupport::deadUrl());
+        EXPECT_TRUE(s->pending().empty());
+        s->logEvent("Reset Game");
+        EXPECT_EQ(names(*s), std::vector<std::string>{"Reset Game"}); // kept in memory
+        EXPECT_TRUE(log.contains(fifo ? "is a fifo" : "is a symbolic link"));
+    }
+    EXPECT_EQ(testsupport::readAll(victim), "secret");
 }
 
 // A collector that keeps failing is given its 30 s to 10 min however long the queue grows: a

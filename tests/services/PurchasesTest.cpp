@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
 #include "engine/widgets/Alert.hpp"
@@ -12,6 +15,7 @@
 #include "services/FakePurchases.hpp"
 #include "support/TestSupport.hpp"
 
+namespace fs = std::filesystem;
 using svc::Transaction;
 using svc::TransactionState;
 
@@ -191,4 +195,73 @@ TEST_F(Purchases, TheScriptedStoreAnswersAnyStateTwiceLateOrForAnUnknownId) {
     fake.finishTransaction(reports[1]);
     EXPECT_TRUE(fake.isFinished(reports[1].identifier));
     EXPECT_EQ(fake.purchased, (std::vector<std::string>{"com.example.cash3", "com.example.cash1"}));
+}
+
+TEST_F(Purchases, TheSandboxRefusesAPurchaseItCannotKeepAndNeverWritesThroughALink) {
+    const fs::path docs = fs::path(engine->platform().documentsDir());
+    const fs::path victim = dir.path / "victim";
+    std::ofstream(victim) << "secret";
+    // Its old fixed temporary name, planted: never used, never followed.
+    fs::create_symlink(victim, docs / "sandbox-store.json.tmp");
+    {
+        auto s = store(true);
+        s->purchase({"com.example.cash3"});
+        press(*s->currentAlert(), 1);
+        frames();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].state, TransactionState::Purchased);
+        s->finishTransaction(reports[0]);
+        frames();
+    }
+    EXPECT_EQ(testsupport::readAll(victim), "secret");
+
+    // Its record cannot be written (here: something not a file stands where it goes): the
+    // purchase is refused before it is taken, not taken and forgotten.
+    fs::remove(docs / "sandbox-store.json");
+    fs::create_directory(docs / "sandbox-store.json");
+    reports.clear();
+    {
+        auto s = store(true);
+        s->purchase({"com.example.cash1"});
+        press(*s->currentAlert(), 1);
+        frames();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].state, TransactionState::Failed);
+        EXPECT_FALSE(reports[0].errorString.empty());
+    }
+    fs::remove(docs / "sandbox-store.json");
+    fs::create_symlink(victim, docs / "sandbox-store.json");
+    reports.clear();
+    auto s = store(true);
+    frames();
+    EXPECT_TRUE(reports.empty()); // a link is not read as the record either
+    s->purchase({"com.example.cash1"});
+    press(*s->currentAlert(), 1);
+    frames();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].state, TransactionState::Failed);
+    EXPECT_EQ(testsupport::readAll(victim), "secret");
+}
+
+// Finished at the end of the frame, all at once (not one rewrite of the whole file each).
+TEST_F(Purchases, ManyUnfinishedPurchasesFinishedInOneFrameStayFinished) {
+    {
+        nlohmann::json list = nlohmann::json::array();
+        for (int i = 0; i < 2000; ++i)
+            list.push_back(
+                {{"identifier", "sandbox-" + std::to_string(i)}, {"productIdentifier", "com.example.cash1"}});
+        std::ofstream(fs::path(engine->platform().documentsDir()) / "sandbox-store.json")
+            << nlohmann::json{{"unfinished", list}}.dump();
+    }
+    auto s = store(true);
+    frames(1);
+    ASSERT_EQ(reports.size(), 2000u);
+    for (const auto& t : reports)
+        s->finishTransaction(t);
+    frames(1);
+    engine = makeEngine();
+    reports.clear();
+    auto again = store(true);
+    frames();
+    EXPECT_TRUE(reports.empty());
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
+#include <future>
 #include <optional>
 #include <set>
 
@@ -451,10 +453,12 @@ TEST(GraphReplies, FriendListsOfAnyShapeAreReadWithoutHarm) {
 
     // 100,000 friends: the first 5000 are kept.
     std::string huge = R"({"data":[)";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 100000; ++i) {
+        huge += i ? R"(,{"id":")" : R"({"id":")";
+        huge += std::to_string(i);
         huge +=
-            (i ? "," : "") + std::string(R"({"id":")") + std::to_string(i) +
             R"(","name":"Friend Number","birthday":"01/01/1990","first_name":"Friend","last_name":"Number"})";
+    }
     huge += "]}";
     auto many = svc::parseFriends(huge);
     ASSERT_TRUE(many);
@@ -519,4 +523,22 @@ TEST_F(GraphTest, ASignInUnderWayEndsQuietlyWhicheverGoesFirstTheNetworkObjectOr
     engine.reset();
     fb.reset();
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GraphTest, APlantedTokenFileIsIgnoredWithoutWaitingForIt) {
+    const fs::path victim = dir / "victim";
+    std::ofstream(victim) << "fake-access-token\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> plants = {
+        {"a fifo", [&] { ASSERT_EQ(::mkfifo(tokenFile().c_str(), 0600), 0); }},
+        {"a link to someone else's token", [&] { fs::create_symlink(victim, tokenFile()); }},
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        fs::create_directories(tokenFile().parent_path());
+        fs::remove(tokenFile());
+        plant();
+        auto made = std::async(std::launch::async, [&] { return make()->hasToken(); });
+        ASSERT_EQ(made.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_FALSE(made.get());
+    }
 }

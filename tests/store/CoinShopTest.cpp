@@ -13,6 +13,8 @@
 #include "game/scenes/inAppPurchase.hpp"
 #include "services/DesktopPurchases.hpp"
 #include "support/GameHarness.hpp"
+#include "support/LockHolder.hpp"
+#include "support/TestSupport.hpp"
 
 using namespace grubbly;
 using svc::TransactionState;
@@ -341,4 +343,70 @@ TEST(CoinShop, SandboxPurchaseSurvivesAnEndAtEitherSideOfTheCredit) {
         third.go("inAppPurchase", nullptr, 400);
         EXPECT_EQ(third.db().getTotalCash(), kStart + 200000);
     }
+}
+
+// A run that plays on the memory copy (the save held by another process at start) can keep no
+// coins: it asks the store for none, and a purchase the store reports stays the store's until a
+// start that can save pays it, once.
+TEST(CoinShop, OnARunThatCannotBeSavedPurchasesWaitForTheSave) {
+    testsupport::TempDir dir;
+    auto sandboxed = [&](std::shared_ptr<svc::DesktopPurchaseService>* keep) {
+        auto o = device(dir.path);
+        o.services = [keep](eng::Engine& e, grubbly::BootOptions& s) {
+            auto store =
+                std::make_shared<svc::DesktopPurchaseService>(e, svc::DesktopPurchaseOptions{true, {}});
+            if (keep) *keep = store;
+            s.store = store;
+        };
+        return o;
+    };
+    const auto pending = [&] {
+        return testsupport::readAll(dir.path / "Documents" / "sandbox-store.json").find("unfinished") !=
+                   std::string::npos &&
+               testsupport::readAll(dir.path / "Documents" / "sandbox-store.json").find("cash3") !=
+                   std::string::npos;
+    };
+    {
+        // Bought, and the run ended before the credit.
+        std::shared_ptr<svc::DesktopPurchaseService> sandbox;
+        auto o = device(dir.path);
+        o.services = [&](eng::Engine& e, grubbly::BootOptions& s) {
+            sandbox = std::make_shared<svc::DesktopPurchaseService>(e, svc::DesktopPurchaseOptions{true, {}});
+            auto cut = std::make_shared<NeverFinishes>();
+            cut->inner = sandbox;
+            s.store = cut;
+        };
+        Shop g(o);
+        g.openShop();
+        g.tapPack("coin_3");
+        auto alert = sandbox->currentAlert();
+        ASSERT_NE(alert, nullptr);
+        const eng::Rect2 b = alert->buttonBounds(1);
+        g.tap(b.x + b.w / 2, b.y + b.h / 2, 16, 0);
+    }
+    ASSERT_TRUE(pending());
+    {
+        testsupport::LockHolder other(dir.path / "Documents" / "data.db", 60000, true);
+        ASSERT_TRUE(other.held());
+        std::shared_ptr<svc::DesktopPurchaseService> sandbox;
+        Shop g(sandboxed(&sandbox));
+        ASSERT_TRUE(g.db().isMemoryOnly());
+        g.openShop();
+        g.run(100);
+        EXPECT_TRUE(g.toastShown("coinslater"));
+        EXPECT_EQ(g.db().getTotalCash(), kStart);
+        EXPECT_FALSE(g.db().isAdRemoved());
+        g.run(2500);
+        g.tapPack("coin_1");
+        g.run(50);
+        EXPECT_EQ(sandbox->currentAlert(), nullptr); // no purchase asked for
+        EXPECT_TRUE(g.toastShown("coinsneedsave"));
+    }
+    EXPECT_TRUE(pending()); // still the store's
+    Game again(sandboxed(nullptr));
+    ASSERT_FALSE(again.db().isMemoryOnly());
+    const long long before = again.db().getTotalCash();
+    again.go("inAppPurchase", nullptr, 400);
+    EXPECT_EQ(again.db().getTotalCash(), before + 200000);
+    EXPECT_FALSE(pending());
 }

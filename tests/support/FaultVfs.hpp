@@ -9,6 +9,12 @@
 //   grubbly::dbManager db(dir, 4000, o);
 //   vfs.failWrites = true;           // every later write reports SQLITE_FULL (ENOSPC)
 //   vfs.onSync = [](int n) { ... };  // before fsync number n (from 1); a forked child may _exit here
+//   vfs.failSyncAt = n;              // fsync number n reports an I/O error without syncing (what
+//                                    // was written stays where the system put it, as after EIO)
+//   vfs.onWriteLock = [](int n) { ... }; // before the save asks for the write lock the n-th time
+//   vfs.loseReadUnlockAt = n;        // the n-th release of a reader's lock fails (EIO at fcntl):
+//                                    // the system keeps the lock, SQLite hears "busy"; and the
+//   vfs.readUnlocksLost = k;         // k-1 tries after it too
 //
 // Only the files the save opens through this VFS are affected. Code that cannot be handed
 // options (a whole game booted by a test harness) goes through it after makeDefault(); undo with
@@ -29,7 +35,14 @@ class FaultVfs {
     bool failWrites = false; // every write fails with SQLITE_FULL
     int failWriteAt = 0;     // only write number N (from 1) fails; 0 = none
     int failed = 0;          // writes made to fail so far
+    int failSyncAt = 0;      // only fsync number N (from 1) fails; 0 = none
+    int syncsFailed = 0;     // fsyncs made to fail so far
+    int writeLocks = 0;      // write locks asked for so far (one per transaction or lone write)
+    int readUnlocks = 0;     // readers' locks released so far
+    int loseReadUnlockAt = 0;
+    int readUnlocksLost = 1;
     std::function<void(int)> onSync;
+    std::function<void(int)> onWriteLock;
 
     static FaultVfs& get() {
         static FaultVfs v;
@@ -38,10 +51,12 @@ class FaultVfs {
     void makeDefault() { sqlite3_vfs_register(&vfs_, 1); }
     void restoreDefault() { sqlite3_vfs_register(real_, 1); }
     void reset() {
-        syncs = writes = failed = 0;
+        syncs = writes = failed = syncsFailed = writeLocks = readUnlocks = loseReadUnlockAt = 0;
+        readUnlocksLost = 1;
         failWrites = false;
-        failWriteAt = 0;
+        failWriteAt = failSyncAt = 0;
         onSync = nullptr;
+        onWriteLock = nullptr;
     }
 
   private:
@@ -89,6 +104,10 @@ class FaultVfs {
             auto& v = get();
             ++v.syncs;
             if (v.onSync) v.onSync(v.syncs);
+            if (v.syncs == v.failSyncAt) {
+                ++v.syncsFailed;
+                return SQLITE_IOERR_FSYNC;
+            }
             return real(f)->pMethods->xSync(real(f), flags);
         };
         methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
@@ -110,6 +129,20 @@ class FaultVfs {
             return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, p);
         };
         methods_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+            // Offset 0 of the log's shared memory is its one write lock.
+            if (o == 0 && n == 1 && fl == (SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE)) {
+                auto& v = get();
+                ++v.writeLocks;
+                if (v.onWriteLock) v.onWriteLock(v.writeLocks);
+            }
+            // Offsets 3 to 7 are the readers' marks.
+            if (o >= 3 && (fl & SQLITE_SHM_UNLOCK)) {
+                auto& v = get();
+                ++v.readUnlocks;
+                if (v.loseReadUnlockAt && v.readUnlocks >= v.loseReadUnlockAt &&
+                    v.readUnlocks < v.loseReadUnlockAt + v.readUnlocksLost)
+                    return SQLITE_BUSY;
+            }
             return real(f)->pMethods->xShmLock(real(f), o, n, fl);
         };
         methods_.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };

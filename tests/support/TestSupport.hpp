@@ -2,6 +2,8 @@
 // Shared bits of the data tests: a fresh folder per test, log capture, raw SQL access.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,11 @@ struct TempDir {
     }
     std::filesystem::path db() const { return path / "data.db"; }
 };
+
+inline std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Collects every log line while alive.
 struct LogCapture {

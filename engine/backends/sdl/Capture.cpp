@@ -17,6 +17,7 @@
 
 #include "engine/backends/Backend.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Files.hpp"
 
 namespace eng {
 
@@ -133,27 +134,12 @@ bool encodePng(const Capture& f, std::vector<std::uint8_t>& bytes) {
 }
 #endif
 
-// The bytes written whole under a temporary name and renamed over path only then, so a full disk
-// or a short write never leaves a picture that looks written.
+// The bytes written whole under a temporary name of their own and renamed over path only then, so
+// a full disk or a short write never leaves a picture that looks written, and a device node or a
+// link at path is never replaced.
 bool writeWhole(const std::vector<std::uint8_t>& bytes, const std::string& path, std::string& why) {
-    const std::string tmp = path + ".part" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        why = std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    int err = written ? 0 : errno;
-    if (std::fflush(f) != 0 && !err) err = errno;
-    if (std::fclose(f) != 0 && !err) err = errno;
-    std::error_code ec;
-    if (written && !err) std::filesystem::rename(tmp, path, ec);
-    if (!written || err || ec) {
-        why = ec ? ec.message() : std::strerror(err ? err : EIO);
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why);
 }
 
 } // namespace

@@ -264,7 +264,7 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     prepareImages(list, true, &slots_, nullptr);
 
     layers_.clear();
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     currentClip_ = -1;
     clipped_ = false;
@@ -1451,7 +1451,7 @@ void SdlRenderer::endMask(const DrawCommand&) {
     const Layer l = layers_.back();
     layers_.pop_back();
     const size_t depth = layers_.size();
-    SDL_Texture* previous = layers_.empty() ? nullptr : layers_.back().target;
+    SDL_Texture* previous = layers_.empty() ? target_ : layers_.back().target;
     if (!l.target) return;
     const DrawCommand c = maskCommands_.back();
     maskCommands_.pop_back();

@@ -89,6 +89,8 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     // The bytes of textures kept between frames for the current target (textureBudgetFor), unless set.
     size_t textureBudget() const;
     void setTextureBudget(size_t bytes) { budgetOverride_ = bytes; }
+    // Where frames go: a texture made as a render target, or null for the window itself.
+    void setTarget(SDL_Texture* target) { target_ = target; }
 
     // PictureWarmer: the pictures and masks of root (as it stands, on this screen) made on the
     // workers; its texts and shapes are made on the main thread, a few milliseconds a frame.
@@ -246,6 +248,7 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     static constexpr std::uint64_t kWarmKeepFrames = 30; // longer than an entrance waits
 
     SDL_Renderer* renderer_;
+    SDL_Texture* target_ = nullptr;
     std::shared_ptr<SdlText> text_;
     std::unique_ptr<RasterPool> pool_;
     std::unordered_map<std::string, Tex> textures_;

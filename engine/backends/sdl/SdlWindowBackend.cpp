@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
@@ -86,11 +88,37 @@ WindowBox firstWindowBox(WindowBox usable, int dw, int dh, bool exact) {
     return b;
 }
 
-SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) : engine_(engine) {
+const char* SdlWindowBackend::windowClass() {
+#ifdef GRUBBLY_APP_ID
+    return GRUBBLY_APP_ID;
+#else
+    return "grubbly";
+#endif
+}
+
+SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact)
+    : engine_(engine), deviceW_(std::max(dw, 1)), deviceH_(std::max(dh, 1)) {
     // Each frame is stepped by the real time it took, so it never needs to wait for the network.
     engine_.setNetworkWait(false);
+    // The desktop matches the window to the menu entry by this name (a variable the player set wins).
+    ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass(), 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass(), 0);
     session_ = std::make_unique<SdlSession>(false);
-    if (!session_->ok()) return;
+    if (!session_->ok()) {
+        problem_ = std::string("the window system could not start (") + SDL_GetError() + ")";
+        return;
+    }
+    // With no display to talk to, SDL falls back to a driver that draws nowhere: a game nobody
+    // sees, running until it is killed. Only a driver asked for by name (tests) may do that.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool nowhere =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (nowhere && !(asked && *asked)) {
+        problem_ = "there is no display to show a window on (DISPLAY and WAYLAND_DISPLAY name none "
+                   "that answers)";
+        return;
+    }
     const int display = displayUnderMouse();
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
@@ -99,7 +127,7 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) :
     window_ = SDL_CreateWindow("Grubbly", box.x, box.y, box.w, box.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) {
-        logError(std::string("cannot open a window: ") + SDL_GetError());
+        problem_ = std::string("the window could not be made (") + SDL_GetError() + ")";
         return;
     }
     SDL_SetWindowMinimumSize(window_, 160, 100);
@@ -112,7 +140,7 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact) :
         sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl_) {
-        logError(std::string("cannot draw in the window: ") + SDL_GetError());
+        problem_ = std::string("nothing can draw in the window (") + SDL_GetError() + ")";
         return;
     }
     SDL_RendererInfo info{};
@@ -459,8 +487,41 @@ void SdlWindowBackend::advance(double ms) {
 }
 
 Capture SdlWindowBackend::capture() {
+    // A shot is the device's screen at its own pixel size, whatever size the window has: the
+    // frame is drawn again into a texture of that size, laid out as the device shows it.
     Capture f;
-    // A shot is exact: it waits for every picture.
+    const int vw = engine_.pixelWidth(), vh = engine_.pixelHeight();
+    engine_.setViewport(deviceW_, deviceH_);
+    const ScreenMapping device = ScreenMapping::of(engine_);
+    engine_.setViewport(vw, vh);
+    SDL_Texture* target =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, deviceW_, deviceH_);
+    if (!target) {
+        logError(std::string("cannot make a picture of the screen: ") + SDL_GetError());
+        return f;
+    }
+    DrawList list;
+    buildDrawList(engine_.stage(), list, device);
+    renderer_->setStandIns(false); // a shot is exact: it waits for every picture
+    renderer_->setTarget(target);
+    renderer_->render(list, device);
+    f.width = deviceW_;
+    f.height = deviceH_;
+    f.rgba.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height) * 4);
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, f.rgba.data(), f.width * 4) != 0) {
+        logError(std::string("cannot read the picture of the screen: ") + SDL_GetError());
+        f = Capture{};
+    }
+    renderer_->setTarget(nullptr);
+    renderer_->setStandIns(true);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_DestroyTexture(target);
+    gate_.invalidate(); // the window itself shows the frame again at its own size
+    return f;
+}
+
+Capture SdlWindowBackend::windowPixels() {
+    Capture f;
     renderer_->setStandIns(false);
     draw();
     renderer_->setStandIns(true);
@@ -486,9 +547,12 @@ int SdlWindowBackend::run() {
     return 0;
 }
 
-std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int dw, int dh, bool exact) {
+std::unique_ptr<Backend> makeWindowBackend(Engine& engine, int dw, int dh, bool exact, std::string* problem) {
     auto b = std::make_unique<SdlWindowBackend>(engine, dw, dh, exact);
-    if (!b->ok()) return nullptr;
+    if (!b->ok()) {
+        if (problem) *problem = b->problem();
+        return nullptr;
+    }
     return b;
 }
 

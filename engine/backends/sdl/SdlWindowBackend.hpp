@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "engine/backends/Backend.hpp"
 #include "engine/core/Geometry.hpp"
@@ -41,6 +42,8 @@ class SdlWindowBackend : public Backend {
     SdlWindowBackend(Engine& engine, int deviceWidth, int deviceHeight, bool exactSize = false);
     ~SdlWindowBackend() override;
     bool ok() const { return renderer_ != nullptr; }
+    // Why the window could not open, in words for the player; empty when it did.
+    const std::string& problem() const { return problem_; }
 
     void advance(double ms) override;
     Capture capture() override;
@@ -55,10 +58,17 @@ class SdlWindowBackend : public Backend {
     // Sends the exit event once (run() does when the loop ends).
     void finish();
 
+    // The class (X11) and application id (Wayland) of the window: the menu entry's name, which it
+    // also gives as its StartupWMClass, so a desktop puts the game's own icon on the window.
+    static const char* windowClass();
+
     // For tests and tools: the window in screen units, and its SDL id (for synthetic events).
     void resizeWindow(int width, int height);
     WindowBox windowBox() const;
     std::uint32_t windowId() const;
+    // What the window itself shows, at its own pixel size, bars included (capture() is the
+    // device's screen at the device's size, as a shot wants it).
+    Capture windowPixels();
     // Frames run and frames presented since the window opened.
     std::uint64_t frames() const { return frames_; }
     std::uint64_t presents() const { return presents_; }
@@ -74,6 +84,8 @@ class SdlWindowBackend : public Backend {
     void rest(double maxMs);
 
     Engine& engine_;
+    int deviceW_ = 1, deviceH_ = 1;
+    std::string problem_;
     std::unique_ptr<SdlSession> session_;
     std::shared_ptr<SdlText> text_;
     SDL_Window* window_ = nullptr;
