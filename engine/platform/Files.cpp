@@ -35,7 +35,11 @@ std::string uniqueSuffix() {
     }();
     std::mt19937_64 gen(seed + serial.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
     static const char* hex = "0123456789abcdef";
-    std::string s = "." + std::to_string(::getpid()) + ".";
+    // Names are appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, a false alarm) on
+    // "." + string + "." and treats that as an error in the test builds.
+    std::string s = ".";
+    s += std::to_string(::getpid());
+    s += '.';
     for (int i = 0; i < 12; ++i)
         s += hex[gen() & 15];
     return s;
@@ -144,7 +148,11 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     int fd = -1;
     std::string tmp;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tmp = (folder / ("." + target.filename().string() + uniqueSuffix() + ".tmp")).string();
+        std::string name = ".";
+        name += target.filename().string();
+        name += uniqueSuffix();
+        name += ".tmp";
+        tmp = (folder / name).string();
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     static_cast<mode_t>(options.mode));
         if (fd < 0 && errno != EEXIST && errno != EINTR) break;
