@@ -1,13 +1,20 @@
 // The busiest day frame (see BusyScenes.hpp) at 1136x640 and at 2048x1536: the engine's update plus
-// the stage traversal, a whole software-rendered frame, and the same frames drawn with bare SDL.
+// the stage traversal, a whole software-rendered frame, the same frames drawn with bare SDL (the
+// baseline), and the renderer's frame against both yardsticks, the baseline and the area floor,
+// measured frame by frame side by side.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
-#include "engine/backends/sdl/SdlBaseline.hpp"
+#include "RunOnce.hpp"
 #include "support/BusyScenes.hpp"
+#include "yardsticks/AreaFloor.hpp"
+#include "yardsticks/SdlBaseline.hpp"
 
 using namespace eng;
 using grubbly::bench::BusyDay;
@@ -88,6 +95,66 @@ void DaySdlDirectFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(DaySdlDirectFrame)->Unit(benchmark::kMillisecond)->Apply(sizes);
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Each frame of the busy stretch three ways, one right after the other so the machine's load is
+// the same for all three: the renderer's frame (the time reported), the baseline drawing it, and
+// its area floor (every call the frame made, cut to what it could touch, as a plain 1:1 blended
+// copy or fill). Counters: the medians in ms, and ours over each yardstick.
+void DayFrameRatios(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    BusyDay& d = day(state);
+    const ScreenMapping screen = ScreenMapping::of(*d.engine);
+    SdlRenderer& r = d.backend->renderer();
+    SdlBaseline direct(r.sdl(), d.backend->text());
+    std::vector<CopyRecord> log;
+    buildDrawList(d.engine->stage(), d.list);
+    r.render(d.list, screen); // warm the picture caches
+    d.reset();
+    std::vector<double> ours, baseline, floor;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    for (auto _ : state) {
+        if (d.needsReset()) d.reset();
+        d.engine->step(kFrameMs);
+        buildDrawList(d.engine->stage(), d.list);
+        const auto t0 = Clock::now();
+        r.render(d.list, screen);
+        const auto t1 = Clock::now();
+        // The same frame again with its calls recorded, and the baseline's textures: off the clock.
+        log.clear();
+        r.setCopyLog(&log);
+        r.render(d.list, screen);
+        r.setCopyLog(nullptr);
+        direct.prepare(d.list, screen);
+        const auto t2 = Clock::now();
+        direct.draw(d.list, screen);
+        const auto t3 = Clock::now();
+        drawAreaFloor(r.sdl(), log);
+        const auto t4 = Clock::now();
+        ours.push_back(ms(t0, t1));
+        baseline.push_back(ms(t2, t3));
+        floor.push_back(ms(t3, t4));
+        state.SetIterationTime(ms(t0, t1) / 1000.0);
+    }
+    const double o = median(ours), b = median(baseline), f = median(floor);
+    state.counters["ours_ms"] = o;
+    state.counters["baseline_ms"] = b;
+    state.counters["floor_ms"] = f;
+    state.counters["vs_baseline"] = b > 0 ? o / b : 0;
+    state.counters["vs_floor"] = f > 0 ? o / f : 0;
+}
+BENCHMARK(DayFrameRatios)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(grubbly::bench::timesOr1(240))
+    ->Apply(sizes);
 
 } // namespace
 

@@ -1,10 +1,10 @@
 // A busy synthetic frame at 1136x640 (see BusyScenes.hpp): the engine's update plus the stage
-// traversal with rendering off, a full software-rendered frame, and the same draw list drawn with
+// traversal with rendering off, a full software-rendered frame, and the same frames drawn with
 // bare SDL calls for comparison.
 #include <benchmark/benchmark.h>
 
-#include "engine/backends/sdl/SdlBaseline.hpp"
 #include "support/BusyScenes.hpp"
+#include "yardsticks/SdlBaseline.hpp"
 
 using namespace eng;
 using grubbly::bench::BusyFrame;
@@ -41,13 +41,19 @@ void SoftwareFrame(benchmark::State& state) {
 BENCHMARK(SoftwareFrame)->Unit(benchmark::kMillisecond);
 
 void SdlDirectFrame(benchmark::State& state) {
+    // The same running frames as SoftwareFrame (a frozen one would hold every fade still), their
+    // textures made off the clock.
     BusyFrame& f = frame();
     const ScreenMapping screen = ScreenMapping::of(*f.engine);
-    buildDrawList(f.engine->stage(), f.list);
     SdlBaseline direct(f.backend->renderer().sdl(), f.backend->text());
-    direct.prepare(f.list, screen);
-    for (auto _ : state)
+    for (auto _ : state) {
+        f.engine->step(kFrameMs);
+        buildDrawList(f.engine->stage(), f.list);
+        state.PauseTiming();
+        direct.prepare(f.list, screen);
+        state.ResumeTiming();
         direct.draw(f.list, screen);
+    }
 }
 BENCHMARK(SdlDirectFrame)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RunOnce.hpp"
 #include "engine/core/Log.hpp"
 #include "game/dbManager.hpp"
 
@@ -61,7 +62,7 @@ void BM_SettingsWrite(benchmark::State& state) {
     }
     reportPercentiles(state, micros);
 }
-BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMicrosecond)->MinTime(grubbly::bench::runOnce() ? 0.01 : 2.0);
 
 void BM_OpenExistingSave(benchmark::State& state) {
     quiet();

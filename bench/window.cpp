@@ -11,11 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "RunOnce.hpp"
 #include "engine/backends/sdl/SdlWindowBackend.hpp"
 #include "support/BusyScenes.hpp"
 
 using namespace eng;
 using grubbly::bench::scratchDir;
+using grubbly::bench::timesOr1;
+using grubbly::bench::waitMs;
 using Wall = std::chrono::steady_clock;
 
 namespace {
@@ -66,7 +69,7 @@ struct Window {
     // its entrance is over and settled.
     double change(const std::string& scene, SceneOptions how) {
         engine->post([this, scene, how] { engine->scenes().gotoScene(scene, how); });
-        return longestFrame(900);
+        return longestFrame(waitMs(900));
     }
 };
 
@@ -76,7 +79,7 @@ void SceneChangeCold(benchmark::State& state) {
     double menu = 0, store = 0, back = 0, day = 0, worst = 0;
     for (auto _ : state) {
         Window win(w, h);
-        win.longestFrame(800); // the rewards screen has come on
+        win.longestFrame(waitMs(800)); // the rewards screen has come on
         menu = std::max(menu, win.change("mainMenu", {"fade", 300}));
         store = std::max(store, win.change("enhance", {"fromRight", 300}));
         back = std::max(back, win.change("mainMenu", {"slideRight", 300}));
@@ -93,19 +96,19 @@ BENCHMARK(SceneChangeCold)
     ->ArgNames({"w", "h"})
     ->Args({1136, 640})
     ->Args({2048, 1536})
-    ->Iterations(3)
+    ->Iterations(timesOr1(3))
     ->Unit(benchmark::kMillisecond);
 
 // An idle menu once its entrance is over: frames presented, and frames run, a second.
 void IdleMenu(benchmark::State& state) {
     Window win(1136, 640);
     win.engine->scenes().gotoScene("mainMenu", {"fade", 300});
-    win.longestFrame(1500);
+    win.longestFrame(waitMs(1500));
     double presents = 0, frames = 0, seconds = 0;
     for (auto _ : state) {
         const auto p0 = win.window->presents(), f0 = win.window->frames();
         const auto t0 = Wall::now();
-        win.window->advance(2000);
+        win.window->advance(waitMs(2000));
         seconds += std::chrono::duration<double>(Wall::now() - t0).count();
         presents += static_cast<double>(win.window->presents() - p0);
         frames += static_cast<double>(win.window->frames() - f0);
@@ -113,7 +116,7 @@ void IdleMenu(benchmark::State& state) {
     state.counters["presents_per_s"] = presents / seconds;
     state.counters["frames_per_s"] = frames / seconds;
 }
-BENCHMARK(IdleMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(IdleMenu)->Iterations(timesOr1(3))->Unit(benchmark::kMillisecond);
 
 } // namespace
 

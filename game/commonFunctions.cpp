@@ -47,10 +47,19 @@ std::shared_ptr<eng::Group> showToast(eng::Engine& engine, const std::string& te
 
 int affordableCount(const std::optional<std::string>& type, dbManager& db, const Catalog& catalog) {
     const long long cash = db.getTotalCash();
+    // Only the catalogue's affordable entries not yet marked owned are looked up, each by its key:
+    // every departing customer recounts, and a save can hold any number of item rows.
     auto countType = [&](const std::string& t) {
+        const CatalogTable* table = catalog.table(t);
+        if (!table) return 0;
         int n = 0;
-        for (const auto& e : dataMapper::getItemsByType(db, catalog, t))
-            if (!e->unlocked && e->unlockPrice <= cash) ++n;
+        for (const auto& e : table->list) {
+            if (e->unlocked || e->unlockPrice > cash) continue;
+            if (db.ownsItem(e->itemId, t))
+                e->unlocked = true; // owned: as the store marks it when it reads the rows
+            else
+                ++n;
+        }
         return n;
     };
     if (type) return countType(*type);

@@ -1475,6 +1475,12 @@ std::vector<ItemRow> dbManager::getAllItems() const {
     return queryItems("SELECT itemId, type, inUse FROM itemTable ORDER BY rowid", {});
 }
 
+bool dbManager::ownsItem(const std::string& itemId, const std::string& type) const {
+    Stmt s(db_, "SELECT 1 FROM itemTable WHERE itemId = ? AND type = ?");
+    s.bind(1, itemId).bind(2, type);
+    return s.step() == SQLITE_ROW;
+}
+
 std::vector<StoredItemRow> dbManager::getAllSides() const {
     std::vector<StoredItemRow> rows;
     for (const char* type : {"soda", "fries", "sundae"}) {
@@ -1509,6 +1515,7 @@ bool dbManager::insertFriendRow(const std::string& id, const std::string& name,
                                 const std::optional<std::string>& birthday,
                                 const std::optional<std::string>& firstName,
                                 const std::optional<std::string>& lastName) {
+    friendRowsRead_ = false; // a replaced row gets a new row id
     Stmt s(db_, "INSERT OR REPLACE INTO friendsTable (id, name, birthday, spending, firstName, lastName) "
                 "VALUES (?, ?, ?, 0, ?, ?)");
     s.bind(1, id).bind(2, name).bind(3, birthday.value_or("NULL"));
@@ -1525,10 +1532,28 @@ std::optional<FriendRow> dbManager::getFriendData(const std::string& id) const {
     return FriendRow{s.textOr(0), s.text(1), s.text(2), clampMoney(s.integer(3)), s.text(4), s.text(5)};
 }
 
-std::optional<FriendRow> dbManager::getRandomFriend() const {
-    Stmt s(db_, "SELECT id, name, birthday, spending FROM friendsTable ORDER BY RANDOM() LIMIT 1");
-    if (s.step() != SQLITE_ROW) return std::nullopt;
-    return FriendRow{s.textOr(0), s.text(1), s.text(2), clampMoney(s.integer(3)), std::nullopt, std::nullopt};
+std::optional<FriendRow>
+dbManager::getRandomFriend(const std::function<std::size_t(std::size_t)>& pick) const {
+    // Twice at most: a row gone since the ids were read (a write this object did not see) reads
+    // them again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!friendRowsRead_ || attempt > 0) {
+            friendRows_.clear();
+            Stmt ids(db_, "SELECT rowid FROM friendsTable");
+            while (ids.step() == SQLITE_ROW)
+                friendRows_.push_back(ids.integer(0));
+            friendRowsRead_ = true;
+        }
+        if (friendRows_.empty()) return std::nullopt;
+        const std::size_t n = friendRows_.size();
+        const std::size_t i = n == 1 ? 0 : std::min(pick(n), n - 1);
+        Stmt s(db_, "SELECT id, name, birthday, spending FROM friendsTable WHERE rowid = ?");
+        s.bind(1, friendRows_[i]);
+        if (s.step() == SQLITE_ROW)
+            return FriendRow{s.textOr(0),  s.text(1),   s.text(2), clampMoney(s.integer(3)),
+                             std::nullopt, std::nullopt};
+    }
+    return std::nullopt;
 }
 
 bool dbManager::isEmpty() const {
@@ -1552,6 +1577,7 @@ bool dbManager::logout() {
     for (const char* key : {"ownId", "ownName", "ownGender"})
         settings_.erase(key);
     saveSettings();
+    friendRowsRead_ = false;
     {
         Stmt s(db_, "DELETE FROM friendsTable");
         const int removed = write(s, "removing the friends");

@@ -212,6 +212,8 @@ class dbManager {
     std::vector<ItemRow> getInUsePatties() const;
     std::vector<ItemRow> getInUseItems() const;
     std::vector<ItemRow> getAllItems() const;
+    // Whether the row of itemId is there with this type: one look-up by the key, however many rows.
+    bool ownsItem(const std::string& itemId, const std::string& type) const;
     std::vector<StoredItemRow> getAllSides() const;
     long long getPurchasedOperationTime() const;
 
@@ -222,7 +224,8 @@ class dbManager {
                          const std::optional<std::string>& firstName,
                          const std::optional<std::string>& lastName);
     std::optional<FriendRow> getFriendData(const std::string& id) const;
-    std::optional<FriendRow> getRandomFriend() const;
+    // One friend, chosen by pick(n), which answers an index below n (the game's seeded random).
+    std::optional<FriendRow> getRandomFriend(const std::function<std::size_t(std::size_t)>& pick) const;
     bool isEmpty() const;
     bool increaseSpending(const std::string& id, long long amount);
     std::vector<std::string> getFriendIds() const;
@@ -307,6 +310,10 @@ class dbManager {
     bool txWriteFailed_ = false; // ... because a write failed (the player hears of that)
     nlohmann::json txSnapshot_;
     std::vector<std::function<void(bool)>> txSettled_;
+    // The friends' row ids, read once and again after the friends change, so a pick is a look-up
+    // by key rather than a sort of the whole table.
+    mutable std::vector<long long> friendRows_;
+    mutable bool friendRowsRead_ = false;
 };
 
 } // namespace grubbly

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 #include "engine/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -47,7 +48,11 @@ std::string facebookUtil::getOwnId() const {
 
 std::optional<FriendRow> facebookUtil::getRandomFriend() const {
     if (!isLogin()) return std::nullopt;
-    return db.getRandomFriend();
+    // The game's own seeded random, so a run with --seed meets the same friends again.
+    return db.getRandomFriend([this](std::size_t n) {
+        const int last = static_cast<int>(std::min<std::size_t>(n - 1, std::numeric_limits<int>::max()));
+        return static_cast<std::size_t>(engine_.random().between(0, last));
+    });
 }
 
 std::optional<FriendRow> facebookUtil::getFriendData(const std::string& friendId) const {
@@ -71,6 +76,12 @@ void facebookUtil::getFriendImage(const std::string& personId, FriendImageListen
     std::error_code present;
     if (fs::is_regular_file(fs::symlink_status(path, present))) {
         if (completion) completion(FriendImageResult{false, filename});
+        return;
+    }
+    // Without an app id there is no social network to ask (the shipped keys): no download is
+    // started, so nothing waits on a name that cannot be looked up.
+    if (facebookAppId.empty()) {
+        if (completion) completion(FriendImageResult{true, {}});
         return;
     }
     PhotoWaiter waiter;

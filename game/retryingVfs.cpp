@@ -25,7 +25,8 @@ sqlite3_file* real(sqlite3_file* f) {
 // One table of methods per table of the layer below (SQLite's file kinds differ in what they offer).
 const sqlite3_io_methods* wrap(const sqlite3_io_methods* r) {
     static std::mutex m;
-    static std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> made;
+    // Never destroyed: a save closed by a static object's destructor at exit still goes through it.
+    static auto& made = *new std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>>();
     std::lock_guard<std::mutex> lock(m);
     auto& w = made[r];
     if (w) return w.get();
@@ -101,7 +102,8 @@ int openFile(sqlite3_vfs* vfs, const char* zName, sqlite3_file* f, int flags, in
 
 const char* retryingVfs(const std::string& base) {
     static std::mutex m;
-    static std::map<sqlite3_vfs*, std::unique_ptr<Layer>> layers;
+    // Registered with SQLite for the process's life, so never destroyed (see wrap()).
+    static auto& layers = *new std::map<sqlite3_vfs*, std::unique_ptr<Layer>>();
     std::lock_guard<std::mutex> lock(m);
     // By what lies below now: a test may make its own layer SQLite's default at any time.
     sqlite3_vfs* below = sqlite3_vfs_find(base.empty() ? nullptr : base.c_str());

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the formatting, then builds and runs every test twice: a Release build, and a Debug build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors. Each build
-# folder (build/release, build/asan) is configured with every switch given here, so whatever
-# another script left in a folder's cache cannot turn tests off; a build without tests fails.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, both with warnings as errors; both run each
+# benchmark program once, briefly. Each build folder (build/release, build/asan) is configured with
+# every switch given here, so whatever another script left in a folder's cache cannot turn tests
+# off; a build without tests fails.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" --test
@@ -47,8 +48,9 @@ for flavour in ${GRUBBLY_FLAVOURS:-release asan}; do
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DGRUBBLY_SANITIZE=OFF \
       -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON -DGRUBBLY_WERROR=ON >/dev/null
   else
+    # The benchmarks too: each runs once with the tests, so one that crashes fails here.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DGRUBBLY_SANITIZE=ON \
-      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=OFF -DGRUBBLY_WERROR=ON >/dev/null
+      -DGRUBBLY_TESTS=ON -DGRUBBLY_BENCH=ON -DGRUBBLY_WERROR=ON >/dev/null
   fi
   cmake --build "$dir" -j "$jobs"
   echo "== tests ($flavour) =="

@@ -93,10 +93,8 @@ Affine parentWorldOf(const DisplayObject& o) {
     return o.parent() ? o.parent()->worldTransform() : Affine{};
 }
 
-std::shared_ptr<TextMetrics>& metricsSlot() {
-    static std::shared_ptr<TextMetrics> m;
-    return m;
-}
+// Constant-initialised and trivially destructible: safe to use from any destructor at exit.
+TextMetrics* installedMetrics = nullptr;
 // Bumped whenever the metrics change so every Text measures again.
 unsigned& metricsGeneration() {
     static unsigned g = 1;
@@ -380,13 +378,13 @@ Rect2 Line::localBounds() const {
 
 // --- Text ---------------------------------------------------------------------------------------
 
-void setTextMetrics(std::shared_ptr<TextMetrics> metrics) {
-    metricsSlot() = std::move(metrics);
+void setTextMetrics(TextMetrics* metrics) {
+    installedMetrics = metrics;
     ++metricsGeneration();
 }
 
 TextMetrics* textMetrics() {
-    return metricsSlot().get();
+    return installedMetrics;
 }
 
 Text::Text(std::string text, std::string font, float size)

@@ -248,7 +248,10 @@ class TextMetrics {
     virtual ~TextMetrics() = default;
     virtual Vec2 measure(const std::string& text, const std::string& font, float size, float wrapWidth) = 0;
 };
-void setTextMetrics(std::shared_ptr<TextMetrics> metrics);
+// Not owned: whoever installs metrics keeps them alive and takes them out (nullptr) before they go.
+// The slot itself is a plain pointer that nothing destroys, so it outlives every backend, even one
+// that a static object owns and destroys at exit.
+void setTextMetrics(TextMetrics* metrics);
 TextMetrics* textMetrics();
 // The estimate used without metrics: 0.55 x size per character, lines wrapped by words at the wrap
 // width (0 = no wrapping, only explicit newlines), 1.2 x size per line.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/backends/sdl/SdlBaseline.hpp"
 #include "support/BusyScenes.hpp"
+#include "yardsticks/SdlBaseline.hpp"
 
 using namespace eng;
 

@@ -10,6 +10,7 @@
 #include "engine/Engine.hpp"
 #include "engine/assets/AssetResolver.hpp"
 #include "engine/backends/headless/HeadlessBackend.hpp"
+#include "engine/backends/sdl/RasterPool.hpp"
 #include "engine/backends/sdl/SdlRenderer.hpp"
 #include "engine/backends/sdl/SdlSession.hpp"
 #include "engine/backends/sdl/SdlText.hpp"
@@ -442,4 +443,115 @@ TEST_F(Headless, OffscreenObjectsCostNoRaster) {
     far->x = 240; // slides in: now it gets its raster
     backend->capture();
     EXPECT_EQ(backend->renderer().stats().rasterised, 2u);
+}
+
+// An upright picture is made at exactly the pixel box it is drawn into (corner on the nearest
+// pixel, size rounded), stretched there when the box has another shape than the master, and copied
+// 1:1: its edge pixels are as solid as its middle, and nothing spills past the box.
+TEST_F(Headless, UprightPicturesFillTheirPixelBoxWithOneToOneCopies) {
+    open(480, 320); // one pixel a point
+    const std::string file = svg("square.svg", "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>");
+    auto img = newImage(&root(), file, 60.4f, 30.4f); // a square master in a wide box
+    img->x = 130.5f;                                  // corner at 100.3, 85.0
+    img->y = 100.2f;
+    const Capture f = backend->capture();
+    EXPECT_EQ(backend->renderer().stats().scaled, 0u);
+    for (auto [x, y] : {std::pair{100, 85}, {159, 85}, {100, 114}, {159, 114}, {130, 100}})
+        EXPECT_TRUE(near(f.at(x, y), 255, 0, 0, 0)) << x << "," << y;
+    for (auto [x, y] : {std::pair{99, 100}, {160, 100}, {130, 84}, {130, 115}})
+        EXPECT_TRUE(near(f.at(x, y), 0, 0, 0, 0)) << x << "," << y;
+}
+
+// A tint or fade held for two frames is baked into a raster of its own (software copies a
+// modulated picture many times slower than a plain one); one that changes every frame is not.
+// Either way the picture looks the same.
+TEST_F(Headless, ASteadyFadeIsBakedInAndAMovingOneIsNot) {
+    open(480, 320);
+    const std::string file = svg("grey.svg", "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>");
+    auto img = newImage(&root(), file, 80, 80);
+    img->x = 240;
+    img->y = 160;
+    img->alpha = 0.5f;
+    img->tint = Color::rgb(255, 128, 0);
+    const SdlRenderer& r = backend->renderer();
+    const Capture first = backend->capture();
+    EXPECT_EQ(r.stats().modulated, 1u);
+    EXPECT_EQ(r.stats().baked, 0u);
+    const Capture second = backend->capture();
+    EXPECT_EQ(r.stats().modulated, 0u);
+    EXPECT_EQ(r.stats().baked, 1u);
+    EXPECT_TRUE(near(second.at(240, 160), channel(first.at(240, 160), 0), channel(first.at(240, 160), 1),
+                     channel(first.at(240, 160), 2), 1));
+    for (float a : {0.4f, 0.3f, 0.2f}) {
+        img->alpha = a;
+        backend->capture();
+        EXPECT_EQ(r.stats().modulated, 1u) << a;
+    }
+    EXPECT_EQ(r.stats().baked, 1u);
+}
+
+// A text at its own size is rasterised at the pixel size it is shown, even a fractional one, and
+// copied 1:1: as wide as its measured box at that scale.
+TEST_F(Headless, TextAtItsOwnSizeIsCopiedOneToOneAtAFractionalScale) {
+    open(720, 480);                                                        // one and a half pixels a point
+    auto t = newText(&root(), "Stack the burger", 240, 160, "Impact", 15); // 22.5 pixels
+    t->color = Color::rgb(255, 255, 255);
+    const Capture f = backend->capture();
+    EXPECT_EQ(backend->renderer().stats().scaled, 0u);
+    int left = f.width, right = -1;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (channel(f.at(x, y), 0) > 128) left = std::min(left, x), right = std::max(right, x);
+    EXPECT_NEAR(right - left + 1, t->width() * 1.5f, 4);
+}
+
+// The renderer keeps textures up to its budget: what a frame no longer draws (a scene left
+// behind) goes first, and comes back from the disk cache when it is shown again.
+TEST_F(Headless, TexturesNotDrawnGoOnceTheBudgetIsReachedAndComeBackFromTheDisk) {
+    open(480, 320);
+    SdlRenderer& r = backend->renderer();
+    r.setDiskCache((dir / "rasters").string());
+    r.setTextureBudget(250 * 250 * 4); // one picture of 200 x 200 pixels fits, two do not
+    const std::string a = svg("a.svg", "<rect width=\"100\" height=\"100\" fill=\"#ff0000\"/>");
+    const std::string b = svg("b.svg", "<rect width=\"100\" height=\"100\" fill=\"#0000ff\"/>");
+    auto first = newImage(&root(), a, 200, 200);
+    first->x = 240;
+    first->y = 160;
+    backend->capture();
+    first->removeSelf();
+    auto second = newImage(&root(), b, 200, 200);
+    second->x = 240;
+    second->y = 160;
+    backend->capture(); // both do not fit: the one not drawn goes
+    EXPECT_EQ(r.stats().textures, 1u);
+    EXPECT_LE(r.stats().textureBytes, 250u * 250u * 4u);
+    r.finishWork(); // the disk writes
+    second->removeSelf();
+    auto again = newImage(&root(), a, 200, 200);
+    again->x = 240;
+    again->y = 160;
+    const Capture f = backend->capture();
+    EXPECT_TRUE(near(f.at(240, 160), 255, 0, 0));
+    EXPECT_EQ(r.stats().fromDisk, 1u);
+}
+
+// Masters are rasterised into exactly the box asked for: the root gets that size, a view box
+// (its own, or one from its own size) and no preserved aspect ratio; what has no size stays.
+TEST(SvgSize, TheRootIsSizedToTheBoxAndStretched) {
+    struct Case {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="x" width="90" height="74.7" viewBox="0 0 90 74.7"><rect/></svg>)",
+         R"(<svg width="30" height="20" viewBox="0 0 90 74.7" preserveAspectRatio="none" xmlns="x"><rect/></svg>)"},
+        {R"(<?xml version="1.0"?><svg width='40' height='20'><g/></svg>)",
+         R"(<?xml version="1.0"?><svg width="30" height="20" viewBox="0 0 40 20" preserveAspectRatio="none"><g/></svg>)"},
+        {R"(<svg viewBox="0 0 8 8" preserveAspectRatio="xMidYMid slice"/>)",
+         R"(<svg width="30" height="20" viewBox="0 0 8 8" preserveAspectRatio="none"/>)"},
+        {R"(<svg width="10mm" height="5mm"><g/></svg>)", R"(<svg width="10mm" height="5mm"><g/></svg>)"},
+        {"no markup", "no markup"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(svgSizedTo(c.in, 30, 20), c.want) << c.in;
 }

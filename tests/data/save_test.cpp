@@ -1,5 +1,6 @@
 #include <ctime>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -386,7 +387,14 @@ TEST(Save, FriendsUpsertRandomAndLogout) {
     TempDir dir;
     LogCapture log;
     dbManager db(dir.path, 4000);
-    EXPECT_FALSE(db.getRandomFriend());
+    // Every friend a pick can reach, choosing each index in turn (and one past the end).
+    auto reachable = [&db] {
+        std::set<std::string> ids;
+        for (std::size_t k = 0; k < 8; ++k)
+            if (auto f = db.getRandomFriend([k](std::size_t n) { return k % (n + 1); })) ids.insert(f->id);
+        return ids;
+    };
+    EXPECT_TRUE(reachable().empty());
     db.insertFriends({{"10", "Bo O'Neil", std::nullopt, "Bo", std::nullopt},
                       {"11", "Cy \"Ace\" Lee", "01/02/1990", "Cy", "Lee"}});
     EXPECT_TRUE(db.isFacebookLogin());
@@ -405,15 +413,16 @@ TEST(Save, FriendsUpsertRandomAndLogout) {
     bo = db.getFriendData("10");
     EXPECT_EQ(bo->spending, 0);
     EXPECT_EQ(bo->lastName, "Nell");
-    EXPECT_TRUE(db.getFriendData("11")); // not in the new list: kept
-    auto r = db.getRandomFriend();
-    ASSERT_TRUE(r);
-    EXPECT_TRUE(r->id == "10" || r->id == "11");
+    EXPECT_TRUE(db.getFriendData("11"));                         // not in the new list: kept
+    EXPECT_EQ(reachable(), (std::set<std::string>{"10", "11"})); // the replaced row too
 
     db.logout();
     EXPECT_TRUE(db.isEmpty());
     EXPECT_FALSE(db.isFacebookLogin());
     EXPECT_TRUE(log.contains("Delete all friends status: 0"));
+    EXPECT_TRUE(reachable().empty());
+    db.insertFriends({{"12", "Di", std::nullopt, std::nullopt, std::nullopt}});
+    EXPECT_EQ(reachable(), std::set<std::string>{"12"});
 }
 
 // Signing out forgets who the player was with the friends; the sign-in reward is paid once per

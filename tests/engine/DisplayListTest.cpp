@@ -179,7 +179,7 @@ TEST(TextMeasure, RealMetricsTakeOverAndChangesRemeasure) {
     Text t("abc", "Impact", 10);
     EXPECT_NEAR(t.width(), 16.5f, 1e-3);
     auto m = std::make_shared<Fixed>();
-    setTextMetrics(m);
+    setTextMetrics(m.get());
     EXPECT_FLOAT_EQ(t.width(), 30); // measured again once metrics exist
     EXPECT_FLOAT_EQ(t.height(), 10);
     EXPECT_EQ(m->calls, 1);

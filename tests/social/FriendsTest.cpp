@@ -402,6 +402,29 @@ TEST(Friends, PhotoRaceCacheAndUnsafeIds) {
         EXPECT_EQ(e.path().extension(), ".png") << e.path();
 }
 
+// The shipped keys have no app id: a save signed in before asks the network for no photo (a
+// failing name lookup would hold the frames), and its customers come without faces.
+TEST(Friends, WithoutAnAppIdNoPhotoIsAskedFor) {
+    Game g{testsupport::onDevice()};
+    auto fakes = testsupport::useSocialFakes(g);
+    grubbly::facebookUtil::Options o;
+    o.cachesDir = g.engine->platform().cachesDir();
+    grubbly::facebookUtil fb(*g.engine, g.db(), fakes.network, g.state->i18n, o);
+    g.db().insertFriends({{"1003", "Bea", std::nullopt, std::nullopt, std::nullopt}});
+    std::vector<FriendImageResult> answers;
+    fb.getFriendImage("1003", [&](const FriendImageResult& r) { answers.push_back(r); });
+    fb.getFriendImage("1004");
+    ASSERT_EQ(answers.size(), 1u); // at once
+    EXPECT_TRUE(answers[0].isError);
+    g.run(100);
+    EXPECT_TRUE(fakes.network->callsOf("download").empty());
+    testsupport::cachedFriend(g, "1005", "Cal"); // a photo already there still shows
+    answers.clear();
+    fb.getFriendImage("1005", [&](const FriendImageResult& r) { answers.push_back(r); });
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_FALSE(answers[0].isError);
+}
+
 // Ten customers made at once ask for three friends' photos: one download per face, and each
 // asker hears the answer of it (or its own wait running out).
 TEST(Friends, OneDownloadPerFaceAtATime) {

@@ -25,7 +25,7 @@ HeadlessBackend::HeadlessBackend(Engine& engine, int pw, int ph) : engine_(engin
         return;
     }
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
-    setTextMetrics(text_);
+    setTextMetrics(text_.get());
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
     engine_.configureScreen(engine_.contentWidth(), engine_.contentHeight(), pw, ph);
 }

@@ -27,10 +27,20 @@ class AssetResolver;
 // A surface's pixels as RGBA bytes without row padding, with its opaque flag; null if it fails.
 std::shared_ptr<CachedRaster> rasterFromSurface(SDL_Surface* surface);
 
+// The markup of an SVG master made to fill exactly w x h pixels: its root gets that width and
+// height, a view box (its own, or one from its own size) and no preserved aspect ratio, so a box
+// of another shape stretches it. Markup whose size cannot be read comes back unchanged.
+std::string svgSizedTo(const std::string& svg, int w, int h);
+
+// No colour or alpha modulation (0xRRGGBBAA).
+constexpr std::uint32_t kNoModulation = 0xFFFFFFFFu;
+
 struct RasterJob {
-    // What to make: the logical path at a pixel size (0 x 0: the master's own size).
+    // What to make: the logical path at exactly this pixel size (0 x 0: the master's own size), with
+    // a steady tint and fade baked in (0xRRGGBBAA, as a software blitter modulates).
     std::string path;
     int w = 0, h = 0;
+    std::uint32_t mod = kNoModulation;
     std::optional<ResolvedImage> resolved; // the file behind the path, found when submitted
 
     // Set once done() is true (read on the main thread after wait()).
@@ -41,10 +51,20 @@ struct RasterJob {
 
     bool done() const { return finished.load(std::memory_order_acquire); }
 
+    RasterJob() = default;
+    RasterJob(const RasterJob&) = delete;
+    RasterJob& operator=(const RasterJob&) = delete;
+    ~RasterJob() {
+        if (heldBy) heldBy->fetch_sub(heldBytes);
+    }
+
   private:
     friend class RasterPool;
     bool started = false; // guarded by the pool's mutex
     std::atomic<bool> finished{false};
+    // Counted among the pool's finished rasters until the job goes (the renderer has taken it).
+    std::shared_ptr<std::atomic<size_t>> heldBy;
+    size_t heldBytes = 0;
 };
 
 class RasterPool {
@@ -61,7 +81,8 @@ class RasterPool {
     const std::shared_ptr<RasterCache>& diskCache() const { return cache_; }
 
     // urgent: needed by the frame being drawn, so ahead of warming work.
-    std::shared_ptr<RasterJob> submit(const std::string& path, int w, int h, bool urgent);
+    std::shared_ptr<RasterJob> submit(const std::string& path, int w, int h, bool urgent,
+                                      std::uint32_t mod = kNoModulation);
     // Blocks until the job is done; runs it on this thread if no worker has taken it yet.
     void wait(const std::shared_ptr<RasterJob>& job);
     // Jobs queued or running.
@@ -78,9 +99,18 @@ class RasterPool {
                                       const std::shared_ptr<RasterCache>& cache);
 
   private:
+    // make() without the modulation.
+    static std::function<void()> makeRaster(RasterJob& job, const AssetResolver& resolver,
+                                            const std::shared_ptr<RasterCache>& cache);
     void run();
     // Called with the lock held; returns with it held.
     void execute(const std::shared_ptr<RasterJob>& job, std::unique_lock<std::mutex>& lock, bool onWorker);
+
+    // Bytes of finished rasters whose jobs are still held: past kMaxHeldBytes a worker waits a
+    // little for the main thread to take them before it starts another, so a cold screen's pictures
+    // are not all in memory twice (as rasters and as textures) at once.
+    static constexpr size_t kMaxHeldBytes = 16u << 20;
+    std::shared_ptr<std::atomic<size_t>> held_ = std::make_shared<std::atomic<size_t>>(0);
 
     const AssetResolver& resolver_;
     std::shared_ptr<RasterCache> cache_;
@@ -90,6 +120,7 @@ class RasterPool {
     std::deque<std::function<void()>> writes_; // disk cache writes, after every job
     size_t running_ = 0, writing_ = 0;
     bool stopping_ = false;
+    int flushing_ = 0; // callers of flush() waiting
     std::vector<std::thread> workers_;
 };
 

@@ -16,9 +16,86 @@
 namespace eng {
 namespace {
 
-constexpr size_t kTextureBudget = 192u << 20; // bytes of cached textures before old ones go
-constexpr size_t kTextureKeep = 128u << 20;
 constexpr float kPi = 3.14159265358979f;
+
+bool isUpright(const Affine& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+// Drawn at its own size (a zoom rounds its scale to a few steps; see rasterSize).
+bool unitScale(const Affine& world) {
+    return std::fabs(scaleX(world) - 1.0f) <= 1e-3f && std::fabs(scaleY(world) - 1.0f) <= 1e-3f;
+}
+
+int snap(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
+// The whole pixels an upright box is drawn into: its corner on the nearest pixel, its size rounded.
+// The size does not depend on where the box is, so a picture on the move (a sliding scene, a
+// customer walking in) keeps its one raster instead of needing one for every fraction of a pixel.
+PixelRect pixelBox(const Affine& m, const Rect2& box) {
+    const Vec2 a = m.apply({box.x, box.y}), b = m.apply({box.x + box.w, box.y + box.h});
+    return {snap(std::min(a.x, b.x)), snap(std::min(a.y, b.y)),
+            static_cast<int>(std::lround(std::fabs(b.x - a.x))),
+            static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
+}
+
+// A raster of its own size with its top-left corner on the nearest pixel.
+PixelRect cornerBox(const Affine& m, const Rect2& box, int w, int h) {
+    const Vec2 a = m.apply({box.x, box.y});
+    return {snap(a.x), snap(a.y), w, h};
+}
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Cuts a copy down to what lies inside bounds. A 1:1 copy loses as many texels as pixels, which is
+// exact; a scaled one keeps whole texels and lands as near its old place as whole pixels allow, so
+// SDL never scales a part that cannot be seen (it scales a copy that crosses the target's edge in
+// whole, into a temporary surface, before cutting it).
+bool clipCopy(PixelRect& src, PixelRect& dst, const PixelRect& bounds, bool oneToOne) {
+    const PixelRect vis = intersect(dst, bounds);
+    if (vis.w <= 0 || vis.h <= 0) return false;
+    if (vis.x == dst.x && vis.y == dst.y && vis.w == dst.w && vis.h == dst.h) return true;
+    if (oneToOne) {
+        src = {src.x + vis.x - dst.x, src.y + vis.y - dst.y, vis.w, vis.h};
+        dst = vis;
+        return true;
+    }
+    const double kx = static_cast<double>(src.w) / dst.w, ky = static_cast<double>(src.h) / dst.h;
+    const int sx0 = std::max(src.x, static_cast<int>(std::floor(src.x + (vis.x - dst.x) * kx)));
+    const int sy0 = std::max(src.y, static_cast<int>(std::floor(src.y + (vis.y - dst.y) * ky)));
+    const int sx1 =
+        std::min(src.x + src.w, static_cast<int>(std::ceil(src.x + (vis.x + vis.w - dst.x) * kx)));
+    const int sy1 =
+        std::min(src.y + src.h, static_cast<int>(std::ceil(src.y + (vis.y + vis.h - dst.y) * ky)));
+    const int dx0 = std::max(vis.x, dst.x + static_cast<int>(std::lround((sx0 - src.x) / kx)));
+    const int dy0 = std::max(vis.y, dst.y + static_cast<int>(std::lround((sy0 - src.y) / ky)));
+    const int dx1 = std::min(vis.x + vis.w, dst.x + static_cast<int>(std::lround((sx1 - src.x) / kx)));
+    const int dy1 = std::min(vis.y + vis.h, dst.y + static_cast<int>(std::lround((sy1 - src.y) / ky)));
+    src = {sx0, sy0, sx1 - sx0, sy1 - sy0};
+    dst = {dx0, dy0, dx1 - dx0, dy1 - dy0};
+    return src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0;
+}
+
+SDL_Rect sdlRect(const PixelRect& r) {
+    return SDL_Rect{r.x, r.y, r.w, r.h};
+}
+
+std::uint32_t packMod(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return (static_cast<std::uint32_t>(r) << 24) | (static_cast<std::uint32_t>(g) << 16) |
+           (static_cast<std::uint32_t>(b) << 8) | a;
+}
+
+std::string hex8(std::uint32_t v) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
 
 std::uint32_t pack(Color c, float alpha) {
     const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * c.a));
@@ -93,6 +170,16 @@ std::string paint(const char* what, Color c) {
 
 } // namespace
 
+size_t textureBudgetFor(int pixelWidth, int pixelHeight) {
+    // Four screens of pictures: the scene (the busiest day needs three at 2048x1536: its backdrop
+    // is wider than the screen), and the one it replaces while an effect runs. A hidden scene's textures go
+    // first (they come back from the disk cache when it is shown again); what a frame draws is never dropped,
+    // whatever the budget.
+    const size_t screen =
+        static_cast<size_t>(std::max(pixelWidth, 1)) * static_cast<size_t>(std::max(pixelHeight, 1)) * 4;
+    return std::clamp(screen * 4, static_cast<size_t>(16u << 20), static_cast<size_t>(160u << 20));
+}
+
 size_t SdlRenderer::TurnHash::operator()(const TurnKey& k) const {
     size_t h = std::hash<std::uint64_t>()(k.id);
     for (int v : k.q)
@@ -158,8 +245,9 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     list_ = &list;
     screen_ = screen;
     toPixel_ = screen.contentToPixel();
-    stats_.drawCalls = 0;
+    stats_.drawCalls = stats_.scaled = stats_.modulated = 0;
     drewStandIns_ = false;
+    asked_[frame_ & 1].clear();
     if (layerW_ != screen.pixelWidth || layerH_ != screen.pixelHeight) {
         for (auto* t : layerPool_)
             if (t) SDL_DestroyTexture(t);
@@ -179,9 +267,28 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     SDL_SetRenderTarget(renderer_, target_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     currentClip_ = -1;
+    clipped_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // What the first command covers with opaque pixels (a backdrop) need not be cleared first.
+    const PixelRect target{0, 0, layerW_, layerH_};
+    const PixelRect covered = intersect(opaqueCover(list), target);
+    if (covered.w <= 0 || covered.h <= 0) {
+        SDL_RenderClear(renderer_);
+        record(nullptr, {}, target, 0x000000FFu);
+    } else {
+        const PixelRect bands[4] = {
+            {0, 0, layerW_, covered.y},
+            {0, covered.y + covered.h, layerW_, layerH_ - covered.y - covered.h},
+            {0, covered.y, covered.x, covered.h},
+            {covered.x + covered.w, covered.y, layerW_ - covered.x - covered.w, covered.h}};
+        for (const PixelRect& band : bands) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            const SDL_Rect r = sdlRect(band);
+            SDL_RenderFillRect(renderer_, &r);
+            record(nullptr, {}, band, 0x000000FFu);
+        }
+    }
 
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const auto& c = list.commands[i];
@@ -216,12 +323,54 @@ void SdlRenderer::render(const DrawList& list, const ScreenMapping& screen) {
     evict();
 }
 
-bool SdlRenderer::imageSize(const DrawCommand& c, int& pw, int& ph) const {
-    const Rect2 box = ownBox(*c.object);
+PixelRect SdlRenderer::opaqueCover(const DrawList& list) const {
+    if (list.commands.empty() || list.commands[0].clip >= 0) return {};
+    const DrawCommand& c = list.commands[0];
+    const Affine m = toPixel_ * c.world;
+    if (!isUpright(m)) return {};
+    if (c.op == DrawOp::Image) {
+        const ImageSlot& s = slots_[0];
+        const bool plain = s.baked || s.mod == kNoModulation;
+        if (s.key.empty() || !s.tex || !s.upright || !plain || !s.tex->opaque || s.tex->w != s.box.w ||
+            s.tex->h != s.box.h)
+            return {};
+        return s.box;
+    }
+    if (c.op == DrawOp::Rect) {
+        const auto& r = static_cast<const Rect&>(*c.object);
+        if (r.cornerRadius > 0 || (pack(r.fill, c.alpha) & 0xFFu) != 255) return {};
+        return pixelBox(m, ownBox(r));
+    }
+    return {};
+}
+
+bool SdlRenderer::imageSlot(const DrawCommand& c, bool settled, ImageSlot& out) {
+    const auto& img = static_cast<const Image&>(*c.object);
+    const Rect2 box = ownBox(img);
     if (box.w == 0 || box.h == 0) return false;
     if (!onScreen(c.world, box, 0)) return false; // no raster made for what cannot be seen
-    pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
-    ph = rasterSize(std::fabs(box.h), screen_.pixelScale, scaleY(c.world));
+    int pw = rasterSize(std::fabs(box.w), screen_.pixelScale, scaleX(c.world));
+    int ph = rasterSize(std::fabs(box.h), screen_.pixelScale, scaleY(c.world));
+    const Affine m = toPixel_ * c.world;
+    out.upright = isUpright(m);
+    if (out.upright) {
+        // Made at exactly the pixel box it is drawn into, so it is copied 1:1 (a box of another
+        // shape than the master's stretches it there). A picture whose scale is on the move (a zoom)
+        // keeps to the few sizes rasterSize gives until it holds still for a frame: a window must
+        // not make a raster a frame. Headless frames are shots of a screen: always exact.
+        out.box = pixelBox(m, box);
+        if (out.box.w <= 0 || out.box.h <= 0) return false; // under half a pixel wide or high
+        bool exact = settled || !standIns_ || unitScale(c.world);
+        if (!exact) {
+            std::string k = img.path + '|' + std::to_string(out.box.w) + 'x' + std::to_string(out.box.h);
+            exact = textures_.count(k) > 0 || asked_[(frame_ + 1) & 1].count(k) > 0;
+            asked_[frame_ & 1].insert(std::move(k));
+        }
+        if (exact) {
+            pw = std::min(out.box.w, kMaxRasterSide);
+            ph = std::min(out.box.h, kMaxRasterSide);
+        }
+    }
     // Past this a raster would not fit any sensible texture budget; it gets blurrier instead.
     constexpr double kMaxPixels = 48.0 * 1024 * 1024;
     const double area = static_cast<double>(pw) * static_cast<double>(ph);
@@ -230,12 +379,24 @@ bool SdlRenderer::imageSize(const DrawCommand& c, int& pw, int& ph) const {
         pw = std::max(1, static_cast<int>(pw * k));
         ph = std::max(1, static_cast<int>(ph * k));
     }
+    out.pw = pw;
+    out.ph = ph;
+    out.key = img.path;
+    out.key += '|';
+    out.key += std::to_string(pw);
+    out.key += 'x';
+    out.key += std::to_string(ph);
+    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * img.tint.a));
+    out.mod = packMod(img.tint.r, img.tint.g, img.tint.b, a);
+    out.tex = nullptr;
+    out.baked = false;
     return true;
 }
 
 void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<ImageSlot>* slots,
                                 std::vector<std::shared_ptr<RasterJob>>* started) {
     if (slots) slots->resize(list.commands.size());
+    ImageSlot scratch;
     for (size_t i = 0; i < list.commands.size(); ++i) {
         const auto& c = list.commands[i];
         if (slots) (*slots)[i].key.clear();
@@ -253,32 +414,33 @@ void SdlRenderer::prepareImages(const DrawList& list, bool urgent, std::vector<I
         }
         if (c.op != DrawOp::Image) continue;
         const auto& img = static_cast<const Image&>(*c.object);
-        int pw = 0, ph = 0;
-        if (!imageSize(c, pw, ph)) continue;
+        ImageSlot& s = slots ? (*slots)[i] : scratch;
+        if (!imageSlot(c, !urgent, s)) {
+            s.key.clear();
+            continue;
+        }
+        if (software_ && s.upright && s.mod != kNoModulation) {
+            // Held at this tint and fade already: the raster with them in it, if there is one.
+            auto baked = textures_.find(s.key + "|m" + hex8(s.mod));
+            if (baked != textures_.end()) {
+                s.tex = &baked->second;
+                s.tex->lastUsed = std::max(s.tex->lastUsed, frame_); // kept for this frame
+                s.baked = true;
+                continue;
+            }
+        }
         const bool knownMissing = missing_.count(img.path) && !mayAppear(img.path);
-        std::string key = img.path;
-        key += '|';
-        key += std::to_string(pw);
-        key += 'x';
-        key += std::to_string(ph);
-        Tex* tex = nullptr;
-        if (auto it = textures_.find(key); it != textures_.end()) {
-            tex = &it->second;
+        if (auto it = textures_.find(s.key); it != textures_.end()) {
+            s.tex = &it->second;
+            s.tex->lastUsed = std::max(s.tex->lastUsed, frame_); // kept for this frame
         } else if (knownMissing) {
             // drawn as the placeholder
-        } else if (!jobs_.count(key)) {
-            auto job = pool_->submit(img.path, pw, ph, urgent);
-            jobs_[key] = job;
+        } else if (!jobs_.count(s.key)) {
+            auto job = pool_->submit(img.path, s.pw, s.ph, urgent);
+            jobs_[s.key] = job;
             if (started) started->push_back(job);
         } else if (started) {
-            started->push_back(jobs_[key]);
-        }
-        if (slots) {
-            ImageSlot& s = (*slots)[i];
-            s.key = std::move(key);
-            s.pw = pw;
-            s.ph = ph;
-            s.tex = tex;
+            started->push_back(jobs_[s.key]);
         }
     }
 }
@@ -384,9 +546,11 @@ void SdlRenderer::collectFinished() {
         }
         if (job.raster) {
             if (!textures_.count(it->first)) {
-                upload(it->first, *job.raster, true);
+                const bool plain = job.mod == kNoModulation;
+                upload(it->first, *job.raster, plain);
                 uploaded += job.raster->rgba.size();
-                if (job.fromDisk) ++stats_.fromDisk;
+                if (job.fromDisk && plain) ++stats_.fromDisk;
+                if (!plain) ++stats_.baked;
             }
         } else {
             noteMissing(job.path, job.error);
@@ -416,6 +580,7 @@ void SdlRenderer::uploadFinished() {
 void SdlRenderer::applyClip(int clip) {
     if (warmOnly_ || clip == currentClip_) return;
     currentClip_ = clip;
+    clipped_ = clip >= 0;
     if (clip < 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -428,6 +593,20 @@ void SdlRenderer::applyClip(int clip) {
     pr.w = std::max(1, static_cast<int>(std::floor(std::max(a.x, b.x) + 0.5f)) - pr.x);
     pr.h = std::max(1, static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f)) - pr.y);
     SDL_RenderSetClipRect(renderer_, &pr);
+    clipPx_ = {pr.x, pr.y, pr.w, pr.h};
+}
+
+PixelRect SdlRenderer::drawBounds() const {
+    const PixelRect target{0, 0, layerW_, layerH_};
+    return clipped_ ? intersect(clipPx_, target) : target;
+}
+
+void SdlRenderer::record(SDL_Texture* texture, const PixelRect& src, const PixelRect& dst,
+                         std::uint32_t fill) {
+    if (!copyLog_ || warmOnly_) return;
+    const PixelRect d = intersect(dst, drawBounds());
+    if (d.w <= 0 || d.h <= 0) return;
+    copyLog_->push_back(CopyRecord{texture, src, d, fill});
 }
 
 bool SdlRenderer::onScreen(const Affine& world, const Rect2& box, float pad) const {
@@ -451,6 +630,10 @@ void SdlRenderer::tileQuad(SDL_Texture* t, const Affine& m, const Rect2& box, st
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         ++stats_.drawCalls;
+        const Rect2 out = transformedBounds(m, box);
+        record(
+            t, {},
+            {snap(out.x), snap(out.y), snap(out.x + out.w) - snap(out.x), snap(out.y + out.h) - snap(out.y)});
         return;
     }
     const Vec2 p[4] = {m.apply({box.x, box.y}), m.apply({box.x + box.w, box.y}),
@@ -466,47 +649,58 @@ void SdlRenderer::tileQuad(SDL_Texture* t, const Affine& m, const Rect2& box, st
     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
     ++stats_.drawCalls;
+    const Rect2 out = transformedBounds(m, box);
+    record(t, {},
+           {snap(out.x), snap(out.y), snap(out.x + out.w) - snap(out.x), snap(out.y + out.h) - snap(out.y)});
+}
+
+void SdlRenderer::copyUpright(Tex& t, const PixelRect& box, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                              std::uint8_t a, bool opaque) {
+    if (a == 0 || t.tiles.empty() || box.w <= 0 || box.h <= 0) return;
+    // An opaque picture at full strength covers what is below exactly as blending would, and a
+    // plain copy is several times cheaper in software (backdrops, counters).
+    const SDL_BlendMode blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const bool oneToOne = t.w == box.w && t.h == box.h;
+    const bool mod = r != 255 || g != 255 || b != 255 || a != 255;
+    const PixelRect bounds = drawBounds();
+    const double kx = static_cast<double>(box.w) / t.w, ky = static_cast<double>(box.h) / t.h;
+    for (const Tile& tile : t.tiles) {
+        PixelRect src{0, 0, tile.w, tile.h}, dst{box.x + tile.x, box.y + tile.y, tile.w, tile.h};
+        if (!oneToOne) {
+            // Tile edges on whole pixels, shared by neighbours, so no seam opens between them.
+            const int x0 = box.x + static_cast<int>(std::lround(tile.x * kx));
+            const int y0 = box.y + static_cast<int>(std::lround(tile.y * ky));
+            dst = {x0, y0, box.x + static_cast<int>(std::lround((tile.x + tile.w) * kx)) - x0,
+                   box.y + static_cast<int>(std::lround((tile.y + tile.h) * ky)) - y0};
+        }
+        if (!clipCopy(src, dst, bounds, oneToOne)) continue;
+        SDL_SetTextureColorMod(tile.texture, r, g, b);
+        SDL_SetTextureAlphaMod(tile.texture, a);
+        SDL_SetTextureBlendMode(tile.texture, blend);
+        const SDL_Rect s = sdlRect(src), d = sdlRect(dst);
+        SDL_RenderCopy(renderer_, tile.texture, &s, &d);
+        ++stats_.drawCalls;
+        if (!oneToOne) ++stats_.scaled;
+        if (mod && software_) ++stats_.modulated;
+        record(tile.texture, src, dst);
+    }
 }
 
 void SdlRenderer::texturedQuad(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
                                std::uint8_t b, std::uint8_t a, bool opaque, const SourceFn* source) {
     if (a == 0 || t.tiles.empty()) return;
-    // An opaque picture at full strength covers what is below exactly as blending would, and a
-    // plain copy is several times cheaper in software (backdrops, counters).
-    const SDL_BlendMode blend = opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-    if (upright && t.tiles.size() == 1) {
-        // Upright: a plain scaled copy, which every renderer does fastest.
-        SDL_Texture* tx = t.tiles[0].texture;
-        const Vec2 tl = m.apply({box.x, box.y});
-        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
-        SDL_SetTextureColorMod(tx, r, g, b);
-        SDL_SetTextureAlphaMod(tx, a);
-        SDL_SetTextureBlendMode(tx, blend);
-        SDL_RenderCopyF(renderer_, tx, nullptr, &dst);
-        ++stats_.drawCalls;
+    if (isUpright(m)) {
+        copyUpright(t, pixelBox(m, box), r, g, b, a, opaque);
         return;
     }
     const bool quarter = std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0;
-    if (!upright && !quarter && software_ && source && turnedCopy(t, m, box, r, g, b, a, *source)) return;
+    if (!quarter && software_ && source && turnedCopy(t, m, box, r, g, b, a, *source)) return;
+    const bool blend = !(opaque && a == 255);
     const float kx = box.w / static_cast<float>(t.w), ky = box.h / static_cast<float>(t.h);
     for (const Tile& tile : t.tiles) {
         const Rect2 part{box.x + static_cast<float>(tile.x) * kx, box.y + static_cast<float>(tile.y) * ky,
                          static_cast<float>(tile.w) * kx, static_cast<float>(tile.h) * ky};
-        if (upright) {
-            // Tile edges on whole pixels, shared by neighbours, so no seam opens between them.
-            const Vec2 p0 = m.apply({part.x, part.y}), p1 = m.apply({part.x + part.w, part.y + part.h});
-            const int x0 = static_cast<int>(std::lround(p0.x)), y0 = static_cast<int>(std::lround(p0.y));
-            const SDL_Rect dst{x0, y0, static_cast<int>(std::lround(p1.x)) - x0,
-                               static_cast<int>(std::lround(p1.y)) - y0};
-            SDL_SetTextureColorMod(tile.texture, r, g, b);
-            SDL_SetTextureAlphaMod(tile.texture, a);
-            SDL_SetTextureBlendMode(tile.texture, blend);
-            SDL_RenderCopy(renderer_, tile.texture, nullptr, &dst);
-            ++stats_.drawCalls;
-        } else {
-            tileQuad(tile.texture, m, part, r, g, b, a, blend == SDL_BLENDMODE_BLEND);
-        }
+        tileQuad(tile.texture, m, part, r, g, b, a, blend);
     }
 }
 
@@ -560,13 +754,19 @@ bool SdlRenderer::turnedCopy(Tex& t, const Affine& m, const Rect2& box, std::uin
     }
     const Vec2 corner = m.apply({box.x, box.y});
     const int x0 = snapCorner(corner.x) + tu->x, y0 = snapCorner(corner.y) + tu->y;
+    const PixelRect bounds = drawBounds();
+    const bool modulating = r != 255 || g != 255 || b != 255 || a != 255;
     for (const Tile& tile : tu->tex.tiles) {
-        const SDL_Rect dst{x0 + tile.x, y0 + tile.y, tile.w, tile.h};
+        PixelRect src{0, 0, tile.w, tile.h}, dst{x0 + tile.x, y0 + tile.y, tile.w, tile.h};
+        if (!clipCopy(src, dst, bounds, true)) continue;
         SDL_SetTextureColorMod(tile.texture, r, g, b);
         SDL_SetTextureAlphaMod(tile.texture, a);
         SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopy(renderer_, tile.texture, nullptr, &dst);
+        const SDL_Rect s = sdlRect(src), d = sdlRect(dst);
+        SDL_RenderCopy(renderer_, tile.texture, &s, &d);
         ++stats_.drawCalls;
+        if (modulating) ++stats_.modulated;
+        record(tile.texture, src, dst);
     }
     return true;
 }
@@ -586,6 +786,14 @@ void SdlRenderer::fillPolygon(const Affine& m, const std::vector<float>& xy, std
         idx.insert(idx.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer_, nullptr, vs.data(), n, idx.data(), static_cast<int>(idx.size()));
     ++stats_.drawCalls;
+    if (copyLog_) {
+        float x0 = vs[0].position.x, x1 = x0, y0 = vs[0].position.y, y1 = y0;
+        for (const auto& v : vs) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        record(nullptr, {}, {snap(x0), snap(y0), snap(x1) - snap(x0), snap(y1) - snap(y0)}, rgba);
+    }
 }
 
 void SdlRenderer::fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
@@ -608,6 +816,14 @@ void SdlRenderer::fillRing(const Affine& m, const std::vector<float>& outer, con
     }
     SDL_RenderGeometry(renderer_, nullptr, vs.data(), 2 * n, idx.data(), static_cast<int>(idx.size()));
     ++stats_.drawCalls;
+    if (copyLog_) {
+        float x0 = vs[0].position.x, x1 = x0, y0 = vs[0].position.y, y1 = y0;
+        for (const auto& v : vs) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        record(nullptr, {}, {snap(x0), snap(y0), snap(x1) - snap(x0), snap(y1) - snap(y0)}, rgba);
+    }
 }
 bool SdlRenderer::makeTiles(Tex& t, const CachedRaster& raster) {
     t.w = raster.width;
@@ -637,9 +853,15 @@ bool SdlRenderer::makeTiles(Tex& t, const CachedRaster& raster) {
 
 SdlRenderer::Tex* SdlRenderer::upload(const std::string& key, const CachedRaster& raster, bool counted) {
     if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    // Room first, from what this frame does not draw: the peak stays near the budget instead of
+    // the budget plus a whole new screen.
+    const size_t budget = textureBudget();
+    if (stats_.textureBytes + raster.rgba.size() > budget)
+        dropStale(budget / 4 * 3 > raster.rgba.size() ? budget / 4 * 3 - raster.rgba.size() : 0);
     Tex t;
     t.id = ++nextId_;
-    t.lastUsed = frame_;
+    // Made for a scene whose entrance waits: not drawn until the wait is over, kept until then.
+    t.lastUsed = warming() ? frame_ + kWarmKeepFrames : frame_;
     if (!makeTiles(t, raster)) {
         logWarn(std::string("cannot make a texture: ") + SDL_GetError());
         return nullptr;
@@ -651,14 +873,14 @@ SdlRenderer::Tex* SdlRenderer::upload(const std::string& key, const CachedRaster
 }
 
 std::shared_ptr<const CachedRaster> SdlRenderer::rasterNow(const std::string& key, const std::string& path,
-                                                           int pw, int ph) {
+                                                           int pw, int ph, std::uint32_t mod) {
     std::shared_ptr<RasterJob> job;
     auto it = jobs_.find(key);
     if (it != jobs_.end()) {
         job = it->second;
         jobs_.erase(it);
     } else {
-        job = pool_->submit(path, pw, ph, true);
+        job = pool_->submit(path, pw, ph, true, mod);
     }
     pool_->wait(job);
     if (!job->raster) {
@@ -702,6 +924,25 @@ void SdlRenderer::drawPlaceholder(const Affine& m, const Rect2& box, float alpha
     }
 }
 
+SdlRenderer::Tex* SdlRenderer::bakedImage(Tex& plain, const ImageSlot& slot, const std::string& path) {
+    // Software copies a tinted or faded picture several times slower than a plain one: one held at
+    // the same tint and fade for two frames is drawn from a raster with them in it. One that fades
+    // frame by frame keeps being modulated as it is drawn.
+    if (!plain.mods.steady(slot.mod, frame_)) return nullptr;
+    const std::string key = slot.key + "|m" + hex8(slot.mod);
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    if (standIns_ && pool_->threads() > 0) {
+        // A window does not wait for it: the next frames have it.
+        if (!jobs_.count(key)) jobs_[key] = pool_->submit(path, slot.pw, slot.ph, false, slot.mod);
+        return nullptr;
+    }
+    const auto raster = rasterNow(key, path, slot.pw, slot.ph, slot.mod);
+    if (!raster) return nullptr;
+    Tex* t = upload(key, *raster, false);
+    if (t) ++stats_.baked;
+    return t;
+}
+
 void SdlRenderer::drawImage(const DrawCommand& c, ImageSlot* slot) {
     if (!slot) return; // empty, or nothing of it on screen
     const auto& img = static_cast<const Image&>(*c.object);
@@ -728,19 +969,28 @@ void SdlRenderer::drawImage(const DrawCommand& c, ImageSlot* slot) {
         return;
     }
     t->lastUsed = frame_;
-    if (exact && standIns_) {
+    if (exact && standIns_ && !slot->baked) {
         auto& last = lastKeyOf_[img.path];
         if (last != slot->key) last = slot->key;
     }
-    const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * img.tint.a));
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        texturedQuad(*t, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque);
+    const std::uint32_t mod = slot->baked ? kNoModulation : slot->mod;
+    if (slot->upright) {
+        if (exact && software_ && mod != kNoModulation) {
+            if (Tex* baked = bakedImage(*t, *slot, img.path)) {
+                baked->lastUsed = frame_;
+                copyUpright(*baked, slot->box, 255, 255, 255, 255, baked->opaque);
+                return;
+            }
+        }
+        copyUpright(*t, slot->box, static_cast<std::uint8_t>(mod >> 24), static_cast<std::uint8_t>(mod >> 16),
+                    static_cast<std::uint8_t>(mod >> 8), static_cast<std::uint8_t>(mod), t->opaque);
         return;
     }
     // Turned: the upright raster made for its angle needs the pixels, which the workers give again.
     const SourceFn fromWorkers = [this, &img, slot, exact]() -> std::shared_ptr<const CachedRaster> {
         return exact ? rasterNow(slot->key, img.path, slot->pw, slot->ph) : nullptr;
     };
+    const auto a = static_cast<std::uint8_t>(mod);
     texturedQuad(*t, m, box, img.tint.r, img.tint.g, img.tint.b, a, t->opaque, &fromWorkers);
 }
 
@@ -750,14 +1000,20 @@ void SdlRenderer::drawText(const DrawCommand& c) {
     if (!onScreen(c.world, ownBox(txt), txt.fontSize())) return; // padded: hinting can widen a line
     applyClip(c.clip);
     const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-    const int px =
-        rasterSize(txt.fontSize(), screen_.pixelScale, std::max(scaleX(c.world), scaleY(c.world)), 512);
-    const float pointsPerPixel = txt.fontSize() / static_cast<float>(px);
+    const Affine m = toPixel_ * c.world;
+    // At its own size a text is rasterised at the pixel size it is shown (to a quarter pixel) and
+    // copied 1:1; one whose scale moves keeps to the few whole sizes rasterSize gives.
+    const bool ownSize = isUpright(m) && unitScale(c.world);
+    const float px = ownSize
+                         ? std::clamp(std::round(txt.fontSize() * screen_.pixelScale * 4) / 4, 1.0f, 512.0f)
+                         : static_cast<float>(rasterSize(txt.fontSize(), screen_.pixelScale,
+                                                         std::max(scaleX(c.world), scaleY(c.world)), 512));
+    const float pointsPerPixel = txt.fontSize() / px;
     const int boxPx = static_cast<int>(std::lround(l.width / pointsPerPixel));
 
     std::string key = "\x1eT|";
     key += l.fontFile;
-    key += '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
+    key += '|' + std::to_string(std::lround(px * 4)) + '|' + std::to_string(boxPx) + '|' +
            std::to_string(static_cast<int>(txt.align));
     for (const auto& line : l.lines) {
         key += '\n';
@@ -783,10 +1039,25 @@ void SdlRenderer::drawText(const DrawCommand& c) {
         box.x -= (box.w - own.w) / 2;
     else if (txt.align == TextAlign::Right)
         box.x -= box.w - own.w;
-    const Affine m = toPixel_ * c.world;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
     auto draw = [&](Tex* tex, Color col, float dx, float dy) {
         if (!tex || col.a == 0) return;
+        if (ownSize) {
+            // The raster is the text at this screen's pixel size: copied 1:1 at its corner, with
+            // a steady fade baked in as for pictures.
+            Tex* use = tex;
+            std::uint8_t alpha = a;
+            if (software_ && a != 255) {
+                if (Tex* baked = bakedText(*tex, key, l, px, boxPx, txt.align, col, a)) {
+                    use = baked;
+                    alpha = 255;
+                }
+            }
+            use->lastUsed = frame_;
+            copyUpright(*use, cornerBox(m, Rect2{box.x + dx, box.y + dy, box.w, box.h}, use->w, use->h), 255,
+                        255, 255, alpha, false);
+            return;
+        }
         const SourceFn source = [&]() -> std::shared_ptr<const CachedRaster> {
             SDL_Surface* w = text_->render(l, px, boxPx, txt.align);
             auto r = w ? tintedText(w, col) : nullptr;
@@ -831,13 +1102,20 @@ std::shared_ptr<CachedRaster> SdlRenderer::tintedText(SDL_Surface* white, Color 
     return out;
 }
 
-SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*& white, const TextLayout& l,
-                                           int px, int boxPx, TextAlign align, Color col) {
+namespace {
+std::string textKey(const std::string& base, Color col) {
     std::string key = base;
     key += '|';
     key += hex(col);
     key += static_cast<char>('a' + (col.a >> 4));
     key += static_cast<char>('a' + (col.a & 15));
+    return key;
+}
+} // namespace
+
+SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*& white, const TextLayout& l,
+                                           float px, int boxPx, TextAlign align, Color col) {
+    const std::string key = textKey(base, col);
     auto it = textures_.find(key);
     if (it != textures_.end()) {
         it->second.lastUsed = frame_;
@@ -847,6 +1125,22 @@ SdlRenderer::Tex* SdlRenderer::textTexture(const std::string& base, SDL_Surface*
     if (!white) return nullptr;
     const auto raster = tintedText(white, col);
     return upload(key, *raster, false);
+}
+
+SdlRenderer::Tex* SdlRenderer::bakedText(Tex& plain, const std::string& base, const TextLayout& l, float px,
+                                         int boxPx, TextAlign align, Color col, std::uint8_t alpha) {
+    std::string key = textKey(base, col) + "|a";
+    key += static_cast<char>('a' + (alpha >> 4));
+    key += static_cast<char>('a' + (alpha & 15));
+    if (auto it = textures_.find(key); it != textures_.end()) return &it->second;
+    if (!plain.mods.steady(packMod(255, 255, 255, alpha), frame_)) return nullptr;
+    SDL_Surface* white = text_->render(l, px, boxPx, align);
+    if (!white) return nullptr;
+    const auto raster = tintedText(white, col);
+    SDL_FreeSurface(white);
+    Tex* t = upload(key, modulated(*raster, 255, 255, 255, alpha), false);
+    if (t) ++stats_.baked;
+    return t;
 }
 
 std::shared_ptr<CachedRaster> SdlRenderer::shapeRaster(const std::string& svg, int pw, int ph) {
@@ -884,8 +1178,14 @@ bool SdlRenderer::drawSmoothShape(const DrawCommand& c, const Rect2& vb, const s
     if (!t) return false;
     if (warmOnly_) return true;
     const auto a = static_cast<std::uint8_t>(std::lround(std::clamp(c.alpha, 0.0f, 1.0f) * 255));
+    const Affine m = toPixel_ * c.world;
+    if (isUpright(m) && unitScale(c.world)) {
+        // Rasterised at this screen's pixel size: copied 1:1 at its corner.
+        copyUpright(*t, cornerBox(m, vb, t->w, t->h), 255, 255, 255, a, false);
+        return true;
+    }
     const SourceFn source = [&]() -> std::shared_ptr<const CachedRaster> { return shapeRaster(svg, pw, ph); };
-    texturedQuad(*t, toPixel_ * c.world, vb, 255, 255, 255, a, false, &source);
+    texturedQuad(*t, m, vb, 255, 255, 255, a, false, &source);
     return true;
 }
 
@@ -910,16 +1210,19 @@ void SdlRenderer::drawRect(const DrawCommand& c) {
     }
     if (warmOnly_) return; // plain shapes need nothing made
     const Affine m = toPixel_ * c.world;
-    if (r.cornerRadius <= 0 && m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        // Upright plain box (backdrops, bars): a rect fill is far cheaper than triangles.
-        const Vec2 tl = m.apply({box.x, box.y});
-        const SDL_FRect dst{tl.x, tl.y, box.w * m.a, box.h * m.d};
-        const SDL_Color f = unpack(pack(r.fill, c.alpha));
-        if (f.a > 0) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (r.cornerRadius <= 0 && isUpright(m)) {
+        // Upright plain box (backdrops, bars): a rect fill is far cheaper than triangles. It is put on
+        // whole pixels as a picture is, so a picture laid on it covers it exactly.
+        const PixelRect dst = pixelBox(m, box);
+        const std::uint32_t fill = pack(r.fill, c.alpha);
+        const SDL_Color f = unpack(fill);
+        if (f.a > 0 && dst.w > 0 && dst.h > 0) {
+            SDL_SetRenderDrawBlendMode(renderer_, f.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, f.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            const SDL_Rect d = sdlRect(dst);
+            SDL_RenderFillRect(renderer_, &d);
             ++stats_.drawCalls;
+            record(nullptr, {}, dst, fill);
         }
         if (!stroked) return;
         std::vector<float> outer, inner;
@@ -1184,18 +1487,31 @@ void SdlRenderer::endMask(const DrawCommand&) {
         const float cov = placed.coverage[i];
         if (cov != 1.0f) p[3] = static_cast<std::uint8_t>(std::lround(static_cast<float>(a) * cov));
     }
+    // Only the mask's area goes back up, so the texture for it is that large (grown for a larger
+    // one), not a whole screen's.
     if (uploadPool_.size() <= depth) uploadPool_.resize(depth + 1, nullptr);
-    if (!uploadPool_[depth])
-        uploadPool_[depth] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                               SDL_TEXTUREACCESS_STREAMING, layerW_, layerH_);
+    int uw = 0, uh = 0;
+    if (uploadPool_[depth]) SDL_QueryTexture(uploadPool_[depth], nullptr, nullptr, &uw, &uh);
+    if (!uploadPool_[depth] || uw < area.w || uh < area.h) {
+        if (uploadPool_[depth]) SDL_DestroyTexture(uploadPool_[depth]);
+        uploadPool_[depth] =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                              std::max(uw, area.w), std::max(uh, area.h));
+    }
     SDL_Texture* up = uploadPool_[depth];
     if (!up) return;
-    SDL_UpdateTexture(up, &area, px.data(), area.w * 4);
+    const SDL_Rect from{0, 0, area.w, area.h};
+    SDL_UpdateTexture(up, &from, px.data(), area.w * 4);
     SDL_SetTextureBlendMode(up, SDL_BLENDMODE_BLEND);
     applyClip(l.clip);
-    SDL_RenderCopy(renderer_, up, &area, &area);
+    SDL_RenderCopy(renderer_, up, &from, &area);
     ++stats_.drawCalls;
+    record(up, {0, 0, area.w, area.h}, {area.x, area.y, area.w, area.h});
 }
+size_t SdlRenderer::textureBudget() const {
+    return budgetOverride_ ? budgetOverride_ : textureBudgetFor(layerW_, layerH_);
+}
+
 void SdlRenderer::evict() {
     // Turned rasters are cheap to make again and there can be many (a picture turning): those not
     // drawn for a second go whatever the budget.
@@ -1210,14 +1526,19 @@ void SdlRenderer::evict() {
             ++it;
         }
     }
-    if (stats_.textureBytes <= kTextureBudget) return;
-    std::vector<std::pair<std::uint64_t, std::string>> old;
+    const size_t budget = textureBudget();
+    if (stats_.textureBytes > budget) dropStale(budget / 4 * 3);
+}
+
+void SdlRenderer::dropStale(size_t target) {
+    // Those drawn longest ago first (a scene no longer shown); never one this frame draws.
+    std::vector<std::pair<std::uint64_t, const std::string*>> old;
     for (const auto& [k, t] : textures_)
-        if (t.lastUsed + 1 < frame_) old.emplace_back(t.lastUsed, k);
+        if (t.lastUsed < frame_) old.emplace_back(t.lastUsed, &k);
     std::sort(old.begin(), old.end());
     for (const auto& [used, k] : old) {
-        if (stats_.textureBytes <= kTextureKeep) break;
-        auto it = textures_.find(k);
+        if (stats_.textureBytes <= target) break;
+        auto it = textures_.find(*k);
         stats_.textureBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
         stats_.textures--;
         destroy(it->second);

@@ -32,10 +32,32 @@ struct RasterJob;
 struct RenderStats {
     // rasterised: pictures made (from the master or the disk cache); fromDisk: of those, read from
     // the disk cache; turned: upright rasters made for turned pictures; standIns: pictures drawn
-    // from a raster of another size while theirs was still being made.
+    // from a raster of another size while theirs was still being made; baked: rasters made with a
+    // steady tint or fade in them.
     size_t textures = 0, textureBytes = 0, rasterised = 0, fromDisk = 0, turned = 0, drawCalls = 0;
-    size_t standIns = 0;
+    size_t standIns = 0, baked = 0;
+    // Of the last frame's copies: drawn at another size than their raster's (scaled), and tinted or
+    // faded as they were drawn on the software renderer (modulated).
+    size_t scaled = 0, modulated = 0;
 };
+
+// A rectangle in whole target pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// One pixel-touching call of a frame, cut to what it could change (its clip and the target): a copy
+// from `texture` (src -> dst), or, without a texture, a fill of dst in `fill` (0xRRGGBBAA). The
+// frame benchmarks replay these as plain copies to find the least a frame of that area can cost.
+struct CopyRecord {
+    SDL_Texture* texture = nullptr;
+    PixelRect src, dst;
+    std::uint32_t fill = 0;
+};
+
+// Bytes of textures a renderer keeps for a target of this size before the ones drawn longest ago
+// go: a few screens' worth (a scene, the one it replaces, an overlay), within fixed bounds.
+size_t textureBudgetFor(int pixelWidth, int pixelHeight);
 
 class SdlRenderer : public Renderer, public PictureWarmer {
   public:
@@ -62,6 +84,11 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void setStandIns(bool allowed) { standIns_ = allowed; }
     // True when the last frame lacked a picture it will have later, so a later frame will differ.
     bool drewStandIns() const { return drewStandIns_; }
+    // Records what each following frame touches (null: nothing recorded).
+    void setCopyLog(std::vector<CopyRecord>* log) { copyLog_ = log; }
+    // The bytes of textures kept between frames for the current target (textureBudgetFor), unless set.
+    size_t textureBudget() const;
+    void setTextureBudget(size_t bytes) { budgetOverride_ = bytes; }
     // Where frames go: a texture made as a render target, or null for the window itself.
     void setTarget(SDL_Texture* target) { target_ = target; }
 
@@ -88,6 +115,7 @@ class SdlRenderer : public Renderer, public PictureWarmer {
         bool opaque = false; // every pixel fully opaque: drawn without blending when not faded
         // The pixels, kept once the picture has been drawn turned (software renderer only).
         std::shared_ptr<const CachedRaster> source;
+        ModulationHistory mods; // tints and fades it was drawn with, for baking a steady one in
     };
     using SourceFn = std::function<std::shared_ptr<const CachedRaster>()>;
     struct TurnKey {
@@ -113,6 +141,10 @@ class SdlRenderer : public Renderer, public PictureWarmer {
         std::string key;
         int pw = 0, ph = 0;
         Tex* tex = nullptr;
+        bool upright = false; // box: the whole pixels it covers (both edges rounded)
+        PixelRect box;
+        std::uint32_t mod = 0xFFFFFFFFu; // tint and fade (0xRRGGBBAA)
+        bool baked = false;              // tex has mod in it already
     };
     struct MaskRaster {
         std::vector<std::uint8_t> coverage; // luminance x opacity, 0..255
@@ -143,7 +175,11 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     // Keys and pixel sizes of the pictures in the list; those not yet made are handed to the workers.
     void prepareImages(const DrawList& list, bool urgent, std::vector<ImageSlot>* slots,
                        std::vector<std::shared_ptr<RasterJob>>* started);
-    bool imageSize(const DrawCommand& c, int& pw, int& ph) const;
+    // The pixels the list's first command covers with opaque colour, drawn without blending; empty if none.
+    PixelRect opaqueCover(const DrawList& list) const;
+    // The raster an image command is drawn from (key, size, pixel box); false when nothing of it
+    // shows. settled: the view stands as it will be drawn (warming), so sizes are exact at once.
+    bool imageSlot(const DrawCommand& c, bool settled, ImageSlot& out);
     bool maskSize(const DrawCommand& c, int& pw, int& ph) const;
     // The warmed view's texts and shapes, for at most a few milliseconds.
     void warmOnMainThread();
@@ -162,7 +198,17 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     void drawPlaceholder(const Affine& m, const Rect2& box, float alpha);
 
     void applyClip(int clip);
+    // Where drawing can land now: the clip in force, within the target.
+    PixelRect drawBounds() const;
+    void record(SDL_Texture* texture, const PixelRect& src, const PixelRect& dst, std::uint32_t fill = 0);
     bool onScreen(const Affine& world, const Rect2& box, float pad) const;
+    // An upright raster into whole pixels: 1:1 when the box is the raster's size (a plain copy, cut
+    // to the clip first), scaled otherwise.
+    void copyUpright(Tex& t, const PixelRect& box, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                     std::uint8_t a, bool opaque);
+    // The raster of slot with its steady tint and fade baked in, once there is one (made now
+    // headless, on a worker in a window); null meanwhile.
+    Tex* bakedImage(Tex& plain, const ImageSlot& slot, const std::string& path);
     void texturedQuad(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
                       std::uint8_t b, std::uint8_t a, bool opaque = false, const SourceFn* source = nullptr);
     void tileQuad(SDL_Texture* t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g,
@@ -171,8 +217,11 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     bool turnedCopy(Tex& t, const Affine& m, const Rect2& box, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                     std::uint8_t a, const SourceFn& source);
     // The text's raster in one colour (baked in, so drawing it needs no colour modulation).
-    Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, int px, int boxPx,
+    Tex* textTexture(const std::string& key, SDL_Surface*& white, const TextLayout& l, float px, int boxPx,
                      TextAlign align, Color colour);
+    // That raster (plain) with a fade baked in: one made before, or made now if the fade is steady.
+    Tex* bakedText(Tex& plain, const std::string& key, const TextLayout& l, float px, int boxPx,
+                   TextAlign align, Color colour, std::uint8_t alpha);
     void fillPolygon(const Affine& m, const std::vector<float>& xy, std::uint32_t rgba);
     void fillRing(const Affine& m, const std::vector<float>& outer, const std::vector<float>& inner,
                   std::uint32_t rgba);
@@ -191,9 +240,12 @@ class SdlRenderer : public Renderer, public PictureWarmer {
                                              int h, float mw, float mh);
     // The picture's raster, made now (or taken from the workers); null when it cannot be made.
     std::shared_ptr<const CachedRaster> rasterNow(const std::string& key, const std::string& path, int pw,
-                                                  int ph);
+                                                  int ph, std::uint32_t mod = 0xFFFFFFFFu);
     void noteMissing(const std::string& path, const std::string& why);
     void evict();
+    // Destroys textures not drawn in this frame, oldest first, until at most target bytes are kept.
+    void dropStale(size_t target);
+    static constexpr std::uint64_t kWarmKeepFrames = 30; // longer than an entrance waits
 
     SDL_Renderer* renderer_;
     SDL_Texture* target_ = nullptr;
@@ -223,6 +275,13 @@ class SdlRenderer : public Renderer, public PictureWarmer {
     ScreenMapping screen_;
     Affine toPixel_;
     int currentClip_ = -2;
+    PixelRect clipPx_; // the clip rect in force, valid when clipped_
+    bool clipped_ = false;
+    std::vector<CopyRecord>* copyLog_ = nullptr;
+    size_t budgetOverride_ = 0;
+    // Keys of scaled pictures asked for in this frame and the last, by frame parity: one at a steady
+    // scale gets a raster of its exact size, one whose scale moves keeps to a few sizes.
+    std::unordered_set<std::string> asked_[2];
     std::uint64_t frame_ = 0, nextId_ = 0;
     int maxTexture_ = 0;
     bool software_ = false, standIns_ = false, drewStandIns_ = false;

@@ -134,12 +134,14 @@ SdlText::~SdlText() {
         if (f) TTF_CloseFont(f);
 }
 
-TTF_Font* SdlText::open(const std::string& file, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(file, pixelSize);
+TTF_Font* SdlText::open(const std::string& file, int quarterPixels) {
+    quarterPixels = std::clamp(quarterPixels, 4, 512 * 4);
+    auto key = std::make_pair(file, quarterPixels);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    // A size of q points at 18 dots an inch is q / 4 pixels: the same face as q / 4 points at 72
+    // when q / 4 is whole, and quarter pixels in between.
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFontDPI(file.c_str(), quarterPixels, 18, 18);
     if (!f) logWarn("cannot open font " + file + ": " + TTF_GetError());
     fonts_[key] = f;
     return f;
@@ -193,7 +195,7 @@ const std::string& SdlText::cjkFace(bool bold) {
 }
 
 bool SdlText::covers(const std::string& file, const std::string& text) {
-    TTF_Font* f = open(file, 16);
+    TTF_Font* f = open(file, 16 * 4);
     if (!f) return false;
     for (char32_t cp : decodeUtf8(text))
         if (cp >= 0x80 && !TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp))) return false;
@@ -209,7 +211,7 @@ const TextLayout& SdlText::layout(const std::string& text, const std::string& fo
     TextLayout l;
     l.fontFile = faceFor(text, font);
     const int px = std::max(1, static_cast<int>(std::lround(size)));
-    TTF_Font* f = open(l.fontFile, px);
+    TTF_Font* f = open(l.fontFile, px * 4);
     if (f) {
         size_t start = 0;
         while (true) {
@@ -240,8 +242,8 @@ Vec2 SdlText::measure(const std::string& text, const std::string& font, float si
     return {l.width, l.height};
 }
 
-SDL_Surface* SdlText::render(const TextLayout& l, int pixelSize, int boxWidthPx, TextAlign align) {
-    TTF_Font* f = open(l.fontFile, pixelSize);
+SDL_Surface* SdlText::render(const TextLayout& l, float pixelSize, int boxWidthPx, TextAlign align) {
+    TTF_Font* f = open(l.fontFile, static_cast<int>(std::lround(pixelSize * 4)));
     if (!f) return nullptr;
     const int skip = TTF_FontLineSkip(f);
     std::vector<SDL_Surface*> lines;

@@ -33,11 +33,13 @@ class SdlText : public TextMetrics {
 
     Vec2 measure(const std::string& text, const std::string& font, float size, float wrapWidth) override;
     const TextLayout& layout(const std::string& text, const std::string& font, float size, float wrapWidth);
-    // White text on transparent, lines aligned within a box of boxWidthPx. Caller frees it.
-    SDL_Surface* render(const TextLayout& layout, int pixelSize, int boxWidthPx, TextAlign align);
+    // White text on transparent, lines aligned within a box of boxWidthPx. Caller frees it. The
+    // pixel size goes to a quarter of a pixel, so a text is rasterised at the size it is shown.
+    SDL_Surface* render(const TextLayout& layout, float pixelSize, int boxWidthPx, TextAlign align);
 
   private:
-    _TTF_Font* open(const std::string& file, int pixelSize);
+    // A face at a size in quarters of a pixel.
+    _TTF_Font* open(const std::string& file, int quarterPixels);
     std::string faceFor(const std::string& text, const std::string& font);
     const std::string& cjkFace(bool bold);
     // Whether the face has a glyph for every non-ASCII character of the text.

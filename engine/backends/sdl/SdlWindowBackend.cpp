@@ -147,7 +147,7 @@ SdlWindowBackend::SdlWindowBackend(Engine& engine, int dw, int dh, bool exact)
     if (SDL_GetRendererInfo(sdl_, &info) == 0)
         logInfo(std::string("drawing with the ") + info.name + " renderer");
     text_ = std::make_shared<SdlText>(AssetResolver::shared());
-    setTextMetrics(text_);
+    setTextMetrics(text_.get());
     renderer_ = std::make_unique<SdlRenderer>(sdl_, AssetResolver::shared(), text_);
     // A window never stalls a frame for a picture: scenes are warmed before their entrance, and a
     // picture still being made is drawn from another size meanwhile, or a frame later.

@@ -1,4 +1,4 @@
-#include "engine/backends/sdl/SdlBaseline.hpp"
+#include "yardsticks/SdlBaseline.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,32 +16,39 @@
 namespace eng {
 namespace {
 
-SDL_Surface* loadSvg(const std::string& path, int pw, int ph) {
-    auto res = AssetResolver::shared().resolveImage(path);
-    if (!res) return nullptr;
-    if (!res->vector) return IMG_Load(res->file.c_str());
-    SDL_RWops* rw = SDL_RWFromFile(res->file.c_str(), "rb");
-    SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    return s;
+// The picture's raster exactly as the renderer's workers make it.
+std::shared_ptr<const CachedRaster> rasterOf(const std::string& path, int pw, int ph,
+                                             std::uint32_t mod = kNoModulation) {
+    RasterJob job;
+    job.path = path;
+    job.w = pw;
+    job.h = ph;
+    job.mod = mod;
+    job.resolved = AssetResolver::shared().resolveImage(path);
+    RasterPool::make(job, AssetResolver::shared(), nullptr);
+    return job.raster;
 }
 
 // White text coverage -> the colour, as the text is drawn.
-SDL_Surface* tinted(SDL_Surface* white, Color col) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    const Uint32 rgb = SDL_MapRGBA(s->format, col.r, col.g, col.b, 0);
-    for (int y = 0; y < s->h; ++y) {
+std::shared_ptr<CachedRaster> tinted(SDL_Surface* white, Color col) {
+    auto out = std::make_shared<CachedRaster>();
+    out->width = white->w;
+    out->height = white->h;
+    out->rgba.resize(static_cast<size_t>(white->w) * static_cast<size_t>(white->h) * 4);
+    for (int y = 0; y < white->h; ++y) {
         const auto* in =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) + y * white->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) {
+        std::uint8_t* o = out->rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(white->w) * 4;
+        for (int x = 0; x < white->w; ++x) {
             Uint8 r, g, b, a;
             SDL_GetRGBA(in[x], white->format, &r, &g, &b, &a);
-            out[x] = rgb | ((static_cast<Uint32>(a) * col.a / 255u) << s->format->Ashift);
+            o[4 * x] = col.r;
+            o[4 * x + 1] = col.g;
+            o[4 * x + 2] = col.b;
+            o[4 * x + 3] = static_cast<std::uint8_t>(static_cast<unsigned>(a) * col.a / 255u);
         }
     }
-    return s;
+    return out;
 }
 
 std::string num(float v) {
@@ -77,6 +84,31 @@ bool upright(const Affine& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
 }
 
+bool unitScale(const Affine& world) {
+    return std::fabs(scaleX(world) - 1.0f) <= 1e-3f && std::fabs(scaleY(world) - 1.0f) <= 1e-3f;
+}
+
+int snap(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
+SDL_Texture* textureOf(SDL_Renderer* renderer, const CachedRaster& px) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+    if (t) {
+        SDL_UpdateTexture(t, nullptr, px.rgba.data(), px.width * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    return t;
+}
+
+std::string hex8(std::uint32_t v) {
+    char buf[12];
+    std::snprintf(buf, sizeof buf, "%08x", v);
+    return buf;
+}
+
 } // namespace
 
 SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text)
@@ -87,8 +119,8 @@ SdlBaseline::SdlBaseline(SDL_Renderer* r, std::shared_ptr<SdlText> text)
 }
 
 SdlBaseline::~SdlBaseline() {
-    for (auto& [k, t] : cache_)
-        if (t) SDL_DestroyTexture(t);
+    for (auto& [k, t] : made_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : turned_)
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto* t : layers_)
@@ -97,20 +129,35 @@ SdlBaseline::~SdlBaseline() {
         if (t) SDL_DestroyTexture(t);
 }
 
-SDL_Texture* SdlBaseline::cached(const std::string& key) {
-    auto it = cache_.find(key);
-    return it == cache_.end() ? nullptr : it->second;
+SdlBaseline::Made* SdlBaseline::keep(const std::string& key, std::shared_ptr<const CachedRaster> raster) {
+    auto it = made_.find(key);
+    if (it != made_.end()) return &it->second;
+    if (!raster) return nullptr;
+    Made m;
+    m.texture = textureOf(renderer_, *raster);
+    if (!m.texture) return nullptr;
+    m.pixels = std::move(raster);
+    return &made_.emplace(key, std::move(m)).first->second;
 }
 
-void SdlBaseline::keep(const std::string& key, SDL_Texture* t) {
-    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    cache_[key] = t;
+SdlBaseline::Made* SdlBaseline::picture(const std::string& path, int pw, int ph) {
+    const std::string key = path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+    auto it = made_.find(key);
+    if (it != made_.end()) return &it->second;
+    return keep(key, rasterOf(path, pw, ph));
 }
 
-void SdlBaseline::make(const std::string& key, SDL_Surface* s) {
-    if (cache_.count(key)) return;
-    keep(key, s ? SDL_CreateTextureFromSurface(renderer_, s) : nullptr);
-    if (s && software_) sources_[key] = rasterFromSurface(s);
+SdlBaseline::Made* SdlBaseline::baked(const std::string& key, Made& plain, std::uint32_t mod,
+                                      const std::string& path, int pw, int ph) {
+    const std::string k = key + "|m" + hex8(mod);
+    auto it = made_.find(k);
+    if (it != made_.end()) return &it->second;
+    if (!plain.mods.steady(mod, frame_)) return nullptr;
+    if (!path.empty()) return keep(k, rasterOf(path, pw, ph, mod));
+    return keep(k,
+                std::make_shared<CachedRaster>(modulated(
+                    *plain.pixels, static_cast<std::uint8_t>(mod >> 24), static_cast<std::uint8_t>(mod >> 16),
+                    static_cast<std::uint8_t>(mod >> 8), static_cast<std::uint8_t>(mod))));
 }
 
 bool SdlBaseline::visible(const Affine& m, const Rect2& box, float pad) const {
@@ -120,27 +167,16 @@ bool SdlBaseline::visible(const Affine& m, const Rect2& box, float pad) const {
            r.y <= static_cast<float>(layerH_);
 }
 
-SdlBaseline::Turned SdlBaseline::turnedFor(const std::string& key, const Affine& m, const Rect2& box,
-                                           std::uint32_t mod) {
-    const bool upright = m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+SdlBaseline::Turned SdlBaseline::turnedFor(const std::string& key, const Made& plain, const Affine& m,
+                                           const Rect2& box, std::uint32_t mod) {
     const bool quarter = std::fabs(m.a) < 1e-4f && std::fabs(m.d) < 1e-4f && m.determinant() > 0;
-    auto src = sources_.find(key);
-    if (upright || quarter || src == sources_.end() || !src->second) return {};
-    const CachedRaster& r = *src->second;
+    if (upright(m) || quarter || !software_ || !plain.pixels) return {};
+    const CachedRaster& r = *plain.pixels;
     const float kx = box.w / static_cast<float>(r.width), ky = box.h / static_cast<float>(r.height);
     const float la = m.a * kx, lb = m.b * kx, lc = m.c * ky, ld = m.d * ky;
     std::string k = key;
     for (float v : {la, lb, lc, ld})
         k += '|' + std::to_string(std::lround(v * 4096));
-    auto texture = [&](const CachedRaster& px) {
-        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                           px.width, px.height);
-        if (t) {
-            SDL_UpdateTexture(t, nullptr, px.rgba.data(), px.width * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        }
-        return t;
-    };
     auto it = turned_.find(k);
     if (it == turned_.end()) {
         TurnedRaster tr = turnRaster(r, la, lb, lc, ld);
@@ -148,23 +184,25 @@ SdlBaseline::Turned SdlBaseline::turnedFor(const std::string& key, const Affine&
         t.x = tr.x;
         t.y = tr.y;
         if (tr.raster.width > 0) {
-            t.texture = texture(tr.raster);
+            t.texture = textureOf(renderer_, tr.raster);
             t.pixels = std::make_shared<CachedRaster>(std::move(tr.raster));
         }
         it = turned_.emplace(k, std::move(t)).first;
     }
-    Turned& plain = it->second;
-    if (mod == 0xFFFFFFFFu || !plain.pixels || !plain.mods.steady(mod, frame_)) return plain;
+    Turned& plainTurned = it->second;
+    if (mod == kNoModulation || !plainTurned.pixels || !plainTurned.mods.steady(mod, frame_))
+        return plainTurned;
     const std::string bk = k + "|mod" + std::to_string(mod);
     auto bt = turned_.find(bk);
     if (bt == turned_.end()) {
         Turned t;
-        t.x = plain.x;
-        t.y = plain.y;
+        t.x = plainTurned.x;
+        t.y = plainTurned.y;
         t.baked = true;
-        t.texture = texture(modulated(*plain.pixels, static_cast<std::uint8_t>(mod >> 24),
-                                      static_cast<std::uint8_t>(mod >> 16),
-                                      static_cast<std::uint8_t>(mod >> 8), static_cast<std::uint8_t>(mod)));
+        t.texture = textureOf(renderer_,
+                              modulated(*plainTurned.pixels, static_cast<std::uint8_t>(mod >> 24),
+                                        static_cast<std::uint8_t>(mod >> 16),
+                                        static_cast<std::uint8_t>(mod >> 8), static_cast<std::uint8_t>(mod)));
         bt = turned_.emplace(bk, std::move(t)).first;
     }
     return bt->second;
@@ -185,77 +223,129 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
         layerH_ = screen.pixelHeight;
     }
     const Affine toPixel = screen.contentToPixel();
+    // A copy of plain (or of the raster it was baked into) as the renderer places it.
+    auto place = [&](Copy& out, const Made& made, bool isBaked, const Affine& m, const Rect2& box,
+                     bool exactBox) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(made.texture, nullptr, nullptr, &w, &h);
+        out.texture = made.texture;
+        out.opaque = made.pixels && made.pixels->opaque;
+        out.baked = isBaked;
+        out.upright = true;
+        const Vec2 a = m.apply({box.x, box.y});
+        out.x = snap(a.x);
+        out.y = snap(a.y);
+        if (exactBox) {
+            const Vec2 b = m.apply({box.x + box.w, box.y + box.h});
+            out.w = static_cast<int>(std::lround(std::fabs(b.x - a.x)));
+            out.h = static_cast<int>(std::lround(std::fabs(b.y - a.y)));
+        } else {
+            out.w = w;
+            out.h = h;
+        }
+    };
+    auto turned = [&](Copy& out, const std::string& key, const Made& made, const Affine& m, const Rect2& box,
+                      std::uint32_t mod) {
+        out.texture = made.texture;
+        const Turned t = turnedFor(key, made, m, box, mod);
+        if (!t.texture) return;
+        const Vec2 corner = m.apply({box.x, box.y});
+        int w = 0, h = 0;
+        SDL_QueryTexture(t.texture, nullptr, nullptr, &w, &h);
+        out.texture = t.texture;
+        out.turned = true;
+        out.baked = t.baked;
+        out.x = snapCorner(corner.x) + t.x;
+        out.y = snapCorner(corner.y) + t.y;
+        out.w = w;
+        out.h = h;
+    };
     size_t depth = 0, deepest = 0;
     for (const auto& c : list.commands) {
+        const Affine m = toPixel * c.world;
         if (c.op == DrawOp::Image) {
             const auto& img = static_cast<const Image&>(*c.object);
             const Rect2 box = ownBox(img);
-            const int pw = rasterSize(std::fabs(box.w), screen.pixelScale, scaleX(c.world));
-            const int ph = rasterSize(std::fabs(box.h), screen.pixelScale, scaleY(c.world));
-            const std::string key = img.path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
-            if (!cache_.count(key)) {
-                SDL_Surface* s = loadSvg(img.path, pw, ph);
-                make(key, s);
-                if (s) SDL_FreeSurface(s);
+            if (box.w == 0 || box.h == 0 || !visible(m, box, 0)) continue;
+            int pw = rasterSize(std::fabs(box.w), screen.pixelScale, scaleX(c.world));
+            int ph = rasterSize(std::fabs(box.h), screen.pixelScale, scaleY(c.world));
+            if (upright(m)) {
+                // Made at the pixel box it is drawn into: corner on a whole pixel, size rounded.
+                const Vec2 a = m.apply({box.x, box.y}), b = m.apply({box.x + box.w, box.y + box.h});
+                pw = std::min(static_cast<int>(std::lround(std::fabs(b.x - a.x))), kMaxRasterSide);
+                ph = std::min(static_cast<int>(std::lround(std::fabs(b.y - a.y))), kMaxRasterSide);
+                if (pw <= 0 || ph <= 0) continue;
             }
-            Prepared& p = prepared_[c.object];
-            p.texture[0] = cached(key);
+            Made* plain = picture(img.path, pw, ph);
             const std::uint8_t a = alphaOf(c.alpha, img.tint.a);
-            if (!a || !visible(toPixel * c.world, box, 0)) continue;
-            const Turned t = turnedFor(key, toPixel * c.world, box, pack(img.tint, a));
-            p.turned[0] = t.texture;
-            p.tx[0] = t.x;
-            p.ty[0] = t.y;
-            p.baked[0] = t.baked;
+            if (!plain || !a) continue;
+            const std::string key = img.path + '|' + std::to_string(pw) + 'x' + std::to_string(ph);
+            const std::uint32_t mod = pack(img.tint, a);
+            Prepared& p = prepared_[c.object];
+            if (upright(m)) {
+                Made* b =
+                    software_ && mod != kNoModulation ? baked(key, *plain, mod, img.path, pw, ph) : nullptr;
+                place(p.copy[0], b ? *b : *plain, b != nullptr, m, box, true);
+            } else {
+                turned(p.copy[0], key, *plain, m, box, mod);
+            }
         } else if (c.op == DrawOp::Text) {
             const auto& txt = static_cast<const Text&>(*c.object);
             if (txt.fontSize() <= 0) continue;
             const TextLayout& l = text_->layout(txt.text(), txt.font(), txt.fontSize(), txt.wrapWidth());
-            const int px = rasterSize(txt.fontSize(), screen.pixelScale,
-                                      std::max(scaleX(c.world), scaleY(c.world)), 512);
-            const float ppp = txt.fontSize() / static_cast<float>(px);
+            const bool ownSize = upright(m) && unitScale(c.world);
+            const float px =
+                ownSize ? std::clamp(std::round(txt.fontSize() * screen.pixelScale * 4) / 4, 1.0f, 512.0f)
+                        : static_cast<float>(rasterSize(txt.fontSize(), screen.pixelScale,
+                                                        std::max(scaleX(c.world), scaleY(c.world)), 512));
+            const float ppp = txt.fontSize() / px;
             const int boxPx = static_cast<int>(std::lround(l.width / ppp));
-            std::string base = l.fontFile + '|' + std::to_string(px) + '|' + std::to_string(boxPx) + '|' +
-                               std::to_string(static_cast<int>(txt.align));
+            std::string base = l.fontFile + '|' + std::to_string(std::lround(px * 4)) + '|' +
+                               std::to_string(boxPx) + '|' + std::to_string(static_cast<int>(txt.align));
             for (const auto& line : l.lines)
                 base += '\n' + line;
-            Prepared& p = prepared_[c.object];
             const Color cols[3] = {txt.color, txt.shadow, txt.highlight};
             SDL_Surface* white = nullptr;
-            int tw = 0, th = 0;
+            Made* made[3] = {nullptr, nullptr, nullptr};
             std::string keys[3];
             for (int k = 0; k < (txt.embossed ? 3 : 1); ++k) {
                 const Color col = cols[k];
-                const std::string key = base + '|' + std::to_string(col.r) + ',' + std::to_string(col.g) +
-                                        ',' + std::to_string(col.b) + ',' + std::to_string(col.a);
-                if (!cache_.count(key)) {
+                keys[k] = base + '|' + std::to_string(col.r) + ',' + std::to_string(col.g) + ',' +
+                          std::to_string(col.b) + ',' + std::to_string(col.a);
+                if (!made_.count(keys[k])) {
                     if (!white) white = text_->render(l, px, boxPx, txt.align);
-                    SDL_Surface* s = white ? tinted(white, col) : nullptr;
-                    make(key, s);
-                    if (s) SDL_FreeSurface(s);
+                    if (white) keep(keys[k], tinted(white, col));
                 }
-                keys[k] = key;
-                p.texture[k] = cached(key);
-                if (p.texture[k]) SDL_QueryTexture(p.texture[k], nullptr, nullptr, &tw, &th);
+                auto it = made_.find(keys[k]);
+                made[k] = it == made_.end() ? nullptr : &it->second;
             }
             if (white) SDL_FreeSurface(white);
+            if (!made[0] || !made[0]->pixels) continue;
             const Rect2 own = ownBox(txt);
-            p.box = Rect2{own.x, own.y, static_cast<float>(tw) * ppp, static_cast<float>(th) * ppp};
+            Prepared& p = prepared_[c.object];
+            p.box = Rect2{own.x, own.y, static_cast<float>(made[0]->pixels->width) * ppp,
+                          static_cast<float>(made[0]->pixels->height) * ppp};
             if (txt.align == TextAlign::Center)
                 p.box.x -= (p.box.w - own.w) / 2;
             else if (txt.align == TextAlign::Right)
                 p.box.x -= p.box.w - own.w;
             const std::uint8_t a = alphaOf(c.alpha, 255);
-            if (!a || !visible(toPixel * c.world, own, txt.fontSize())) continue;
+            if (!a || !visible(m, own, txt.fontSize())) continue;
+            const float offset[3] = {0, -1, 1};
             // In the order the renderer draws them: shadow, highlight, the text itself.
             for (int k : {1, 2, 0}) {
-                if (keys[k].empty() || !cols[k].a) continue;
-                const Turned t =
-                    turnedFor(keys[k], toPixel * c.world, p.box, pack(Color{255, 255, 255, a}, a));
-                p.turned[k] = t.texture;
-                p.tx[k] = t.x;
-                p.ty[k] = t.y;
-                p.baked[k] = t.baked;
+                if (!made[k] || !cols[k].a) continue;
+                const Rect2 at{p.box.x + offset[k], p.box.y + offset[k], p.box.w, p.box.h};
+                if (upright(m) && unitScale(c.world)) {
+                    Made* b =
+                        software_ && a != 255
+                            ? baked(keys[k], *made[k], pack(Color{255, 255, 255, a}, a), std::string(), 0, 0)
+                            : nullptr;
+                    place(p.copy[k], b ? *b : *made[k], b != nullptr, m, at, false);
+                    p.copy[k].opaque = false;
+                } else {
+                    turned(p.copy[k], keys[k], *made[k], m, at, pack(Color{255, 255, 255, a}, a));
+                }
             }
         } else if (c.op == DrawOp::Circle) {
             const auto& ci = static_cast<const Circle&>(*c.object);
@@ -274,54 +364,50 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                                     std::to_string(pw) + "\" height=\"" + std::to_string(ph) +
                                     "\" viewBox=\"" + num(-ext) + " " + num(-ext) + " " + num(2 * ext) + " " +
                                     num(2 * ext) + "\" preserveAspectRatio=\"none\">" + body + "</svg>";
-            const std::string key = svg;
-            if (!cache_.count(key)) {
+            if (!made_.count(svg)) {
                 SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
                 SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, pw, ph) : nullptr;
                 if (rw) SDL_RWclose(rw);
-                make(key, s);
+                keep(svg, rasterFromSurface(s));
                 if (s) SDL_FreeSurface(s);
             }
-            Prepared& p = prepared_[c.object];
-            p.texture[0] = cached(key);
+            auto it = made_.find(svg);
             const Rect2 b = ownBox(ci);
             const std::uint8_t a = alphaOf(c.alpha, 255);
-            if (!a || !visible(toPixel * c.world, b, ci.strokeWidth)) continue;
-            const Turned t =
-                turnedFor(key, toPixel * c.world * Affine::translate(b.x + b.w / 2, b.y + b.h / 2),
-                          Rect2{-ext, -ext, 2 * ext, 2 * ext}, pack(Color{255, 255, 255, a}, a));
-            p.turned[0] = t.texture;
-            p.tx[0] = t.x;
-            p.ty[0] = t.y;
-            p.baked[0] = t.baked;
+            if (it == made_.end() || !a || !visible(m, b, ci.strokeWidth)) continue;
+            const Affine centred = m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2);
+            const Rect2 around{-ext, -ext, 2 * ext, 2 * ext};
+            Prepared& p = prepared_[c.object];
+            if (upright(centred) && unitScale(c.world)) {
+                place(p.copy[0], it->second, false, centred, around, false);
+                p.copy[0].opaque = false;
+            } else {
+                turned(p.copy[0], svg, it->second, centred, around, pack(Color{255, 255, 255, a}, a));
+            }
         } else if (c.op == DrawOp::BeginMask) {
             deepest = std::max(deepest, ++depth);
             const Mask& mk = *c.mask;
             float mw = mk.width, mh = mk.height;
             if (mw <= 0 || mh <= 0) {
-                if (SDL_Surface* n = loadSvg(mk.path, 0, 0)) {
-                    mw = static_cast<float>(n->w);
-                    mh = static_cast<float>(n->h);
-                    SDL_FreeSurface(n);
+                if (auto natural = rasterOf(mk.path, 0, 0)) {
+                    mw = static_cast<float>(natural->width);
+                    mh = static_cast<float>(natural->height);
                 }
             }
             MaskPrep& mp = masks_[c.object];
-            const Affine m = toPixel * c.maskWorld;
-            if (mw <= 0 || mh <= 0 || m.determinant() == 0) continue;
-            SDL_Surface* s0 = loadSvg(mk.path, rasterSize(mw, screen.pixelScale, scaleX(c.maskWorld)),
-                                      rasterSize(mh, screen.pixelScale, scaleY(c.maskWorld)));
-            SDL_Surface* s = s0 ? SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            if (s0) SDL_FreeSurface(s0);
-            if (!s) continue;
-            std::vector<unsigned> lum(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-            for (int y = 0; y < s->h; ++y)
-                for (int x = 0; x < s->w; ++x) {
-                    const Uint8* q = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-                    lum[static_cast<size_t>(y * s->w + x)] =
-                        (q[0] * 299u + q[1] * 587u + q[2] * 114u) / 1000u * q[3] / 255u;
-                }
-            const Vec2 q[4] = {m.apply({-mw / 2, -mh / 2}), m.apply({mw / 2, -mh / 2}),
-                               m.apply({-mw / 2, mh / 2}), m.apply({mw / 2, mh / 2})};
+            const Affine mm = toPixel * c.maskWorld;
+            if (mw <= 0 || mh <= 0 || mm.determinant() == 0) continue;
+            const auto raster = rasterOf(mk.path, rasterSize(mw, screen.pixelScale, scaleX(c.maskWorld)),
+                                         rasterSize(mh, screen.pixelScale, scaleY(c.maskWorld)));
+            if (!raster) continue;
+            const int rw = raster->width, rh = raster->height;
+            std::vector<unsigned> lum(static_cast<size_t>(rw) * static_cast<size_t>(rh));
+            for (size_t i = 0; i < lum.size(); ++i) {
+                const std::uint8_t* q = raster->rgba.data() + i * 4;
+                lum[i] = (q[0] * 299u + q[1] * 587u + q[2] * 114u) / 1000u * q[3] / 255u;
+            }
+            const Vec2 q[4] = {mm.apply({-mw / 2, -mh / 2}), mm.apply({mw / 2, -mh / 2}),
+                               mm.apply({-mw / 2, mh / 2}), mm.apply({mw / 2, mh / 2})};
             float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
             for (const auto& v : q) {
                 x0 = std::min(x0, v.x);
@@ -333,8 +419,7 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
             mp.y = std::max(0, static_cast<int>(std::floor(y0)));
             mp.w = std::max(0, std::min(layerW_, static_cast<int>(std::ceil(x1))) - mp.x);
             mp.h = std::max(0, std::min(layerH_, static_cast<int>(std::ceil(y1))) - mp.y);
-            const Affine inv = m.inverse();
-            const int rw = s->w, rh = s->h;
+            const Affine inv = mm.inverse();
             const float sx = static_cast<float>(rw) / mw, sy = static_cast<float>(rh) / mh;
             mp.coverage.assign(static_cast<size_t>(mp.w) * static_cast<size_t>(mp.h), 0.0f);
             for (int y = 0; y < mp.h; ++y)
@@ -357,7 +442,6 @@ void SdlBaseline::prepare(const DrawList& list, const ScreenMapping& screen) {
                     const float bottom = at(u0, v1) * (1 - fu) + at(u1, v1) * fu;
                     mp.coverage[static_cast<size_t>(y * mp.w + x)] = (top * (1 - fv) + bottom * fv) / 255.0f;
                 }
-            SDL_FreeSurface(s);
         } else if (c.op == DrawOp::EndMask) {
             if (depth > 0) --depth;
         }
@@ -395,16 +479,19 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
         pr.h = std::max(1, static_cast<int>(std::floor(std::max(a.y, b.y) + 0.5f)) - pr.y);
         SDL_RenderSetClipRect(renderer_, &pr);
     };
+    // Upright and turned copies alike: a plain copy at whole pixels, modulated unless baked.
+    auto copy = [&](const Copy& c, Color col) {
+        if (!c.texture || c.w <= 0 || c.h <= 0) return;
+        if (c.baked) col = Color{255, 255, 255, 255};
+        const SDL_Rect dst{c.x, c.y, c.w, c.h};
+        SDL_SetTextureColorMod(c.texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(c.texture, col.a);
+        SDL_SetTextureBlendMode(c.texture, c.opaque && col.a == 255 && !c.turned ? SDL_BLENDMODE_NONE
+                                                                                 : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, c.texture, nullptr, &dst);
+    };
+    // Turned without an upright raster (not on the software renderer): textured triangles.
     auto quad = [&](SDL_Texture* t, const Affine& m, const Rect2& b, Color col) {
-        if (upright(m)) {
-            const Vec2 tl = m.apply({b.x, b.y});
-            const SDL_FRect dst{tl.x, tl.y, b.w * m.a, b.h * m.d};
-            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(t, col.a);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-            return;
-        }
         const Vec2 p[4] = {m.apply({b.x, b.y}), m.apply({b.x + b.w, b.y}), m.apply({b.x, b.y + b.h}),
                            m.apply({b.x + b.w, b.y + b.h})};
         static const int idx[6] = {0, 1, 2, 2, 1, 3};
@@ -415,15 +502,11 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, t, vs, 4, idx, 6);
     };
-    // A turned picture: its upright raster copied at the snapped corner.
-    auto turnedCopy = [&](SDL_Texture* t, int ox, int oy, const Affine& m, const Rect2& b, Color col) {
-        const Vec2 corner = m.apply({b.x, b.y});
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        const SDL_Rect dst{snapCorner(corner.x) + ox, snapCorner(corner.y) + oy, w, h};
-        SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(t, col.a);
-        SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    auto draw = [&](const Copy& c, const Affine& m, const Rect2& b, Color col) {
+        if (c.upright || c.turned)
+            copy(c, col);
+        else if (c.texture)
+            quad(c.texture, m, b, col);
     };
     struct Open {
         const MaskPrep* mask;
@@ -435,17 +518,12 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
         switch (c.op) {
         case DrawOp::Image: {
             auto it = prepared_.find(c.object);
-            if (it == prepared_.end() || !it->second.texture[0]) break;
+            if (it == prepared_.end()) break;
             const auto& img = static_cast<const Image&>(*c.object);
             setClip(c.clip);
             Color col = img.tint;
             col.a = alphaOf(c.alpha, img.tint.a);
-            if (!col.a) break;
-            if (it->second.turned[0])
-                turnedCopy(it->second.turned[0], it->second.tx[0], it->second.ty[0], m, ownBox(img),
-                           it->second.baked[0] ? Color{} : col);
-            else
-                quad(it->second.texture[0], m, ownBox(img), col);
+            draw(it->second.copy[0], m, ownBox(img), col);
             break;
         }
         case DrawOp::Text: {
@@ -454,20 +532,11 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
             const auto& txt = static_cast<const Text&>(*c.object);
             const Prepared& p = it->second;
             setClip(c.clip);
-            const std::uint8_t a = alphaOf(c.alpha, 255);
-            if (!a) break;
-            const Color white{255, 255, 255, a};
+            const Color white{255, 255, 255, alphaOf(c.alpha, 255)};
             const Rect2& b = p.box;
-            auto copy = [&](int k, float d) {
-                const Rect2 at{b.x + d, b.y + d, b.w, b.h};
-                if (p.turned[k])
-                    turnedCopy(p.turned[k], p.tx[k], p.ty[k], m, at, p.baked[k] ? Color{} : white);
-                else
-                    quad(p.texture[k], m, at, white);
-            };
-            if (p.texture[1] && txt.shadow.a) copy(1, -1);
-            if (p.texture[2] && txt.highlight.a) copy(2, 1);
-            if (p.texture[0] && txt.color.a) copy(0, 0);
+            if (txt.embossed && txt.shadow.a) draw(p.copy[1], m, Rect2{b.x - 1, b.y - 1, b.w, b.h}, white);
+            if (txt.embossed && txt.highlight.a) draw(p.copy[2], m, Rect2{b.x + 1, b.y + 1, b.w, b.h}, white);
+            if (txt.color.a) draw(p.copy[0], m, b, white);
             break;
         }
         case DrawOp::Rect: {
@@ -487,29 +556,23 @@ void SdlBaseline::draw(const DrawList& list, const ScreenMapping& screen) {
                 SDL_RenderGeometry(renderer_, nullptr, vs, 4, fan, 6);
                 break;
             }
-            const Vec2 tl = m.apply({b.x, b.y});
-            const SDL_FRect dst{tl.x, tl.y, b.w * m.a, b.h * m.d};
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            const Vec2 tl = m.apply({b.x, b.y}), br = m.apply({b.x + b.w, b.y + b.h});
+            const SDL_Rect dst{snap(tl.x), snap(tl.y), static_cast<int>(std::lround(br.x - tl.x)),
+                               static_cast<int>(std::lround(br.y - tl.y))};
+            SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(renderer_, r.fill.r, r.fill.g, r.fill.b, a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            SDL_RenderFillRect(renderer_, &dst);
             break;
         }
         case DrawOp::Circle: {
             auto it = prepared_.find(c.object);
-            if (it == prepared_.end() || !it->second.texture[0]) break;
+            if (it == prepared_.end()) break;
             const auto& ci = static_cast<const Circle&>(*c.object);
-            const std::uint8_t a = alphaOf(c.alpha, 255);
-            if (!a) break;
             setClip(c.clip);
             const Rect2 b = ownBox(ci);
             const float ext = circleExtent(ci);
-            const Affine centred = m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2);
-            const Rect2 around{-ext, -ext, 2 * ext, 2 * ext};
-            if (it->second.turned[0])
-                turnedCopy(it->second.turned[0], it->second.tx[0], it->second.ty[0], centred, around,
-                           it->second.baked[0] ? Color{} : Color{255, 255, 255, a});
-            else
-                quad(it->second.texture[0], centred, around, Color{255, 255, 255, a});
+            draw(it->second.copy[0], m * Affine::translate(b.x + b.w / 2, b.y + b.h / 2),
+                 Rect2{-ext, -ext, 2 * ext, 2 * ext}, Color{255, 255, 255, alphaOf(c.alpha, 255)});
             break;
         }
         case DrawOp::BeginMask: {
